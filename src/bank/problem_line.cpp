@@ -1,0 +1,57 @@
+#include "bank/problem_line.h"
+
+#include "base/numbers.h"
+#include "start/catalogue.h"
+
+namespace bunsu {
+
+namespace {
+
+std::int16_t field_int(std::string_view line, int n) {
+  // Two characters always fit: the widest is "99" or "-9".
+  return to_int16(field_value(line, n)).value_or(0);
+}
+
+Answer answer_of(std::string_view line) {
+  return {field_int(line, 7), field_int(line, 8), field_int(line, 9)};
+}
+
+}  // namespace
+
+double field_value(std::string_view line, int n) {
+  const std::size_t start = static_cast<std::size_t>(3 * n - 3);
+  if (n < 1 || n > field_count || start >= line.size()) return 0.0;
+  return leading_number(line.substr(start, 2));
+}
+
+TwoTermProblem decode_two_term(std::string_view line, int syurui) {
+  TwoTermProblem p;
+  for (int k = 0; k < 6; ++k) p.mon[static_cast<std::size_t>(k)] = plain_text(field_value(line, k + 1));
+  p.answer = answer_of(line);
+  if (has_cancelling(syurui)) {
+    p.hojo1 = field_int(line, 10);
+    p.hojo2 = field_int(line, 11);
+  }
+  return p;
+}
+
+ThreeTermProblem decode_three_term(std::string_view line) {
+  // Label index for fields 1 to 6: the file writes denominator, numerator.
+  static constexpr std::array<int, 6> label_of_field{1, 0, 3, 2, 5, 4};
+  ThreeTermProblem p;
+  for (int f = 0; f < 6; ++f)
+    p.mon[static_cast<std::size_t>(label_of_field[static_cast<std::size_t>(f)])] =
+        plain_text(field_value(line, f + 1));
+  p.answer = answer_of(line);
+  p.hojo1 = field_int(line, 10);
+  p.hojo2 = field_int(line, 11);
+  return p;
+}
+
+std::string_view operator_sign(int code) {
+  static constexpr std::array<std::string_view, 4> signs{"＋", "－", "×", "÷"};
+  if (code < 0 || code > 3) return {};
+  return signs[static_cast<std::size_t>(code)];
+}
+
+}  // namespace bunsu

@@ -1,0 +1,26 @@
+// The drill's order of problems: a random single cycle through the 20 rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace bunsu {
+
+inline constexpr int bank_rows = 20;
+inline constexpr int drill_length = 10;
+
+using Order = std::array<std::int16_t, bank_rows>;
+
+// Uniform single-precision values in [0, 1).
+using UnitRandom = std::function<float()>;
+
+// A generator seeded from the clock; every call of this makes a fresh one.
+UnitRandom clock_seeded_random();
+
+// Starts from the identity and, for i = 19 down to 1, swaps row i with row
+// floor(r x i): j is always below i, so the result is one cycle with no row
+// left in its own place.
+Order mazeru(const UnitRandom& random);
+
+}  // namespace bunsu

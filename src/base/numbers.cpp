@@ -1,0 +1,89 @@
+#include "base/numbers.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace bunsu {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double leading_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && is_blank(text[i])) ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && is_digit(text[i])) { ++i; ++digits; }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_digit(text[i])) { ++i; ++digits; }
+  }
+  if (digits == 0) return 0.0;
+  std::size_t end = i;
+  // An exponent counts only when at least one digit follows it.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && is_digit(text[j])) {
+      while (j < text.size() && is_digit(text[j])) ++j;
+      end = j;
+    }
+  }
+  const std::string number(text.substr(start, end - start));
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::optional<std::int16_t> to_int16(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  double whole = std::floor(value);
+  const double rest = value - whole;
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  if (whole < std::numeric_limits<std::int16_t>::min() ||
+      whole > std::numeric_limits<std::int16_t>::max())
+    return std::nullopt;
+  return static_cast<std::int16_t>(whole);
+}
+
+std::optional<std::int16_t> read_int16(std::string_view text) {
+  return to_int16(leading_number(text));
+}
+
+std::string plain_text(double value) {
+  if (value == 0.0) return "0";  // also turns -0 into 0
+  if (std::trunc(value) == value && std::fabs(value) < 1e15) {
+    return std::to_string(static_cast<long long>(value));
+  }
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.7G", value);
+  std::string text(buffer);
+  // %G keeps trailing zeros of the fraction only with '#', so nothing to trim
+  // but a lone exponent form, which stays as printed.
+  return text;
+}
+
+std::string sign_space_text(double value) {
+  const std::string plain = plain_text(value);
+  return plain[0] == '-' ? plain : " " + plain;
+}
+
+float scaled(float factor, double design) {
+  const float product = factor * static_cast<float>(design);
+  return product;
+}
+
+std::int16_t scaled_px(float factor, double design) {
+  const float product = scaled(factor, design);
+  if (const auto px = to_int16(product)) return *px;
+  return product < 0 ? std::numeric_limits<std::int16_t>::min()
+                     : std::numeric_limits<std::int16_t>::max();
+}
+
+}  // namespace bunsu
