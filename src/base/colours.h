@@ -1,0 +1,27 @@
+// Colours are written as the toolkit values &H00BBGGRR& of the design, so the
+// tables read like the design; rgb_of turns one into red, green, blue.
+#pragma once
+
+#include <cstdint>
+
+namespace bunsu {
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+constexpr Rgb rgb_of(std::uint32_t bgr) {
+  return {static_cast<std::uint8_t>(bgr & 0xFF), static_cast<std::uint8_t>((bgr >> 8) & 0xFF),
+          static_cast<std::uint8_t>((bgr >> 16) & 0xFF)};
+}
+
+// The system colours the design refers to, fixed here so that the program
+// looks the same on every desktop theme.
+enum class SystemColour { window, window_text, button_text };
+
+inline constexpr std::uint32_t system_window = 0x00FFFFFF;
+inline constexpr std::uint32_t system_window_text = 0x00000000;
+inline constexpr std::uint32_t system_button_text = 0x00000000;
+
+}  // namespace bunsu

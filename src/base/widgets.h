@@ -1,0 +1,56 @@
+// Small controls the windows share: a label that reports clicks, a picture
+// drawn from SVG and stretched to its box, and a fraction bar.
+#pragma once
+
+#include <QLabel>
+#include <QSvgRenderer>
+#include <QWidget>
+
+namespace bunsu {
+
+class ClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ClickLabel(QWidget* parent = nullptr);
+ signals:
+  void clicked();
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+ private:
+  bool pressed_ = false;
+};
+
+// Renders its SVG afresh at the box size, so it is crisp at every scale.
+class SvgPicture : public QWidget {
+  Q_OBJECT
+ public:
+  SvgPicture(const QString& resource, QWidget* parent = nullptr);
+  void set_border(bool on);
+  bool has_border() const { return border_; }
+  bool is_valid() const { return renderer_.isValid(); }
+ signals:
+  void clicked();
+  void mouse_down();
+  void mouse_up();
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+ private:
+  QSvgRenderer renderer_;
+  bool border_ = false;
+  bool pressed_ = false;
+};
+
+// A horizontal bar `thickness` pixels thick, centred on the line it stands for.
+class Bar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Bar(QWidget* parent = nullptr);
+  void set_line(double x1, double y, double x2, int thickness = 3);
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace bunsu

@@ -1,0 +1,35 @@
+#include "drill/judging.h"
+
+#include "base/numbers.h"
+
+namespace bunsu {
+
+Judgement saiten(const std::array<std::string, 3>& written, const Answer& correct) {
+  const double w = leading_number(written[0]);
+  const auto read_d = read_int16(written[1]);
+  const auto read_n = read_int16(written[2]);
+  if (!read_d || !read_n) return {};
+  const std::int16_t d = *read_d;
+  const std::int16_t n = *read_n;
+
+  if (w == correct.seisu && d == correct.bunbo && n == correct.bunsi) return {true, std::nullopt};
+
+  Judgement result;
+  if (correct.bunbo != 0 && correct.bunsi != 0 && w == correct.seisu) {
+    const float g = static_cast<float>(static_cast<double>(d) / correct.bunbo);
+    const float h = static_cast<float>(static_cast<double>(n) / correct.bunsi);
+    if (g == h && n < d) {
+      result.advice = Advice{"分母の " + std::to_string(d) + " と、分子の " + std::to_string(n) + " は " +
+                                 plain_text(g) + " で約分できるよ。",
+                             "約分していないよ"};
+      return result;
+    }
+  }
+  if (d != 0 && d < n) {
+    result.advice = n % d == 0 ? Advice{"整数になおせるよ", "もう少し"}
+                               : Advice{"仮分数は帯分数になおしてね。", "おしいよ"};
+  }
+  return result;
+}
+
+}  // namespace bunsu

@@ -1,0 +1,24 @@
+// The score window lays itself out in fifths of its inner height.
+#pragma once
+
+#include <array>
+
+namespace bunsu {
+
+struct ScoreBox {
+  float left, top, width, height;
+};
+
+struct ScoreLayout {
+  float u = 0;  // a fifth of the height, rounded down
+  float a = 0;  // a fifth of u, rounded down
+  ScoreBox label1{}, label2{}, label3{}, command1{}, command2{}, command3{};
+  int button_points = 0;
+  int label1_points = 0;
+  int label2_points = 0;
+  int label3_points = 0;
+};
+
+ScoreLayout score_layout(float inner_width, float inner_height);
+
+}  // namespace bunsu

@@ -1,0 +1,64 @@
+// What the windows share while the program runs: the three module-level
+// values, the timings, and the seams through which a window asks for the next
+// window, a sound, a message box or the beep. One object, made by main (or
+// by a test), handed to every window.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "bank/shuffle.h"
+
+class QWidget;
+
+namespace bunsu {
+
+enum class Screen { menu, two_term, three_term, score };
+
+enum class Sound { seikai, matigai };
+
+// The next window: shown first, then the caller closes itself.
+class HandOver {
+ public:
+  virtual ~HandOver() = default;
+  // False when that window cannot be shown; the caller then stays open.
+  virtual bool show(Screen screen) = 0;
+  // Ends the program at once.
+  virtual void end_program() = 0;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+  // Starts a sound and returns at once; a new sound replaces one still playing.
+  virtual void play(Sound sound) = 0;
+  // A modal box with a text, a title and OK only; returns when it is closed.
+  virtual void message(QWidget* over, const QString& text, const QString& title) = 0;
+  virtual void beep() = 0;
+};
+
+struct Timings {
+  int banner_ms = 1500;  // the start banner of a drill
+  int pause_ms = 1000;   // the pause after a judgement
+  int blink_ms = 200;    // the blink of the active answer slot
+};
+
+struct AppContext {
+  std::int16_t syurui = 0;   // exercise type, 0 to 21
+  std::int16_t otonasi = 0;  // 0 sounds on, 1 silent
+  std::int16_t tokuten = 0;  // points of the current drill, 0 to 10
+
+  Timings timings;
+  QString program_dir;  // where the problem and sound files lie
+  QSize screen;         // empty: the primary screen's size
+  std::function<UnitRandom()> make_random = clock_seeded_random;
+
+  HandOver* hand_over = nullptr;
+  Services* services = nullptr;
+
+  QSize screen_size() const;
+};
+
+}  // namespace bunsu

@@ -1,0 +1,45 @@
+#include "start/desktop_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace bunsu {
+
+QString sound_file(Sound sound) {
+  return sound == Sound::seikai ? QStringLiteral("seikai.wav") : QStringLiteral("matigai.wav");
+}
+
+DesktopServices::DesktopServices(QString program_dir) : program_dir_(std::move(program_dir)) {}
+
+DesktopServices::~DesktopServices() = default;
+
+QSoundEffect* DesktopServices::effect(Sound sound) {
+  auto& slot = sound == Sound::seikai ? seikai_ : matigai_;
+  if (!slot) {
+    slot = std::make_unique<QSoundEffect>();
+    // A missing file or no audio device leaves the effect silent; nothing is
+    // reported and playing never waits.
+    slot->setSource(QUrl::fromLocalFile(QDir(program_dir_).absoluteFilePath(sound_file(sound))));
+  }
+  return slot.get();
+}
+
+void DesktopServices::play(Sound sound) {
+  QSoundEffect* other = sound == Sound::seikai ? matigai_.get() : seikai_.get();
+  if (other) other->stop();
+  QSoundEffect* e = effect(sound);
+  e->stop();
+  e->play();
+}
+
+void DesktopServices::message(QWidget* over, const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
+  box.exec();
+}
+
+void DesktopServices::beep() { QApplication::beep(); }
+
+}  // namespace bunsu

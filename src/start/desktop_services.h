@@ -1,0 +1,34 @@
+// The real sounds, message boxes and beep behind the windows' seams.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "start/app_context.h"
+
+class QSoundEffect;
+
+namespace bunsu {
+
+class DesktopServices : public Services {
+ public:
+  explicit DesktopServices(QString program_dir);
+  ~DesktopServices() override;
+
+  void play(Sound sound) override;
+  void message(QWidget* over, const QString& text, const QString& title) override;
+  void beep() override;
+
+ private:
+  QSoundEffect* effect(Sound sound);
+
+  QString program_dir_;
+  // Made on first use: a child who never answers never opens the audio device.
+  std::unique_ptr<QSoundEffect> seikai_;
+  std::unique_ptr<QSoundEffect> matigai_;
+};
+
+// The file name of each sound, in the program folder.
+QString sound_file(Sound sound);
+
+}  // namespace bunsu

@@ -1,0 +1,161 @@
+#include "start/frmhyosi.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/numbers.h"
+#include "base/qt_look.h"
+#include "base/widgets.h"
+#include "start/catalogue.h"
+#include "start/menu_layout.h"
+
+namespace bunsu {
+
+namespace {
+
+constexpr std::uint32_t menu_background = 0x0080FFFF;
+constexpr std::uint32_t heading_blue = 0x00FF0000;
+constexpr std::uint32_t list_white = 0x00FFFFFF;
+constexpr std::uint32_t start_green = 0x0000FF00;
+constexpr std::uint32_t sound_frame = 0x00C0E0FF;
+constexpr std::uint32_t sound_on_red = 0x000000FF;
+
+QString radio_style(std::uint32_t text) {
+  return QStringLiteral("QRadioButton { color: %1; background-color: %2; }")
+      .arg(qcolour(text).name(), qcolour(sound_frame).name());
+}
+
+}  // namespace
+
+frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), ctx_(context) {
+  setWindowTitle(QStringLiteral("ルミタス ver 2"));
+  auto* area = new QWidget(this);
+  area->setAutoFillBackground(true);
+  QPalette back = area->palette();
+  back.setColor(QPalette::Window, qcolour(menu_background));
+  area->setPalette(back);
+  setCentralWidget(area);
+
+  Label1 = new QLabel(QStringLiteral("学習することを選んでね"), area);
+  apply_look(Label1, {.text = heading_blue, .transparent = true, .centred = true});
+
+  List1 = new QListWidget(area);
+  List1->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(qcolour(list_white).name()));
+  List1->setToolTip(QStringLiteral("学習したいところをクリックしてね"));
+  for (const Exercise& e : catalogue) List1->addItem(to_qstring(e.menu_text));
+
+  Image1 = new SvgPicture(QStringLiteral(":/art/image1.svg"), area);
+
+  Command1 = new QPushButton(QStringLiteral("学習を始める"), area);
+  Command1->setStyleSheet(button_style(start_green));
+  Command1->setToolTip(QStringLiteral("ここをおすと学習が始まるよ"));
+
+  picoto = new QFrame(area);
+  picoto->setAutoFillBackground(true);
+  QPalette frame = picoto->palette();
+  frame.setColor(QPalette::Window, qcolour(sound_frame));
+  picoto->setPalette(frame);
+  opotoari = new QRadioButton(QStringLiteral("音あり"), picoto);
+  opotoari->setStyleSheet(radio_style(sound_on_red));
+  opotoari->setToolTip(QStringLiteral("音がでるよ"));
+  opotonasi = new QRadioButton(QStringLiteral("音なし"), picoto);
+  opotonasi->setStyleSheet(radio_style(system_window_text));
+  opotonasi->setToolTip(QStringLiteral("音がでないよ"));
+  // The option shows the sound setting as it is: a child who chose silence
+  // earlier sees "音なし" still chosen.
+  (ctx_.otonasi == 1 ? opotonasi : opotoari)->setChecked(true);
+
+  QMenu* mnuerabu = menuBar()->addMenu(QStringLiteral("選ぶ(&F)"));
+  mnuhajime = mnuerabu->addAction(QStringLiteral("学習を始める(&S)"));
+  mnuhajime->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuend = mnuerabu->addAction(QStringLiteral("終わる(&X)"));
+  mnuend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+  connect(Command1, &QPushButton::clicked, this, &frmhyosi::start);
+  connect(mnuhajime, &QAction::triggered, this, &frmhyosi::start);
+  connect(List1, &QListWidget::itemDoubleClicked, this, [this] { start(); });
+  connect(mnuend, &QAction::triggered, this, [this] {
+    handed_over_ = true;
+    ctx_.hand_over->end_program();
+  });
+  connect(opotoari, &QRadioButton::clicked, this, [this] { ctx_.otonasi = 0; });
+  connect(opotonasi, &QRadioButton::clicked, this, [this] { ctx_.otonasi = 1; });
+
+  List1->setCurrentRow(0);
+  ctx_.syurui = 0;
+  List1->setFocus();
+
+  const QSize screen = ctx_.screen_size();
+  setGeometry(0, 0, screen.width(), screen.height());
+  lay_out();
+}
+
+void frmhyosi::lay_out() {
+  bairitu_ = menu_factor(width());
+  auto control_of = [this](MenuControl c) -> QWidget* {
+    switch (c) {
+      case MenuControl::Label1: return Label1;
+      case MenuControl::List1: return List1;
+      case MenuControl::Image1: return Image1;
+      case MenuControl::Command1: return Command1;
+      case MenuControl::picoto: return picoto;
+      case MenuControl::opotoari: return opotoari;
+      case MenuControl::opotonasi: return opotonasi;
+    }
+    return nullptr;
+  };
+  for (const MenuBox& box : menu_layout) {
+    QWidget* w = control_of(box.control);
+    haiti(w, scaled_px(bairitu_, box.width), scaled_px(bairitu_, box.height), scaled_px(bairitu_, box.left),
+          scaled_px(bairitu_, box.top));
+    if (box.font > 0) {
+      const Face face = box.control == MenuControl::Label1 || box.control == MenuControl::List1 ? Face::mincho
+                                                                                              : Face::gothic;
+      w->setFont(design_font(face, true, scaled(bairitu_, box.font)));
+    }
+  }
+}
+
+void frmhyosi::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The window is laid out for its inner width; a window manager may only
+  // settle that width after the window is shown.
+  if (menu_factor(width()) != bairitu_) lay_out();
+}
+
+void frmhyosi::start() {
+  if (handed_over_) return;
+  const int row = List1->currentRow();
+  ctx_.syurui = static_cast<std::int16_t>(row < 0 ? 0 : row);
+  const auto entry = exercise(ctx_.syurui);
+  const Screen next = entry && entry->window == DrillWindow::ThreeTerm ? Screen::three_term : Screen::two_term;
+  if (!ctx_.hand_over->show(next)) return;
+  handed_over_ = true;
+  close();
+}
+
+void frmhyosi::keyPressEvent(QKeyEvent* event) {
+  // Command1 is the default button: Enter presses it wherever the focus is.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Command1->click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void frmhyosi::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  // Closed by its close box, the menu is the last window: the program ends.
+  if (!handed_over_) {
+    handed_over_ = true;
+    ctx_.hand_over->end_program();
+  }
+}
+
+}  // namespace bunsu

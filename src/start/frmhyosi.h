@@ -1,0 +1,52 @@
+// The exercise menu: the 22 exercise types, the sound option and the start.
+#pragma once
+
+#include <QMainWindow>
+
+#include "start/app_context.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QFrame;
+class QAction;
+
+namespace bunsu {
+
+class SvgPicture;
+
+class frmhyosi : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit frmhyosi(AppContext& context, QWidget* parent = nullptr);
+
+  QLabel* Label1 = nullptr;
+  QListWidget* List1 = nullptr;
+  SvgPicture* Image1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QFrame* picoto = nullptr;
+  QRadioButton* opotoari = nullptr;
+  QRadioButton* opotonasi = nullptr;
+  QAction* mnuhajime = nullptr;
+  QAction* mnuend = nullptr;
+
+  float bairitu() const { return bairitu_; }
+
+  // The start command: Command1, mnuhajime (Ctrl+S), Enter, a double click.
+  void start();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void lay_out();
+
+  AppContext& ctx_;
+  float bairitu_ = 1.0f;
+  bool handed_over_ = false;
+};
+
+}  // namespace bunsu

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include "bank/problem_file.h"
+#include "bank/problem_line.h"
+#include "bank/shuffle.h"
+
+namespace bunsu {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() / ("bunsu-bank-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const fs::path p = path_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  const fs::path& path() const { return path_; }
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+TEST(ProblemFile, ReadsLinesWithEitherLineEnd) {
+  TempDir dir;
+  const auto crlf = read_problem_file(dir.write("a", "00 05 02\r\n00 07 01\r\n"));
+  const auto lf = read_problem_file(dir.write("b", "00 05 02\n00 07 01"));
+  for (const auto& r : {crlf, lf}) {
+    ASSERT_EQ(r.error, ReadError::none);
+    EXPECT_EQ(r.problems.count, 2);
+    EXPECT_EQ(r.problems.lines[0], "00 05 02");
+    EXPECT_EQ(r.problems.lines[1], "00 07 01");
+    EXPECT_EQ(r.problems.lines[2], "");
+  }
+}
+
+TEST(ProblemFile, KeepsAtMost31LinesAndBoundsLongLines) {
+  TempDir dir;
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += std::to_string(i) + "\r\n";
+  const auto r = read_problem_file(dir.write("many", many));
+  ASSERT_EQ(r.error, ReadError::none);
+  EXPECT_EQ(r.problems.count, 31);
+  EXPECT_EQ(r.problems.lines[30], "30");
+
+  const auto wide = read_problem_file(dir.write("wide", std::string(1'000'000, '7') + "\n"));
+  ASSERT_EQ(wide.error, ReadError::none);
+  EXPECT_EQ(wide.problems.lines[0].size(), 256u);
+}
+
+TEST(ProblemFile, FilesThatCannotBeUsedSaySo) {
+  TempDir dir;
+  EXPECT_EQ(read_problem_file((dir.path() / "none").string()).error, ReadError::missing);
+  EXPECT_EQ(read_problem_file(dir.path().string()).error, ReadError::unreadable);
+  EXPECT_EQ(read_problem_file(dir.write("empty", "")).error, ReadError::empty);
+  EXPECT_EQ(read_problem_file(dir.write("binary", std::string("00 05\0\x01\x02", 8))).error, ReadError::not_text);
+  EXPECT_EQ(read_problem_file(dir.write("latin1", "00 05 \xE9\xFF\n")).error, ReadError::not_text);
+  const std::string message = read_error_message(ReadError::missing, "mon1");
+  EXPECT_NE(message.find("mon1"), std::string::npos);
+  EXPECT_NE(message.find("見つかりません"), std::string::npos);
+}
+
+TEST(ProblemLine, DecodesTwoTermLines) {
+  const TwoTermProblem add = decode_two_term("00 05 02 00 05 01 00 05 03 00 00", 0);
+  EXPECT_EQ(add.mon, (std::array<std::string, 6>{"0", "5", "2", "0", "5", "1"}));
+  EXPECT_EQ(add.answer.seisu, 0);
+  EXPECT_EQ(add.answer.bunbo, 5);
+  EXPECT_EQ(add.answer.bunsi, 3);
+
+  const TwoTermProblem times = decode_two_term("00 03 02 00 00 04 02 03 02 00 00", 12);
+  EXPECT_EQ(times.mon, (std::array<std::string, 6>{"0", "3", "2", "0", "0", "4"}));
+  EXPECT_EQ(times.answer.seisu, 2);
+  EXPECT_EQ(times.hojo1, 0);
+
+  // Cancelling factors only for multiplication and division.
+  EXPECT_EQ(decode_two_term("00 03 02 00 04 03 00 02 01 03 02", 14).hojo1, 3);
+  EXPECT_EQ(decode_two_term("00 03 02 00 04 03 00 02 01 03 02", 14).hojo2, 2);
+  EXPECT_EQ(decode_two_term("00 03 02 00 04 03 00 02 01 03 02", 3).hojo1, 0);
+}
+
+TEST(ProblemLine, FieldsReadTheirLeadingNumber) {
+  const struct { const char* line; int field; double value; } cases[] = {
+      {"07", 1, 7}, {" 7", 1, 7}, {"7 ", 1, 7}, {"", 1, 0}, {"00 05", 3, 0}, {"ab 05", 1, 0},
+      {"00 05 02 00 05 01 00 05 03 00 12", 11, 12}, {"00 05 02 00 05 01 00 05 03 00 1", 11, 1},
+      {"0005", 2, 5},  // separators are never read
+  };
+  for (const auto& c : cases) EXPECT_EQ(field_value(c.line, c.field), c.value) << c.line << " #" << c.field;
+}
+
+TEST(ProblemLine, DecodesThreeTermLinesCrosswise) {
+  const ThreeTermProblem p = decode_three_term("05 02 10 03 20 07 00 20 07 00 01");
+  EXPECT_EQ(p.mon, (std::array<std::string, 6>{"2", "5", "3", "10", "7", "20"}));
+  EXPECT_EQ(p.answer.bunbo, 20);
+  EXPECT_EQ(p.answer.bunsi, 7);
+  EXPECT_EQ(operator_sign(p.hojo1), "＋");
+  EXPECT_EQ(operator_sign(p.hojo2), "－");
+  EXPECT_EQ(operator_sign(9), "");
+  const ThreeTermProblem empty = decode_three_term("");
+  EXPECT_EQ(operator_sign(empty.hojo1), "＋");
+}
+
+bool one_cycle(const Order& order) {
+  int at = 0, steps = 0;
+  do {
+    at = order[static_cast<std::size_t>(at)];
+    ++steps;
+  } while (at != 0 && steps <= bank_rows);
+  return steps == bank_rows;
+}
+
+TEST(Shuffle, AlwaysOneCycleWithNoFixedRow) {
+  // Extreme generators too: always 0, always just below 1, and out of range.
+  std::vector<UnitRandom> generators{
+      [] { return 0.0f; }, [] { return 0.99999994f; }, [] { return 1.0f; }, [] { return -3.0f; }};
+  for (int seed = 0; seed < 200; ++seed) {
+    auto state = std::make_shared<unsigned>(static_cast<unsigned>(seed) * 2654435761u + 1);
+    generators.push_back([state] {
+      *state = *state * 1664525u + 1013904223u;
+      return static_cast<float>(*state >> 8) / 16777216.0f;
+    });
+  }
+  for (const auto& g : generators) {
+    const Order o = mazeru(g);
+    std::set<int> rows(o.begin(), o.end());
+    EXPECT_EQ(rows.size(), 20u);
+    for (int k = 0; k < bank_rows; ++k) EXPECT_NE(o[static_cast<std::size_t>(k)], k);
+    EXPECT_TRUE(one_cycle(o));
+  }
+}
+
+TEST(Shuffle, ClockSeededDrillsDrawIndependently) {
+  std::set<Order> seen;
+  for (int i = 0; i < 20; ++i) seen.insert(mazeru(clock_seeded_random()));
+  EXPECT_GT(seen.size(), 15u);
+}
+
+}  // namespace
+}  // namespace bunsu

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "drill/answer_entry.h"
+#include "drill/drill_state.h"
+#include "drill/judging.h"
+
+namespace bunsu {
+namespace {
+
+TEST(Judging, WorkedExamples) {
+  const struct {
+    Answer correct;
+    std::array<std::string, 3> written;
+    bool ok;
+    const char* text;
+    const char* title;
+  } cases[] = {
+      {{0, 3, 2}, {"", "3", "2"}, true, nullptr, nullptr},
+      {{0, 3, 2}, {"", "6", "4"}, false, "分母の 6 と、分子の 4 は 2 で約分できるよ。", "約分していないよ"},
+      {{1, 3, 2}, {"", "3", "5"}, false, "仮分数は帯分数になおしてね。", "おしいよ"},
+      {{2, 0, 0}, {"", "3", "6"}, false, "整数になおせるよ", "もう少し"},
+      {{1, 3, 2}, {"1", "6", "4"}, false, "分母の 6 と、分子の 4 は 2 で約分できるよ。", "約分していないよ"},
+      {{1, 3, 2}, {"2", "3", "3"}, false, nullptr, nullptr},
+      // Leading zeros read as the number; empty slots read 0.
+      {{0, 5, 3}, {"0", "05", "003"}, true, nullptr, nullptr},
+      {{2, 0, 0}, {"2", "", ""}, true, nullptr, nullptr},
+      {{1, 4, 3}, {"", "", ""}, false, nullptr, nullptr},
+      // n = d brings no message; an unreduced fraction with the wrong whole part neither.
+      {{0, 3, 2}, {"", "4", "4"}, false, nullptr, nullptr},
+      {{1, 3, 2}, {"", "9", "6"}, false, nullptr, nullptr},
+      {{0, 4, 3}, {"", "12", "9"}, false, "分母の 12 と、分子の 9 は 3 で約分できるよ。", "約分していないよ"},
+      // A file answer not in lowest terms can make the factor a fraction.
+      {{0, 4, 2}, {"", "6", "3"}, false, "分母の 6 と、分子の 3 は 1.5 で約分できるよ。", "約分していないよ"},
+  };
+  for (const auto& c : cases) {
+    const Judgement j = saiten(c.written, c.correct);
+    SCOPED_TRACE(c.written[0] + "," + c.written[1] + "," + c.written[2]);
+    EXPECT_EQ(j.correct, c.ok);
+    ASSERT_EQ(j.advice.has_value(), c.text != nullptr);
+    if (c.text) {
+      EXPECT_EQ(j.advice->text, c.text);
+      EXPECT_EQ(j.advice->title, c.title);
+    }
+  }
+}
+
+TEST(Judging, NumbersBeyondSixteenBitsAreWrongWithoutAdvice) {
+  // 65542 would wrap to 6 and 65540 to 4, which would pass for "6 over 4".
+  const struct { std::array<std::string, 3> written; } cases[] = {
+      {{"", "65542", "65540"}}, {{"", "6", "65540"}}, {{"", "99999", "3"}},
+      {{"", "32768", "2"}},     {{"1", "3", "999999999999999999999"}},
+  };
+  for (const auto& c : cases) {
+    const Judgement j = saiten(c.written, {0, 3, 2});
+    EXPECT_FALSE(j.correct) << c.written[1] << "/" << c.written[2];
+    EXPECT_FALSE(j.advice.has_value()) << c.written[1] << "/" << c.written[2];
+  }
+  // A huge whole part is just not equal.
+  EXPECT_FALSE(saiten({"99999999999999999999", "3", "2"}, {0, 3, 2}).correct);
+}
+
+TEST(AnswerEntry, DigitsClearNextSlotAndBlink) {
+  AnswerEntry e;
+  e.digit(1);
+  e.digit(2);
+  EXPECT_EQ(e.slot(0), "12");
+  e.clear_active();
+  EXPECT_EQ(e.slot(0), "");
+
+  // The first blink paints the resting colour, then the two alternate.
+  e.blink();
+  EXPECT_EQ(e.colour(0), SlotColour::resting);
+  e.blink();
+  EXPECT_EQ(e.colour(0), SlotColour::highlight);
+
+  // Three steps come back to the whole part; the slots left stay highlighted.
+  e.next_slot();
+  e.next_slot();
+  e.next_slot();
+  EXPECT_EQ(e.kotaeno(), 0);
+  EXPECT_EQ(e.colour(0), SlotColour::highlight);
+  EXPECT_EQ(e.colour(1), SlotColour::highlight);
+  EXPECT_EQ(e.colour(2), SlotColour::highlight);
+
+  // Choosing a slot changes no colour; reset makes everything rest.
+  e.choose(2);
+  EXPECT_EQ(e.kotaeno(), 2);
+  e.digit(7);
+  EXPECT_EQ(e.slot(2), "7");
+  e.reset();
+  EXPECT_EQ(e.kotaeno(), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(e.slot(i), "");
+    EXPECT_EQ(e.colour(i), SlotColour::resting);
+  }
+  e.choose(3);  // out of range: ignored
+  EXPECT_EQ(e.kotaeno(), 0);
+}
+
+TEST(AnswerEntry, TakesAtMostFourDigitsASlot) {
+  AnswerEntry e;
+  for (int i = 0; i < 50; ++i) e.digit(9);
+  EXPECT_EQ(e.slot(0), "9999");
+  e.next_slot();
+  e.digit(0);
+  e.digit(5);
+  EXPECT_EQ(e.slot(1), "05");
+}
+
+TEST(DrillState, TenPositionsThenTheScore) {
+  DrillState s;
+  EXPECT_FALSE(s.commands_open());
+  s.begin();
+  EXPECT_EQ(s.caption(), "第1問");
+  for (int k = 0; k < 10; ++k) {
+    ASSERT_TRUE(s.press_check());
+    EXPECT_FALSE(s.press_check());  // locked until the next problem
+    EXPECT_FALSE(s.commands_open());
+    EXPECT_EQ(s.award_point(), k);
+    EXPECT_EQ(s.advance(), k < 9 ? DrillState::Next::problem : DrillState::Next::score);
+  }
+  EXPECT_EQ(s.tokuten(), 10);
+  EXPECT_EQ(s.caption(), "第10問");
+}
+
+TEST(DrillState, OnceMoreRedoesThePreviousPositionWithoutAPoint) {
+  DrillState s;
+  s.begin();
+  EXPECT_EQ(s.once_more(), DrillState::OnceMore::same_problem);
+  EXPECT_EQ(s.caption(), "第1問");
+  for (int k = 0; k < 4; ++k) {
+    s.press_check();
+    s.award_point();
+    s.advance();
+  }
+  EXPECT_EQ(s.caption(), "第5問");
+  EXPECT_EQ(s.once_more(), DrillState::OnceMore::previous_problem);
+  EXPECT_EQ(s.caption(), "なおし");
+  EXPECT_EQ(s.mondaino(), 3);
+  EXPECT_EQ(s.once_more(), DrillState::OnceMore::ignored);
+  s.press_check();
+  EXPECT_EQ(s.award_point(), std::nullopt);
+  s.advance();
+  EXPECT_EQ(s.caption(), "第5問");
+  EXPECT_EQ(s.tokuten(), 4);
+  EXPECT_EQ(s.award_point(), 4);
+}
+
+TEST(DrillState, OnceMoreIsRefusedDuringThePause) {
+  DrillState s;
+  s.begin();
+  s.press_check();
+  s.award_point();
+  s.advance();
+  s.press_check();
+  EXPECT_EQ(s.award_point(), 1);
+  EXPECT_EQ(s.once_more(), DrillState::OnceMore::ignored);
+  EXPECT_EQ(s.award_point(), std::nullopt);  // a position pays once
+  EXPECT_EQ(s.tokuten(), 2);
+}
+
+}  // namespace
+}  // namespace bunsu

@@ -1,0 +1,93 @@
+// What the window tests share: one QApplication on the offscreen platform,
+// services that record instead of sounding, and a hand-over that records the
+// windows asked for.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/qt_look.h"
+#include "start/app_context.h"
+
+inline void init_art() { Q_INIT_RESOURCE(art); }
+
+namespace bunsu::testing {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bunsu-tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+    install_font_substitutes();
+    init_art();
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+
+struct Message {
+  std::string text;
+  std::string title;
+};
+
+class RecordingServices : public Services {
+ public:
+  std::vector<Sound> played;
+  std::vector<Message> messages;
+  int beeps = 0;
+  void play(Sound sound) override { played.push_back(sound); }
+  void message(QWidget*, const QString& text, const QString& title) override {
+    messages.push_back({text.toStdString(), title.toStdString()});
+  }
+  void beep() override { ++beeps; }
+};
+
+class RecordingHandOver : public HandOver {
+ public:
+  std::vector<Screen> asked;
+  int ends = 0;
+  bool refuse = false;
+  bool show(Screen screen) override {
+    asked.push_back(screen);
+    return !refuse;
+  }
+  void end_program() override { ++ends; }
+};
+
+// A context with short waits and the build folder as program folder.
+inline AppContext test_context(Services* services, HandOver* hand_over, QSize screen = {800, 600}) {
+  AppContext ctx;
+  ctx.timings = {10, 10, 200};
+  ctx.program_dir = QStringLiteral(BUNSU_DATA_DIR);
+  ctx.screen = screen;
+  ctx.services = services;
+  ctx.hand_over = hand_over;
+  return ctx;
+}
+
+// Runs the event loop until `done` holds or `ms` pass.
+template <class Done>
+bool wait_until(Done done, int ms = 3000) {
+  return QTest::qWaitFor(done, ms);
+}
+
+}  // namespace bunsu::testing
+
+#define BUNSU_QT_TEST_MAIN                                                        \
+  int main(int argc, char** argv) {                                               \
+    ::testing::InitGoogleTest(&argc, argv);                                       \
+    ::testing::AddGlobalTestEnvironment(new bunsu::testing::QtEnvironment);       \
+    return RUN_ALL_TESTS();                                                       \
+  }
