@@ -1,0 +1,51 @@
+// mondai_check FOLDER: checks every problem file of the drill found in
+// FOLDER, for teachers who write their own problems. Prints one
+// "file:line: what is wrong" line per fault; exits 0 when there is none,
+// 1 when there is any, 2 when it was called the wrong way.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "bank/problem_check.h"
+
+namespace {
+
+void print_usage(std::FILE* to) {
+  std::fputs(
+      "使い方: mondai_check フォルダ\n"
+      "\n"
+      "フォルダの中の問題のファイル（mon1 から mon23 まで）を調べて、\n"
+      "まちがいを「ファイル名:行: どこがちがうか」の形で書き出します。\n"
+      "まちがいがなければ 0、あれば 1 で終わります。\n",
+      to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
+    print_usage(stdout);
+    return 0;
+  }
+  if (argc != 2) {
+    print_usage(stderr);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::fprintf(stderr, "mondai_check: フォルダ「%s」が見つかりません\n\n", folder.c_str());
+    print_usage(stderr);
+    return 2;
+  }
+  const auto findings = bunsu::check_problem_folder(folder);
+  for (const auto& line : findings) std::printf("%s\n", line.c_str());
+  if (findings.empty()) {
+    std::printf("問題はありません\n");
+    return 0;
+  }
+  std::printf("まちがいが %zu か所あります\n", findings.size());
+  return 1;
+}
