@@ -8,6 +8,12 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
   libgtest-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 
+# The tests also drive a real X server for the single-copy warning.
+if [ "${1:-}" = "--test" ]; then
+  shift
+  packages+=(xvfb xdotool)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

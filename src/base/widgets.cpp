@@ -2,21 +2,58 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
 
 namespace bunsu {
 
-ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
+DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {}
+
+DesignLabel::DesignLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void DesignLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  if (text().isEmpty()) return;
+  const QRectF area = contentsRect();
+  const QFont f = font();
+  const QFontMetricsF metrics(f, this);
+  const qreal em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * logicalDpiY() / 72.0;
+  // Where the design's faces put the baseline within their em.
+  const qreal em_ascent = 0.88 * em;
+
+  QTextLayout layout(text(), f, this);
+  QTextOption option;
+  option.setWrapMode(wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setAlignment(alignment() & Qt::AlignHorizontal_Mask);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int lines = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(area.width());
+    line.setPosition(QPointF(0, lines * em + em_ascent - metrics.ascent()));
+    ++lines;
+  }
+  layout.endLayout();
+  qreal top = area.top();
+  if (alignment() & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
+  else if (alignment() & Qt::AlignBottom) top += area.height() - lines * em;
+  painter.setPen(palette().color(foregroundRole()));
+  painter.setClipRect(area);
+  layout.draw(&painter, QPointF(area.left(), top));
+}
+
+ClickLabel::ClickLabel(QWidget* parent) : DesignLabel(parent) {}
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) pressed_ = true;
-  QLabel::mousePressEvent(event);
+  DesignLabel::mousePressEvent(event);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   const bool was_pressed = pressed_;
   pressed_ = false;
-  QLabel::mouseReleaseEvent(event);
+  DesignLabel::mouseReleaseEvent(event);
   if (was_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     emit clicked();
 }

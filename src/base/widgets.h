@@ -8,7 +8,19 @@
 
 namespace bunsu {
 
-class ClickLabel : public QLabel {
+// A label that sets its lines one em apart, as the design's faces do. The
+// faces standing in for them are taller than their em, and without this a
+// second line or a large mark would be cut off at the foot of its box.
+class DesignLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit DesignLabel(QWidget* parent = nullptr);
+  DesignLabel(const QString& text, QWidget* parent);
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class ClickLabel : public DesignLabel {
   Q_OBJECT
  public:
   explicit ClickLabel(QWidget* parent = nullptr);

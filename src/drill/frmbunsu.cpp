@@ -69,7 +69,7 @@ void style(QLabel* label, Part part, int index) {
 }
 
 QLabel* make_label(QWidget* parent, Part part, int index, const QString& text = {}) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new DesignLabel(text, parent);
   style(label, part, index);
   return label;
 }

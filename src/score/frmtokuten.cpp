@@ -39,11 +39,11 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   background = new SvgPicture(QStringLiteral(":/art/score_boy.svg"), this);
   background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  Label1 = new QLabel(QStringLiteral("あなたのとくてんは"), this);
+  Label1 = new DesignLabel(QStringLiteral("あなたのとくてんは"), this);
   apply_look(Label1, {.text = heading_blue, .transparent = true});
-  Label2 = new QLabel(QString::number(ctx_.tokuten * 10), this);
+  Label2 = new DesignLabel(QString::number(ctx_.tokuten * 10), this);
   apply_look(Label2, {.text = score_red, .transparent = true});
-  Label3 = new QLabel(QStringLiteral("てん"), this);
+  Label3 = new DesignLabel(QStringLiteral("てん"), this);
   apply_look(Label3, {.text = unit_green, .transparent = true});
 
   Command1 = new QPushButton(QStringLiteral("もう一度する"), this);

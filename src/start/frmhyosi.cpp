@@ -42,7 +42,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   area->setPalette(back);
   setCentralWidget(area);
 
-  Label1 = new QLabel(QStringLiteral("学習することを選んでね"), area);
+  Label1 = new DesignLabel(QStringLiteral("学習することを選んでね"), area);
   apply_look(Label1, {.text = heading_blue, .transparent = true, .centred = true});
 
   List1 = new QListWidget(area);

@@ -1,0 +1,19 @@
+// Takes the program's single-copy lock the way the program does and says
+// whether it got it; with "hold" it keeps the lock until it is killed.
+#include <QCoreApplication>
+#include <cstdio>
+#include <thread>
+
+#include "start/single_copy.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  bunsu::SingleCopy lock;
+  const bool got = lock.acquire();
+  std::printf("%s\n", got ? "got" : "busy");
+  std::fflush(stdout);
+  if (got && argc > 1 && std::string(argv[1]) == "hold") {
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(60));
+  }
+  return got ? 0 : 1;
+}

@@ -1,0 +1,130 @@
+// The hand-over between the real windows, and the real sound path.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "drill/frmbunsu.h"
+#include "score/frmtokuten.h"
+#include "start/app.h"
+#include "start/desktop_services.h"
+#include "start/frmhyosi.h"
+#include "window_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+
+class Loop : public ::testing::Test {
+ protected:
+  RecordingServices services;
+  AppContext ctx = test_context(&services, nullptr);
+
+  template <class W>
+  W* current(App& app) {
+    W* w = nullptr;
+    wait_until([&] { return (w = qobject_cast<W*>(app.current())) != nullptr; });
+    return w;
+  }
+  static void answer_all(frmbunsu* drill, int right) {
+    for (int k = 0; k < 10; ++k) {
+      const Answer a = drill->answer();
+      const Answer written = k < right ? a : Answer{static_cast<std::int16_t>(a.seisu + 1), a.bunbo, a.bunsi};
+      if (written.seisu) QTest::keyClicks(drill, QString::number(written.seisu));
+      QTest::keyClick(drill, Qt::Key_Shift);
+      if (written.bunbo) QTest::keyClicks(drill, QString::number(written.bunbo));
+      QTest::keyClick(drill, Qt::Key_Shift);
+      if (written.bunsi) QTest::keyClicks(drill, QString::number(written.bunsi));
+      const int position = drill->state().mondaino();
+      QPointer<frmbunsu> alive = drill;
+      QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton);
+      wait_until([&] { return !alive || !alive->isVisible() || (alive->state().mondaino() != position && !alive->pausing()); });
+    }
+  }
+};
+
+TEST_F(Loop, MenuDrillScoreAndBackAgain) {
+  App app(ctx);
+  app.show(Screen::menu);
+  auto* menu = current<frmhyosi>(app);
+  ASSERT_NE(menu, nullptr);
+  menu->List1->setCurrentRow(7);
+  menu->Command1->click();
+
+  auto* drill = current<frmbunsu>(app);
+  ASSERT_NE(drill, nullptr);
+  EXPECT_EQ(ctx.syurui, 7);
+  ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
+  answer_all(drill, 7);
+
+  auto* score = current<frmtokuten>(app);
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->Label2->text(), QStringLiteral("70"));
+
+  // Same type again: a fresh drill with no points.
+  score->Command1->click();
+  drill = current<frmbunsu>(app);
+  ASSERT_NE(drill, nullptr);
+  EXPECT_EQ(ctx.tokuten, 0);
+  ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
+  QTest::keyClick(drill, Qt::Key_F4);
+
+  // The menu comes back on its first entry.
+  menu = current<frmhyosi>(app);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->List1->currentRow(), 0);
+  EXPECT_EQ(ctx.syurui, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  int visible = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) visible += w->isVisible();
+  EXPECT_EQ(visible, 1);  // the drill and score windows are gone
+  delete menu;
+}
+
+TEST_F(Loop, ThreeTermTypesSayTheyAreNotReadyAndTheMenuStays) {
+  App app(ctx);
+  app.show(Screen::menu);
+  auto* menu = current<frmhyosi>(app);
+  ASSERT_NE(menu, nullptr);
+  menu->List1->setCurrentRow(20);
+  menu->Command1->click();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].title, "お知らせ");
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(app.current(), menu);
+  delete menu;
+}
+
+TEST(RealSound, PlaysWithoutBlockingOrFailingTheDrill) {
+  DesktopServices real(QStringLiteral(BUNSU_DATA_DIR));
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 5; ++i) {
+    real.play(Sound::seikai);
+    real.play(Sound::matigai);  // replaces the one still playing
+  }
+  EXPECT_LT(clock.elapsed(), 500);
+
+  // A missing file is silence, not an error.
+  DesktopServices nowhere(QStringLiteral("/nonexistent-folder"));
+  nowhere.play(Sound::seikai);
+
+  RecordingHandOver hand_over;
+  AppContext ctx = test_context(&real, &hand_over);
+  ctx.syurui = 0;
+  auto* drill = new frmbunsu(ctx);
+  ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
+  for (int k = 0; k < 10; ++k) {
+    const int position = drill->state().mondaino();
+    QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton);  // all wrong: ×, matigai.wav
+    ASSERT_TRUE(wait_until([&] { return !hand_over.asked.empty() || drill->state().mondaino() != position; }));
+  }
+  EXPECT_EQ(hand_over.asked.size(), 1u);
+  delete drill;
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
