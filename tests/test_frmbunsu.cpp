@@ -307,20 +307,20 @@ TEST_F(Drill, AnswerEntryByKeypadKeysAndClicks) {
 
   // The slot left stays cyan; a click moves the entry without recolouring.
   const QColor cyan(0, 255, 255);
-  EXPECT_EQ(w->lblkotae[0]->palette().color(QPalette::Window), cyan);
+  EXPECT_EQ(w->lblkotae[0]->fill(), cyan);
   QTest::mouseClick(w->lblkotae[2], Qt::LeftButton);
   EXPECT_EQ(w->entry().kotaeno(), 2);
   QTest::keyClick(w, Qt::Key_4);
   EXPECT_EQ(w->lblkotae[2]->text(), QStringLiteral("4"));
-  EXPECT_EQ(w->lblkotae[0]->palette().color(QPalette::Window), cyan);
+  EXPECT_EQ(w->lblkotae[0]->fill(), cyan);
 
   // Mashing: digits stop at four, nothing else happens.
   for (int i = 0; i < 40; ++i) QTest::keyClick(w, Qt::Key_9);
   EXPECT_EQ(w->lblkotae[2]->text(), QStringLiteral("4999"));
 
   // The active slot blinks between yellow and cyan.
-  const QColor first = w->lblkotae[2]->palette().color(QPalette::Window);
-  ASSERT_TRUE(wait_until([&] { return w->lblkotae[2]->palette().color(QPalette::Window) != first; }, 1000));
+  const QColor first = w->lblkotae[2]->fill();
+  ASSERT_TRUE(wait_until([&] { return w->lblkotae[2]->fill() != first; }, 1000));
 }
 
 TEST_F(Drill, EnterPressesTheFocusedCheckButton) {

@@ -11,8 +11,15 @@ DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {}
 
 DesignLabel::DesignLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
+void DesignLabel::set_fill(const QColor& colour) {
+  if (colour == fill_) return;
+  fill_ = colour;
+  update();
+}
+
 void DesignLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (fill_.isValid()) painter.fillRect(rect(), fill_);
   drawFrame(&painter);
   if (text().isEmpty()) return;
   const QRectF area = contentsRect();
@@ -70,11 +77,21 @@ void SvgPicture::set_border(bool on) {
 
 void SvgPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = border_ ? QRectF(rect()).adjusted(1, 1, -1, -1) : QRectF(rect());
-  if (renderer_.isValid()) renderer_.render(&painter, box);
+  const QRect box = border_ ? rect().adjusted(1, 1, -1, -1) : rect();
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = box.size() * ratio;
+  if (renderer_.isValid() && !box.isEmpty()) {
+    if (cache_.size() != pixels) {
+      cache_ = QPixmap(pixels);
+      cache_.fill(Qt::transparent);
+      QPainter art(&cache_);
+      art.setRenderHint(QPainter::Antialiasing);
+      renderer_.render(&art, QRectF(QPointF(0, 0), QSizeF(pixels)));
+      cache_.setDevicePixelRatio(ratio);
+    }
+    painter.drawPixmap(box.topLeft(), cache_);
+  }
   if (border_) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

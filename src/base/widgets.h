@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -16,8 +17,14 @@ class DesignLabel : public QLabel {
  public:
   explicit DesignLabel(QWidget* parent = nullptr);
   DesignLabel(const QString& text, QWidget* parent);
+  // A background painted by the label itself: changing it is only a repaint,
+  // cheap enough for a colour that changes five times a second.
+  void set_fill(const QColor& colour);
+  QColor fill() const { return fill_; }
  protected:
   void paintEvent(QPaintEvent* event) override;
+ private:
+  QColor fill_;
 };
 
 class ClickLabel : public DesignLabel {
@@ -51,6 +58,7 @@ class SvgPicture : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
  private:
   QSvgRenderer renderer_;
+  QPixmap cache_;  // the picture at the current size, drawn once
   bool border_ = false;
   bool pressed_ = false;
 };

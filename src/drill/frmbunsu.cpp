@@ -94,12 +94,8 @@ QPushButton* make_button(QWidget* parent, Part part, const QString& text, const 
   return button;
 }
 
-void set_slot_look(QLabel* slot, SlotColour colour) {
-  const QColor c = qcolour(colour == SlotColour::highlight ? highlight_colour : resting_colour);
-  QPalette p = slot->palette();
-  if (p.color(QPalette::Window) == c) return;
-  p.setColor(QPalette::Window, c);
-  slot->setPalette(p);
+void set_slot_look(DesignLabel* slot, SlotColour colour) {
+  slot->set_fill(qcolour(colour == SlotColour::highlight ? highlight_colour : resting_colour));
 }
 
 }  // namespace
@@ -172,17 +168,12 @@ void frmbunsu::build() {
   Line3 = new Bar(this);
   for (int i = 0; i < 3; ++i) {
     ClickLabel* slot = make_click_label(this, Part::lblkotae, i);
-    // The slots blink by palette: no style sheet, so a colour change is cheap.
-    slot->setStyleSheet({});
-    slot->setAutoFillBackground(true);
-    slot->setFrameShape(QFrame::Box);
-    slot->setLineWidth(1);
+    // The slots blink by a fill of their own; their style sheet stays as it is.
+    slot->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; border: 1px solid black; }")
+                            .arg(qcolour(system_button_text).name()));
+    slot->set_fill(qcolour(resting_colour));
     slot->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     slot->setWordWrap(false);
-    QPalette p = slot->palette();
-    p.setColor(QPalette::WindowText, qcolour(system_button_text));
-    p.setColor(QPalette::Window, qcolour(resting_colour));
-    slot->setPalette(p);
     lblkotae[static_cast<std::size_t>(i)] = slot;
     connect(slot, &ClickLabel::clicked, this, [this, i] { entry_.choose(i); });
   }
@@ -424,7 +415,7 @@ void frmbunsu::next_slot() {
 
 void frmbunsu::show_slots() {
   for (int i = 0; i < 3; ++i) {
-    QLabel* slot = lblkotae[static_cast<std::size_t>(i)];
+    ClickLabel* slot = lblkotae[static_cast<std::size_t>(i)];
     const QString text = QString::fromStdString(entry_.slot(i));
     if (slot->text() != text) slot->setText(text);
     set_slot_look(slot, entry_.colour(i));
