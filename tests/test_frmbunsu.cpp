@@ -371,6 +371,13 @@ TEST_F(Drill, EndAndPressedLook) {
   EXPECT_EQ(hand_over.ends, 3);
 }
 
+TEST_F(Drill, ClosedFromOutsideTheProgramEnds) {
+  frmbunsu* w = open_started();
+  w->close();
+  EXPECT_EQ(hand_over.ends, 1);
+  EXPECT_TRUE(hand_over.asked.empty());
+}
+
 TEST_F(Drill, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
   QFile::remove(QDir(folder.path()).filePath(QStringLiteral("mon1")));
   frmbunsu* w = open();

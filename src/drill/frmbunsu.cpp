@@ -479,7 +479,10 @@ void frmbunsu::after_pause() {
     return;
   }
   ctx_.tokuten = state_.tokuten();
-  if (ctx_.hand_over->show(Screen::score)) close();
+  if (ctx_.hand_over->show(Screen::score)) {
+    handed_over_ = true;
+    close();
+  }
 }
 
 void frmbunsu::first_hint() {
@@ -510,7 +513,10 @@ void frmbunsu::once_more() {
 void frmbunsu::back_to_menu() {
   if (closed_) return;
   pause_->stop();
-  if (ctx_.hand_over->show(Screen::menu)) close();
+  if (ctx_.hand_over->show(Screen::menu)) {
+    handed_over_ = true;
+    close();
+  }
 }
 
 void frmbunsu::end_program() {
@@ -575,6 +581,12 @@ void frmbunsu::closeEvent(QCloseEvent* event) {
   pause_->stop();
   qApp->removeEventFilter(this);
   QWidget::closeEvent(event);
+  // Closed from outside (a window manager's close key, say), the drill window
+  // is the last window: the program ends rather than run on unseen.
+  if (!handed_over_) {
+    handed_over_ = true;
+    ctx_.hand_over->end_program();
+  }
 }
 
 }  // namespace bunsu

@@ -124,6 +124,7 @@ class frmbunsu : public QWidget {
   std::int16_t hojo2_ = 0;
   QTimer* pause_ = nullptr;
   bool closed_ = false;
+  bool handed_over_ = false;
 };
 
 }  // namespace bunsu

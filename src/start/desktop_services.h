@@ -23,7 +23,6 @@ class DesktopServices : public Services {
   QSoundEffect* effect(Sound sound);
 
   QString program_dir_;
-  // Made on first use: a child who never answers never opens the audio device.
   std::unique_ptr<QSoundEffect> seikai_;
   std::unique_ptr<QSoundEffect> matigai_;
 };
