@@ -9,6 +9,7 @@
 #include "start/app.h"
 #include "start/desktop_services.h"
 #include "start/frmhyosi.h"
+#include "drill_driver.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -29,17 +30,8 @@ class Loop : public ::testing::Test {
   }
   static void answer_all(frmbunsu* drill, int right) {
     for (int k = 0; k < 10; ++k) {
-      const Answer a = drill->answer();
-      const Answer written = k < right ? a : Answer{static_cast<std::int16_t>(a.seisu + 1), a.bunbo, a.bunsi};
-      if (written.seisu) QTest::keyClicks(drill, QString::number(written.seisu));
-      QTest::keyClick(drill, Qt::Key_Shift);
-      if (written.bunbo) QTest::keyClicks(drill, QString::number(written.bunbo));
-      QTest::keyClick(drill, Qt::Key_Shift);
-      if (written.bunsi) QTest::keyClicks(drill, QString::number(written.bunsi));
-      const int position = drill->state().mondaino();
-      QPointer<frmbunsu> alive = drill;
-      QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton);
-      wait_until([&] { return !alive || !alive->isVisible() || (alive->state().mondaino() != position && !alive->pausing()); });
+      write_answer(drill, k < right ? drill->answer() : wrong_answer(drill->answer()));
+      ASSERT_TRUE(judge_and_wait(drill));
     }
   }
 };

@@ -8,6 +8,7 @@
 #include "bank/problem_line.h"
 #include "base/widgets.h"
 #include "drill/frmbunsu.h"
+#include "drill_driver.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -70,26 +71,9 @@ class Drill : public ::testing::Test {
   static void type(frmbunsu* w, int value) {
     if (value != 0) QTest::keyClicks(w, QString::number(value));
   }
-  // Writes the answer the way a child does: whole part, Shift, denominator,
-  // Shift, numerator.
-  static void write(frmbunsu* w, const Answer& a) {
-    type(w, a.seisu);
-    QTest::keyClick(w, Qt::Key_Shift);
-    type(w, a.bunbo);
-    QTest::keyClick(w, Qt::Key_Shift);
-    type(w, a.bunsi);
-  }
-  static Answer wrong(const Answer& a) { return {static_cast<std::int16_t>(a.seisu + 1), a.bunbo, a.bunsi}; }
-
-  // Presses "たしかめる" and waits for the next problem (or the end).
-  void judge(frmbunsu* w) {
-    const QString before = w->lblmondaisu->text();
-    const int position = w->state().mondaino();
-    QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
-    ASSERT_TRUE(wait_until([&] {
-      return !window || ((w->state().mondaino() != position || w->lblmondaisu->text() != before) && !w->pausing());
-    }));
-  }
+  static void write(frmbunsu* w, const Answer& a) { write_answer(w, a); }
+  static Answer wrong(const Answer& a) { return wrong_answer(a); }
+  static void judge(frmbunsu* w) { ASSERT_TRUE(judge_and_wait(w)); }
 };
 
 TEST_F(Drill, BannerThenTheFirstProblem) {

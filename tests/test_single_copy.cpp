@@ -109,9 +109,14 @@ TEST_F(SingleCopy, ASecondStartShowsTheWarningAndEnds) {
   ASSERT_FALSE(box.isEmpty()) << "no window titled 警告";
   EXPECT_EQ(second.state(), QProcess::Running);  // waits for OK
   const QString id = box.split(QLatin1Char('\n')).first();
-  xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("10"), QStringLiteral("10")});
-  xdo({QStringLiteral("key"), QStringLiteral("Return")});
-  EXPECT_TRUE(second.waitForFinished(10000));
+  // The box may still be settling on screen: OK is pressed until it goes.
+  for (int i = 0; i < 40 && second.state() == QProcess::Running; ++i) {
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("10"), QStringLiteral("10")});
+    xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    second.waitForFinished(250);
+  }
+  ASSERT_EQ(second.state(), QProcess::NotRunning);
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
