@@ -61,12 +61,10 @@ std::string plain_text(double value) {
   if (std::trunc(value) == value && std::fabs(value) < 1e15) {
     return std::to_string(static_cast<long long>(value));
   }
+  // %G drops trailing zeros of the fraction by itself.
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.7G", value);
-  std::string text(buffer);
-  // %G keeps trailing zeros of the fraction only with '#', so nothing to trim
-  // but a lone exponent form, which stays as printed.
-  return text;
+  return buffer;
 }
 
 std::string sign_space_text(double value) {
@@ -74,10 +72,7 @@ std::string sign_space_text(double value) {
   return plain[0] == '-' ? plain : " " + plain;
 }
 
-float scaled(float factor, double design) {
-  const float product = factor * static_cast<float>(design);
-  return product;
-}
+float scaled(float factor, double design) { return factor * static_cast<float>(design); }
 
 std::int16_t scaled_px(float factor, double design) {
   const float product = scaled(factor, design);

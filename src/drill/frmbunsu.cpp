@@ -261,18 +261,6 @@ void frmbunsu::build() {
   lblbatu->raise();
 }
 
-QWidget* frmbunsu::holder(int which) const {
-  switch (static_cast<Holder>(which)) {
-    case Holder::window: return const_cast<frmbunsu*>(this);
-    case Holder::pickeisan: return pickeisan;
-    case Holder::pictool: return pictool;
-    case Holder::pictokuten: return pictokuten;
-    case Holder::pichinto: return pichinto;
-    case Holder::pichajime: return pichajime;
-  }
-  return nullptr;
-}
-
 QWidget* frmbunsu::part_widget(int part, int index) const {
   const auto at = [index](const auto& array) -> QWidget* { return array[static_cast<std::size_t>(index)]; };
   switch (static_cast<Part>(part)) {

@@ -97,7 +97,6 @@ class frmbunsu : public QWidget {
   void build();
   void gamen_haiti();
   void moji_ookisa();
-  QWidget* holder(int which) const;
   QWidget* part_widget(int part, int index) const;
 
   void start_drill();
