@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window_fixture.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFontDatabase>
@@ -24,32 +26,7 @@
 #include <string>
 #include <vector>
 
-// Q_INIT_RESOURCE has to be used outside any namespace.
-static void init_art_resources() { Q_INIT_RESOURCE(art); }
-
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_artwork";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-    init_art_resources();
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  QGuiApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const qt_environment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 enum class Tone { Red, Yellow, Green, Blue, Purple, LightBlue, Skin, White, Dark };
 
@@ -268,3 +245,5 @@ TEST(ScoreBoy, LeavesTheBackgroundAroundHimTransparent) {
 }
 
 }  // namespace
+
+BUNSU_QT_TEST_MAIN
