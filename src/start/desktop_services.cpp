@@ -1,10 +1,13 @@
 #include "start/desktop_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include "base/qt_look.h"
 
 namespace bunsu {
 
@@ -41,6 +44,9 @@ void DesktopServices::play(Sound sound) {
 
 void DesktopServices::message(QWidget* over, const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
+  // Large enough for a child to read; no picture on the button either.
+  box.setFont(design_font(Face::gothic, false, 14));
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box.exec();
 }
 
