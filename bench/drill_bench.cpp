@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include "base/qt_look.h"
+#include "drill_driver.h"
 #include "drill/frmbunsu.h"
 #include "start/app.h"
 #include "start/desktop_services.h"
@@ -89,12 +90,7 @@ int main(int argc, char* argv[]) {
   if (!idle_wait([&] { return drill->state().started(); }, 5000)) return 1;
   for (int k = 0; k < 10; ++k) {
     idle_sleep(think_ms);  // the child thinks
-    const bunsu::Answer a = drill->answer();
-    if (a.seisu) QTest::keyClicks(drill, QString::number(a.seisu));
-    QTest::keyClick(drill, Qt::Key_Shift);
-    if (a.bunbo) QTest::keyClicks(drill, QString::number(a.bunbo));
-    QTest::keyClick(drill, Qt::Key_Shift);
-    if (a.bunsi) QTest::keyClicks(drill, QString::number(a.bunsi));
+    bunsu::testing::write_answer(drill, drill->answer());
     const int position = drill->state().mondaino();
     QPointer<bunsu::frmbunsu> alive = drill;
     QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton);

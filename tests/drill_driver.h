@@ -1,6 +1,7 @@
 // Drives a two-term drill window as a child does.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>

@@ -18,8 +18,6 @@ constexpr Rgb rgb_of(std::uint32_t bgr) {
 
 // The system colours the design refers to, fixed here so that the program
 // looks the same on every desktop theme.
-enum class SystemColour { window, window_text, button_text };
-
 inline constexpr std::uint32_t system_window = 0x00FFFFFF;
 inline constexpr std::uint32_t system_window_text = 0x00000000;
 inline constexpr std::uint32_t system_button_text = 0x00000000;
