@@ -13,9 +13,9 @@
 #include "base/qt_look.h"
 #include "drill_driver.h"
 #include "drill/frmbunsu.h"
-#include "start/app.h"
-#include "start/desktop_services.h"
-#include "start/frmhyosi.h"
+#include "app/app.h"
+#include "app/desktop_services.h"
+#include "menu/frmhyosi.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
   bunsu::DesktopServices services(ctx.program_dir);
   ctx.services = &services;
   bunsu::App app(ctx);
-  app.show(bunsu::Screen::menu);
+  app.show(bunsu::Screen::menu, nullptr);
   idle_sleep(500);
   auto* menu = qobject_cast<bunsu::frmhyosi*>(app.current());
   if (!menu) return 1;

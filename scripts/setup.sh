@@ -11,7 +11,7 @@ packages=(g++ cmake ninja-build pkg-config
 # The tests also drive a real X server for the single-copy warning.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool)
+  packages+=(xvfb xdotool python3)
 fi
 
 missing=()

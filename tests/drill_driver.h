@@ -1,4 +1,4 @@
-// Drives a two-term drill window as a child does.
+// Drives a drill window as a child does.
 #pragma once
 
 #include <QLabel>
@@ -7,7 +7,10 @@
 #include <QTest>
 
 #include "bank/problem_line.h"
-#include "drill/frmbunsu.h"
+#include "base/widgets.h"
+#include "drill/drill_window.h"
+#include "drill/keypad.h"
+#include "drill/tool_bar.h"
 
 namespace bunsu::testing {
 
@@ -27,8 +30,8 @@ inline Answer wrong_answer(const Answer& a) { return {static_cast<std::int16_t>(
 
 // Presses "たしかめる" and waits until the next problem is on screen or the
 // window has gone.
-inline bool judge_and_wait(frmbunsu* drill) {
-  QPointer<frmbunsu> alive = drill;
+inline bool judge_and_wait(DrillWindow* drill) {
+  QPointer<DrillWindow> alive = drill;
   const QString before = drill->lblmondaisu->text();
   const int position = drill->state().mondaino();
   QTest::mouseClick(drill->cmdtasikame, Qt::LeftButton);

@@ -6,9 +6,9 @@
 
 #include "drill/frmbunsu.h"
 #include "score/frmtokuten.h"
-#include "start/app.h"
-#include "start/desktop_services.h"
-#include "start/frmhyosi.h"
+#include "app/app.h"
+#include "app/desktop_services.h"
+#include "menu/frmhyosi.h"
 #include "drill_driver.h"
 #include "window_fixture.h"
 
@@ -38,7 +38,7 @@ class Loop : public ::testing::Test {
 
 TEST_F(Loop, MenuDrillScoreAndBackAgain) {
   App app(ctx);
-  app.show(Screen::menu);
+  app.show(Screen::menu, nullptr);
   auto* menu = current<frmhyosi>(app);
   ASSERT_NE(menu, nullptr);
   menu->List1->setCurrentRow(7);
@@ -76,7 +76,7 @@ TEST_F(Loop, MenuDrillScoreAndBackAgain) {
 
 TEST_F(Loop, ThreeTermTypesSayTheyAreNotReadyAndTheMenuStays) {
   App app(ctx);
-  app.show(Screen::menu);
+  app.show(Screen::menu, nullptr);
   auto* menu = current<frmhyosi>(app);
   ASSERT_NE(menu, nullptr);
   menu->List1->setCurrentRow(20);
@@ -86,6 +86,45 @@ TEST_F(Loop, ThreeTermTypesSayTheyAreNotReadyAndTheMenuStays) {
   EXPECT_TRUE(menu->isVisible());
   EXPECT_EQ(app.current(), menu);
   delete menu;
+}
+
+// The real hand-over, with the end of the program counted instead.
+class CountingApp : public App {
+ public:
+  using App::App;
+  int ends = 0;
+  void end_program() override { ++ends; }
+};
+
+TEST_F(Loop, AWindowClosedFromOutsideEndsTheProgram) {
+  for (const Screen screen : {Screen::menu, Screen::two_term, Screen::score}) {
+    SCOPED_TRACE(static_cast<int>(screen));
+    CountingApp app(ctx);
+    ASSERT_TRUE(app.show(screen, nullptr));
+    QPointer<QWidget> w = app.current();
+    ASSERT_TRUE(w);
+    w->close();  // its close box, or a window manager's close key
+    EXPECT_EQ(app.ends, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());  // and it is gone
+  }
+}
+
+TEST_F(Loop, HandingOverClosesTheOldWindowWithoutEnding) {
+  CountingApp app(ctx);
+  app.show(Screen::menu, nullptr);
+  QPointer<QWidget> menu = app.current();
+  ASSERT_TRUE(app.show(Screen::two_term, menu));
+  EXPECT_FALSE(menu && menu->isVisible());
+  QPointer<QWidget> drill = app.current();
+  // A window that has already handed over leads nowhere.
+  EXPECT_FALSE(app.show(Screen::score, menu));
+  EXPECT_EQ(app.current(), drill.data());
+  ASSERT_TRUE(app.show(Screen::score, drill));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(menu.isNull());
+  EXPECT_TRUE(drill.isNull());
+  EXPECT_EQ(app.ends, 0);
 }
 
 TEST(RealSound, PlaysWithoutBlockingOrFailingTheDrill) {

@@ -73,14 +73,16 @@ TEST(ProblemFile, FilesThatCannotBeUsedSaySo) {
 }
 
 TEST(ProblemLine, DecodesTwoTermLines) {
-  const TwoTermProblem add = decode_two_term("00 05 02 00 05 01 00 05 03 00 00", 0);
-  EXPECT_EQ(add.mon, (std::array<std::string, 6>{"0", "5", "2", "0", "5", "1"}));
+  const Problem add = decode_two_term("00 05 02 00 05 01 00 05 03 00 00", 0);
+  EXPECT_EQ(add.captions, (std::array<std::string, 6>{"0", "5", "2", "0", "5", "1"}));
+  EXPECT_EQ(add.mon, (std::array<std::int16_t, 6>{0, 5, 2, 0, 5, 1}));
+  EXPECT_EQ(add.written, (std::array<bool, 6>{false, true, true, false, true, true}));
   EXPECT_EQ(add.answer.seisu, 0);
   EXPECT_EQ(add.answer.bunbo, 5);
   EXPECT_EQ(add.answer.bunsi, 3);
 
-  const TwoTermProblem times = decode_two_term("00 03 02 00 00 04 02 03 02 00 00", 12);
-  EXPECT_EQ(times.mon, (std::array<std::string, 6>{"0", "3", "2", "0", "0", "4"}));
+  const Problem times = decode_two_term("00 03 02 00 00 04 02 03 02 00 00", 12);
+  EXPECT_EQ(times.captions, (std::array<std::string, 6>{"0", "3", "2", "0", "0", "4"}));
   EXPECT_EQ(times.answer.seisu, 2);
   EXPECT_EQ(times.hojo1, 0);
 
@@ -100,14 +102,15 @@ TEST(ProblemLine, FieldsReadTheirLeadingNumber) {
 }
 
 TEST(ProblemLine, DecodesThreeTermLinesCrosswise) {
-  const ThreeTermProblem p = decode_three_term("05 02 10 03 20 07 00 20 07 00 01");
-  EXPECT_EQ(p.mon, (std::array<std::string, 6>{"2", "5", "3", "10", "7", "20"}));
+  const Problem p = decode_problem("05 02 10 03 20 07 00 20 07 00 01", 20);
+  EXPECT_EQ(p.captions, (std::array<std::string, 6>{"2", "5", "3", "10", "7", "20"}));
+  EXPECT_EQ(p.mon, (std::array<std::int16_t, 6>{2, 5, 3, 10, 7, 20}));
   EXPECT_EQ(p.answer.bunbo, 20);
   EXPECT_EQ(p.answer.bunsi, 7);
   EXPECT_EQ(operator_sign(p.hojo1), "＋");
   EXPECT_EQ(operator_sign(p.hojo2), "－");
   EXPECT_EQ(operator_sign(9), "");
-  const ThreeTermProblem empty = decode_three_term("");
+  const Problem empty = decode_three_term("");
   EXPECT_EQ(operator_sign(empty.hojo1), "＋");
 }
 

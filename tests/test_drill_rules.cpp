@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "drill/answer_entry.h"
-#include "drill/drill_state.h"
-#include "drill/judging.h"
+#include "rules/answer_entry.h"
+#include "rules/drill_state.h"
+#include "rules/judging.h"
 
 namespace bunsu {
 namespace {
@@ -109,13 +109,13 @@ TEST(AnswerEntry, TakesAtMostFourDigitsASlot) {
 
 TEST(DrillState, TenPositionsThenTheScore) {
   DrillState s;
-  EXPECT_FALSE(s.commands_open());
+  EXPECT_FALSE(s.allows(Command::first_hint));
   s.begin();
   EXPECT_EQ(s.caption(), "第1問");
   for (int k = 0; k < 10; ++k) {
     ASSERT_TRUE(s.press_check());
     EXPECT_FALSE(s.press_check());  // locked until the next problem
-    EXPECT_FALSE(s.commands_open());
+    EXPECT_FALSE(s.allows(Command::first_hint));
     EXPECT_EQ(s.award_point(), k);
     EXPECT_EQ(s.advance(), k < 9 ? DrillState::Next::problem : DrillState::Next::score);
   }
@@ -157,6 +157,46 @@ TEST(DrillState, OnceMoreIsRefusedDuringThePause) {
   EXPECT_EQ(s.once_more(), DrillState::OnceMore::ignored);
   EXPECT_EQ(s.award_point(), std::nullopt);  // a position pays once
   EXPECT_EQ(s.tokuten(), 2);
+}
+
+TEST(DrillState, EachPhaseAllowsItsCommands) {
+  using enum Command;
+  // A drill driven into each phase, and what it allows there.
+  const auto in_phase = [](Phase phase) {
+    DrillState s;
+    if (phase == Phase::banner) return s;
+    s.begin();
+    if (phase == Phase::pausing) s.press_check();
+    if (phase == Phase::redo) {
+      s.press_check();
+      s.advance();
+      s.once_more();
+    }
+    if (phase == Phase::closed) s.close();
+    return s;
+  };
+  const struct {
+    Phase phase;
+    std::array<Command, command_count> commands;
+    std::array<bool, command_count> allowed;
+  } cases[] = {
+      {Phase::banner, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
+       {false, false, false, false, false, true, true}},
+      {Phase::open, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
+       {true, true, true, true, true, true, true}},
+      {Phase::pausing, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
+       {false, false, false, true, true, false, false}},
+      {Phase::redo, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
+       {true, true, false, true, true, true, true}},
+      {Phase::closed, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
+       {false, false, false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    const DrillState s = in_phase(c.phase);
+    ASSERT_EQ(s.phase(), c.phase);
+    for (std::size_t k = 0; k < c.commands.size(); ++k)
+      EXPECT_EQ(s.allows(c.commands[k]), c.allowed[k]) << static_cast<int>(c.phase) << " " << k;
+  }
 }
 
 }  // namespace

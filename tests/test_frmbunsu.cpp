@@ -7,6 +7,7 @@
 
 #include "bank/problem_line.h"
 #include "base/widgets.h"
+#include "drill/drill_layout.h"
 #include "drill/frmbunsu.h"
 #include "drill_driver.h"
 #include "window_fixture.h"
@@ -158,7 +159,7 @@ TEST_F(Drill, SevenRightAnswersScoreSevenWithTheirMarks) {
     if (!last) {
       judge(w);
       int shown = 0;
-      for (QLabel* mark : w->lblten) shown += mark->isVisible();
+      for (auto* mark : w->lblten) shown += mark->isVisible();
       EXPECT_EQ(shown, ctx.tokuten);
       if (shown > 0) {
         EXPECT_EQ(w->lblten[static_cast<std::size_t>(shown - 1)]->text(),
@@ -193,7 +194,7 @@ TEST_F(Drill, MarksAdviceAndTheNextProblem) {
   EXPECT_TRUE(w->pausing());
   ASSERT_TRUE(wait_until([&] { return w->lblmondaisu->text() == QStringLiteral("第2問"); }));
   EXPECT_FALSE(w->lblbatu->isVisible());
-  for (QLabel* slot : w->lblkotae) EXPECT_TRUE(slot->text().isEmpty());
+  for (auto* slot : w->lblkotae) EXPECT_TRUE(slot->text().isEmpty());
   EXPECT_EQ(w->entry().kotaeno(), 0);
   EXPECT_EQ(ctx.tokuten, 0);
 }
@@ -355,13 +356,6 @@ TEST_F(Drill, EndAndPressedLook) {
   EXPECT_EQ(hand_over.ends, 3);
 }
 
-TEST_F(Drill, ClosedFromOutsideTheProgramEnds) {
-  frmbunsu* w = open_started();
-  w->close();
-  EXPECT_EQ(hand_over.ends, 1);
-  EXPECT_TRUE(hand_over.asked.empty());
-}
-
 TEST_F(Drill, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
   QFile::remove(QDir(folder.path()).filePath(QStringLiteral("mon1")));
   frmbunsu* w = open();
@@ -371,6 +365,15 @@ TEST_F(Drill, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
   EXPECT_EQ(hand_over.asked[0], Screen::menu);
   EXPECT_TRUE(wait_until([&] { return window.isNull(); }));
   (void)w;
+}
+
+TEST_F(Drill, EveryLayoutRowNamesExactlyOneControl) {
+  frmbunsu w(ctx);
+  const auto count = [&](std::string_view name) {
+    return w.findChildren<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))).size();
+  };
+  for (const LayoutRow& row : two_term::layout) EXPECT_EQ(count(row.name), 1) << row.name;
+  for (const LineRow& row : two_term::lines) EXPECT_EQ(count(row.name), 1) << row.name;
 }
 
 TEST_F(Drill, LayoutFollowsTheScreenHeight) {

@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "score/frmtokuten.h"
-#include "score/score_layout.h"
+#include "rules/score_layout.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -90,9 +90,6 @@ TEST_F(Score, TheThreeWaysOn) {
   frmtokuten* w = open(5);
   QTest::mouseClick(w->Command3, Qt::LeftButton);
   EXPECT_EQ(hand_over.ends, 1);
-  w = open(5);
-  w->close();  // the close box
-  EXPECT_EQ(hand_over.ends, 2);
 }
 
 }  // namespace

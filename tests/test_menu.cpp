@@ -5,7 +5,8 @@
 #include <QRadioButton>
 
 #include "base/widgets.h"
-#include "start/frmhyosi.h"
+#include "menu/frmhyosi.h"
+#include "menu/menu_layout.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -120,11 +121,11 @@ TEST_F(Menu, SoundOptionSetsOtonasiAndIsShownAgain) {
   EXPECT_EQ(ctx.otonasi, 0);
 }
 
-TEST_F(Menu, EndsByCtrlXMenuItemAndCloseBox) {
+// The close box ends the program too; the hand-over sees to that (test_app).
+TEST_F(Menu, EndsByCtrlXAndMenuItem) {
   const std::function<void(frmhyosi*)> ways[] = {
       [](frmhyosi* w) { QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier); },
       [](frmhyosi* w) { w->mnuend->trigger(); },
-      [](frmhyosi* w) { w->close(); },
   };
   int expected = 0;
   for (const auto& way : ways) {
@@ -133,6 +134,15 @@ TEST_F(Menu, EndsByCtrlXMenuItemAndCloseBox) {
     EXPECT_EQ(hand_over.ends, ++expected);
     EXPECT_TRUE(hand_over.asked.empty());
   }
+}
+
+TEST_F(Menu, EveryLayoutRowNamesExactlyOneControl) {
+  frmhyosi* w = open();
+  for (const LayoutRow& row : menu_layout)
+    EXPECT_EQ(w->findChildren<QWidget*>(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())))
+                  .size(),
+              1)
+        << row.name;
 }
 
 TEST_F(Menu, LaysOutOnTheGridOf800UnitsAcross) {

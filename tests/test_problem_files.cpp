@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bank/problem_check.h"
+#include "bank/catalogue.h"
 #include "bank/problem_file.h"
-#include "start/catalogue.h"
 
 namespace bunsu {
 namespace {
@@ -116,6 +116,9 @@ TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
       {0, "00 05 03 00 05 04 01 05 02 00 00", {"答えが1より小さくなりません"}},
       {1, "01 05 02 02 05 03 04 00 00 00 00", {"約分がいります", "答えが帯分数になりません"}},
       {5, "01 04 01 02 04 03 04 00 00 00 00", {"分母が同じです", "答えが整数になります"}},
+      // 約分あり keeps a fraction part to reduce: 1 1/4 + 2 3/4 = 4 does not.
+      {2, "01 04 01 02 04 03 04 00 00 00 00", {"答えが整数になります"}},
+      {8, "03 04 01 01 04 01 02 00 00 00 00", {"答えが整数になります"}},
       // Cancelling factors: b with c, a with d, the divisor turned upside down.
       {14, "00 04 03 00 09 02 00 06 01 00 00", {"約分の数が正しくありません（10番目と11番目の欄は 02 03 にします）"}},
       {18, "00 04 03 00 10 09 00 06 05 03 02", {"約分の数が正しくありません（10番目と11番目の欄は 02 03 にします）"}},
@@ -150,7 +153,7 @@ TEST(ProblemRules, AcceptGoodLinesOfEveryShape) {
       {7, "03 00 00 01 05 02 01 05 03 00 00"},   // 3 - 1 2/5: a whole first operand
       {17, "03 00 00 00 00 04 00 04 03 00 00"},  // 3 / 4 = 3/4
       {19, "02 00 00 01 03 01 01 02 01 00 02"},  // 2 / 1 1/3 = 2 x 3/4 = 1 1/2
-      {2, "01 04 01 02 04 03 04 00 00 00 00"},   // 1 1/4 + 2 3/4 = 4: 4/4 reduced to 1
+      {2, "01 08 03 02 08 01 03 02 01 00 00"},   // 1 3/8 + 2 1/8 = 3 4/8 = 3 1/2
       {21, "02 01 04 01 08 01 16 00 00 03 03"},  // 1/2 / 1/4 / 1/8 = 16, left to right
       {10, "00 10 09 00 06 05 00 15 01 00 00"},  // 27/30 - 25/30 = 2/30 = 1/15
   };
@@ -294,6 +297,50 @@ TEST_F(CheckerProgram, UsageErrorsExitWithTwo) {
   EXPECT_NE(none.output.find("使い方"), std::string::npos) << none.output;
   EXPECT_EQ(run(" a b").status, 2);
   EXPECT_EQ(run(" '" + (folder_ / "no_such_folder").string() + "'").status, 2);
+}
+
+// The generator keeps its own table of what each two-term type asks for; it
+// must say the same as the catalogue the drill and the checker read.
+TEST(Generator, AgreesWithTheCatalogue) {
+  const std::string command =
+      std::string("python3 '") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.py' --table 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ASSERT_EQ(::pclose(pipe), 0) << out;
+
+  const auto op_name = [](Operation op) {
+    switch (op) {
+      case Operation::add: return "+";
+      case Operation::sub: return "-";
+      case Operation::mul: return "*";
+      case Operation::div: return "/";
+      default: return "?";
+    }
+  };
+  const auto kind_name = [](OperandKind k) {
+    switch (k) {
+      case OperandKind::proper: return "proper";
+      case OperandKind::mixed: return "mixed";
+      case OperandKind::mixed_or_whole: return "mixed_or_whole";
+      case OperandKind::whole_number: return "number";
+      default: return "?";
+    }
+  };
+  const char* dens[] = {"any", "same", "different"};
+  const char* reducing[] = {"any", "never", "always"};
+  const char* answers[] = {"any", "below_one", "whole_and_fraction", "has_fraction"};
+  std::string want;
+  for (int t = 0; t < 20; ++t) {
+    const Exercise& e = catalogue[static_cast<std::size_t>(t)];
+    want += std::to_string(t) + " " + op_name(e.operation) + " " + kind_name(e.first) + " " + kind_name(e.second) +
+            " " + dens[static_cast<int>(e.denominators)] + " " + reducing[static_cast<int>(e.reducing)] + " " +
+            answers[static_cast<int>(e.answer)] + "\n";
+  }
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/qt_look.h"
-#include "start/app_context.h"
+#include "base/app_context.h"
 
 inline void init_art() { Q_INIT_RESOURCE(art); }
 
@@ -59,9 +59,12 @@ class RecordingHandOver : public HandOver {
   std::vector<Screen> asked;
   int ends = 0;
   bool refuse = false;
-  bool show(Screen screen) override {
+  // Like the real hand-over, the window that asked closes.
+  bool show(Screen screen, QWidget* from) override {
     asked.push_back(screen);
-    return !refuse;
+    if (refuse) return false;
+    if (from) from->close();
+    return true;
   }
   void end_program() override { ++ends; }
 };

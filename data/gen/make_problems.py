@@ -5,7 +5,7 @@ Run from anywhere:  python3 data/gen/make_problems.py  [output folder]
 
 Each file gets 20 problems, one a line, eleven two-digit fields separated by
 one blank, lines ended by CR LF. The problems are drawn at random with a fixed
-seed, so the same files come out every time; each candidate is kept only when
+seed for each type, so the same files come out every time; each candidate is kept only when
 it is the kind of problem its exercise type asks for. build/mondai_check data
 checks the result against the same rules independently.
 """
@@ -28,22 +28,25 @@ PROPER, MIXED, NUMBER = "proper", "mixed", "number"
 
 # op, first operand, second operand, denominators ("same"/"different"/None),
 # reducing (False: never, True: always, None: either), answer class,
-# whether the first operand may now and then be a whole number.
+# whether the first operand may now and then be a whole number. The drill's
+# catalogue holds the same facts; `make_problems.py --table` prints this table
+# so that a test can compare the two. Types whose menu says 約分あり keep a
+# fraction part in every answer, or there would be nothing to reduce.
 TYPES = {
     0: (ADD, PROPER, PROPER, "same", False, "below_one", False),
     1: (ADD, MIXED, MIXED, "same", False, "whole_and_fraction", False),
-    2: (ADD, MIXED, MIXED, "same", True, None, False),
+    2: (ADD, MIXED, MIXED, "same", True, "has_fraction", False),
     3: (ADD, PROPER, PROPER, "different", False, "below_one", False),
     4: (ADD, PROPER, PROPER, "different", True, "below_one", False),
     5: (ADD, MIXED, MIXED, "different", True, "has_fraction", False),
     6: (SUB, PROPER, PROPER, "same", False, "below_one", False),
     7: (SUB, MIXED, MIXED, "same", False, None, True),
-    8: (SUB, MIXED, MIXED, "same", True, None, True),
+    8: (SUB, MIXED, MIXED, "same", True, "has_fraction", True),
     9: (SUB, PROPER, PROPER, "different", False, "below_one", False),
     10: (SUB, PROPER, PROPER, "different", True, "below_one", False),
     11: (SUB, MIXED, MIXED, "different", True, "has_fraction", True),
     12: (MUL, PROPER, NUMBER, None, None, None, False),
-    13: (MUL, MIXED, NUMBER, None, None, None, False),
+    13: (MUL, MIXED, NUMBER, None, None, None, True),
     14: (MUL, PROPER, PROPER, None, None, None, False),
     15: (MUL, MIXED, MIXED, None, None, None, True),
     16: (DIV, PROPER, NUMBER, None, None, None, False),
@@ -254,11 +257,24 @@ def make_file(rng, syurui):
     return lines
 
 
+def print_table():
+    """One line a two-term type: syurui op first second denominators reducing answer."""
+    for syurui, (op, k1, k2, dens, reducing, answer, may_be_whole) in sorted(TYPES.items()):
+        first = k1 + ("_or_whole" if may_be_whole else "")
+        red = {None: "any", False: "never", True: "always"}[reducing]
+        print(syurui, op, first, k2, dens or "any", red, answer or "any")
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--table":
+        print_table()
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..")
-    rng = random.Random(SEED)
     for syurui, name in enumerate(FILES):
+        # Each type draws from its own seed, so changing one type's rules
+        # leaves the other files as they are.
+        rng = random.Random(SEED * 100 + syurui)
         lines = make_file(rng, syurui)
         text = "".join(" ".join(f"{n:02d}" for n in line) + "\r\n" for line in lines)
         with open(os.path.join(out, name), "w", encoding="ascii", newline="") as f:

@@ -11,8 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "bank/catalogue.h"
 #include "bank/problem_line.h"
-#include "start/catalogue.h"
 
 namespace bunsu {
 
@@ -71,70 +71,14 @@ std::string two_digits(std::int64_t v) {
 }
 
 // ---------------------------------------------------------------------------
-// What each exercise type asks for.
+// What each exercise type asks for comes from the catalogue's columns.
 
-enum class Op { add, sub, mul, div, three_add_sub, three_mul_div };
-
-// The kind an operand must be. `mixed_or_whole`: a mixed number, or now and
-// then a plain whole number (3 - 1 2/5, 2 x 1 1/3); `whole_number`: the
-// second operand written as one number in field 6, at least 2.
-enum class Kind { none, proper, mixed, mixed_or_whole, whole_number };
-
-// Whether both denominators are the same (通分なし), differ (通分あり), or
-// either (multiplication and division).
-enum class Denominators { any, same, different };
-
-// Whether the raw result over the common denominator may be in lowest terms.
-enum class Reducing { any, never, always };
-
-// What the answer must be besides positive and exact.
-enum class AnswerClass { any, below_one, whole_and_fraction, has_fraction };
-
-struct TypeRule {
-  Op op;
-  Kind first;
-  Kind second;
-  Denominators denominators;
-  Reducing reducing;
-  AnswerClass answer;
-};
-
-constexpr auto P = Kind::proper;
-constexpr auto M = Kind::mixed;
-constexpr auto MW = Kind::mixed_or_whole;
-constexpr auto W = Kind::whole_number;
-constexpr auto N = Kind::none;
-
-constexpr std::array<TypeRule, exercise_count> type_rules{{
-    /*  0 */ {Op::add, P, P, Denominators::same, Reducing::never, AnswerClass::below_one},
-    /*  1 */ {Op::add, M, M, Denominators::same, Reducing::never, AnswerClass::whole_and_fraction},
-    /*  2 */ {Op::add, M, M, Denominators::same, Reducing::always, AnswerClass::any},
-    /*  3 */ {Op::add, P, P, Denominators::different, Reducing::never, AnswerClass::below_one},
-    /*  4 */ {Op::add, P, P, Denominators::different, Reducing::always, AnswerClass::below_one},
-    /*  5 */ {Op::add, M, M, Denominators::different, Reducing::always, AnswerClass::has_fraction},
-    /*  6 */ {Op::sub, P, P, Denominators::same, Reducing::never, AnswerClass::below_one},
-    /*  7 */ {Op::sub, MW, M, Denominators::same, Reducing::never, AnswerClass::any},
-    /*  8 */ {Op::sub, MW, M, Denominators::same, Reducing::always, AnswerClass::any},
-    /*  9 */ {Op::sub, P, P, Denominators::different, Reducing::never, AnswerClass::below_one},
-    /* 10 */ {Op::sub, P, P, Denominators::different, Reducing::always, AnswerClass::below_one},
-    /* 11 */ {Op::sub, MW, M, Denominators::different, Reducing::always, AnswerClass::has_fraction},
-    /* 12 */ {Op::mul, P, W, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 13 */ {Op::mul, MW, W, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 14 */ {Op::mul, P, P, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 15 */ {Op::mul, MW, M, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 16 */ {Op::div, P, W, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 17 */ {Op::div, MW, W, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 18 */ {Op::div, P, P, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 19 */ {Op::div, MW, M, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 20 */ {Op::three_add_sub, N, N, Denominators::any, Reducing::any, AnswerClass::any},
-    /* 21 */ {Op::three_mul_div, N, N, Denominators::any, Reducing::any, AnswerClass::any},
-}};
-
-bool is_three_term(Op op) { return op == Op::three_add_sub || op == Op::three_mul_div; }
+using Kind = OperandKind;
+using TypeRule = Exercise;
 
 // The two operator codes a three-term file uses.
-std::array<int, 2> operator_codes(Op op) {
-  return op == Op::three_add_sub ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3};
+std::array<int, 2> operator_codes(Operation op) {
+  return op == Operation::three_add_sub ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3};
 }
 
 // ---------------------------------------------------------------------------
@@ -297,15 +241,15 @@ void check_two_term(const TypeRule& rule, const std::array<int, field_count + 1>
   const auto vb = b_is_number ? std::optional<Rational>(ratio(b.num, 1)) : b.value();
   std::optional<Rational> result;
   if (va && vb) {
-    switch (rule.op) {
-      case Op::add: result = *va + *vb; break;
-      case Op::sub: result = *va - *vb; break;
-      case Op::mul: result = *va * *vb; break;
-      case Op::div:
+    switch (rule.operation) {
+      case Operation::add: result = *va + *vb; break;
+      case Operation::sub: result = *va - *vb; break;
+      case Operation::mul: result = *va * *vb; break;
+      case Operation::div:
         if (vb->num != 0) result = *va / *vb;
         break;
-      case Op::three_add_sub:
-      case Op::three_mul_div: break;
+      case Operation::three_add_sub:
+      case Operation::three_mul_div: break;
     }
   }
 
@@ -330,11 +274,11 @@ void check_two_term(const TypeRule& rule, const std::array<int, field_count + 1>
 
   // Cancelling factors of the product form a/b x c/d (a divisor turned upside
   // down): field 10 cancels b with c, field 11 cancels a with d; 1 is 00.
-  if (rule.op == Op::mul || rule.op == Op::div) {
+  if (rule.operation == Operation::mul || rule.operation == Operation::div) {
     if (!va || !vb || vb->num == 0) return;
     const auto [an, ad] = a.improper_form();
     auto [bn, bd] = b_is_number ? std::pair<std::int64_t, std::int64_t>{b.num, 1} : b.improper_form();
-    if (rule.op == Op::div) std::swap(bn, bd);
+    if (rule.operation == Operation::div) std::swap(bn, bd);
     const auto factor = [](std::int64_t x, std::int64_t y) {
       const std::int64_t g = std::gcd(x, y);
       return g == 1 ? std::int64_t{0} : g;
@@ -361,7 +305,7 @@ void check_three_term(const TypeRule& rule, const std::array<int, field_count + 
     out.push_back("真分数でない分数があります");
   if (any([](const Operand& o) { return o.unreduced(); })) out.push_back("約分されていない分数があります");
 
-  const auto codes = operator_codes(rule.op);
+  const auto codes = operator_codes(rule.operation);
   const auto allowed = [&](int c) { return c == codes[0] || c == codes[1]; };
   const bool codes_ok = allowed(f[10]) && allowed(f[11]);
   if (!codes_ok)
@@ -405,8 +349,8 @@ std::vector<std::string> check_problem_line(int syurui, std::string_view line) {
   if (const auto fault = form_fault(line)) out.push_back(*fault);
   const auto fields = read_fields(line);
   if (!fields) return out;
-  const TypeRule& rule = type_rules[static_cast<std::size_t>(syurui)];
-  if (is_three_term(rule.op))
+  const TypeRule& rule = catalogue[static_cast<std::size_t>(syurui)];
+  if (is_three_term(rule.operation))
     check_three_term(rule, *fields, out);
   else
     check_two_term(rule, *fields, out);
@@ -416,7 +360,7 @@ std::vector<std::string> check_problem_line(int syurui, std::string_view line) {
 std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problems) {
   std::vector<Finding> out;
   if (syurui < 0 || syurui >= exercise_count) return out;
-  const TypeRule& rule = type_rules[static_cast<std::size_t>(syurui)];
+  const TypeRule& rule = catalogue[static_cast<std::size_t>(syurui)];
   const int count = std::min(problems.count, stored_lines);
   if (count != problems_per_file)
     out.push_back({0, "問題が" + std::to_string(problems_per_file) + "行ではありません（" +
@@ -431,7 +375,7 @@ std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problem
     const auto f = read_fields(line);
     if (!f) continue;
     std::vector<int> question(f->begin() + 1, f->begin() + 7);
-    if (is_three_term(rule.op)) {
+    if (is_three_term(rule.operation)) {
       question.push_back((*f)[10]);
       question.push_back((*f)[11]);
       for (const int n : {1, 3, 5}) denominators.insert((*f)[static_cast<std::size_t>(n)]);
@@ -448,8 +392,8 @@ std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problem
   if (count >= problems_per_file && static_cast<int>(denominators.size()) < fewest_denominators)
     out.push_back({0, "分母の種類が少なすぎます（" + std::to_string(denominators.size()) + "種類。" +
                           std::to_string(fewest_denominators) + "種類以上にします）"});
-  if (is_three_term(rule.op) && count > 0) {
-    for (const int code : operator_codes(rule.op))
+  if (is_three_term(rule.operation) && count > 0) {
+    for (const int code : operator_codes(rule.operation))
       if (!codes_used.contains(code)) out.push_back({0, "記号「" + sign_name(code) + "」を使う問題がありません"});
   }
   std::stable_sort(out.begin(), out.end(), [](const Finding& x, const Finding& y) { return x.line < y.line; });

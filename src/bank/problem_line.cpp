@@ -1,7 +1,7 @@
 #include "bank/problem_line.h"
 
+#include "bank/catalogue.h"
 #include "base/numbers.h"
-#include "start/catalogue.h"
 
 namespace bunsu {
 
@@ -16,6 +16,13 @@ Answer answer_of(std::string_view line) {
   return {field_int(line, 7), field_int(line, 8), field_int(line, 9)};
 }
 
+void set_operand(Problem& p, int label, double value) {
+  const auto k = static_cast<std::size_t>(label);
+  p.captions[k] = plain_text(value);
+  p.mon[k] = to_int16(value).value_or(0);
+  p.written[k] = p.captions[k] != "0";
+}
+
 }  // namespace
 
 double field_value(std::string_view line, int n) {
@@ -24,9 +31,9 @@ double field_value(std::string_view line, int n) {
   return leading_number(line.substr(start, 2));
 }
 
-TwoTermProblem decode_two_term(std::string_view line, int syurui) {
-  TwoTermProblem p;
-  for (int k = 0; k < 6; ++k) p.mon[static_cast<std::size_t>(k)] = plain_text(field_value(line, k + 1));
+Problem decode_two_term(std::string_view line, int syurui) {
+  Problem p;
+  for (int k = 0; k < 6; ++k) set_operand(p, k, field_value(line, k + 1));
   p.answer = answer_of(line);
   if (has_cancelling(syurui)) {
     p.hojo1 = field_int(line, 10);
@@ -35,17 +42,19 @@ TwoTermProblem decode_two_term(std::string_view line, int syurui) {
   return p;
 }
 
-ThreeTermProblem decode_three_term(std::string_view line) {
-  // Label index for fields 1 to 6: the file writes denominator, numerator.
+Problem decode_three_term(std::string_view line) {
+  // Label of fields 1 to 6: the file writes denominator, numerator.
   static constexpr std::array<int, 6> label_of_field{1, 0, 3, 2, 5, 4};
-  ThreeTermProblem p;
-  for (int f = 0; f < 6; ++f)
-    p.mon[static_cast<std::size_t>(label_of_field[static_cast<std::size_t>(f)])] =
-        plain_text(field_value(line, f + 1));
+  Problem p;
+  for (int f = 0; f < 6; ++f) set_operand(p, label_of_field[static_cast<std::size_t>(f)], field_value(line, f + 1));
   p.answer = answer_of(line);
   p.hojo1 = field_int(line, 10);
   p.hojo2 = field_int(line, 11);
   return p;
+}
+
+Problem decode_problem(std::string_view line, int syurui) {
+  return drill_screen(syurui) == DrillScreen::three_term ? decode_three_term(line) : decode_two_term(line, syurui);
 }
 
 std::string_view operator_sign(int code) {

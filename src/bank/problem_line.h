@@ -18,31 +18,33 @@ struct Answer {
   std::int16_t seisu = 0;  // whole part
   std::int16_t bunbo = 0;  // denominator
   std::int16_t bunsi = 0;  // numerator
+  bool operator==(const Answer&) const = default;
 };
 
-// A two-term problem as the drill shows it. mon[0..5] are the captions of the
-// operand labels: whole, denominator, numerator of the first operand, then the
-// same of the second (for whole-number second operands the number is mon[5]).
-struct TwoTermProblem {
-  std::array<std::string, 6> mon;
+// A problem as a drill window shows it and as its judging and hints read it.
+// Index k is the operand label lblmon(k):
+// - two-term: whole part, denominator, numerator of the first operand, then
+//   the same of the second (a whole-number second operand is in 5);
+// - three-term: numerator, denominator of the first fraction, then of the
+//   second and the third (the file writes each fraction denominator first).
+struct Problem {
+  std::array<std::string, 6> captions;  // as the labels show them: 07 as "7"
+  std::array<std::int16_t, 6> mon{};    // the same as numbers
+  // False where the caption is "0": nothing written there, so the two-term
+  // window hides that label (and a bar whose denominator it is).
+  std::array<bool, 6> written{};
   Answer answer;
-  std::int16_t hojo1 = 0;  // cancelling factors, multiplication and division only
+  // Two-term: the cancelling factors (multiplication and division only).
+  // Three-term: the codes of the two operators, 0 +, 1 -, 2 x, 3 /.
+  std::int16_t hojo1 = 0;
   std::int16_t hojo2 = 0;
 };
 
-TwoTermProblem decode_two_term(std::string_view line, int syurui);
+Problem decode_two_term(std::string_view line, int syurui);
+Problem decode_three_term(std::string_view line);
 
-// A three-term problem. mon[0..5] are the captions numerator 1, denominator 1,
-// numerator 2, denominator 2, numerator 3, denominator 3 (the file writes each
-// fraction denominator first).
-struct ThreeTermProblem {
-  std::array<std::string, 6> mon;
-  Answer answer;
-  std::int16_t hojo1 = 0;  // operator codes: 0 +, 1 -, 2 x, 3 /
-  std::int16_t hojo2 = 0;
-};
-
-ThreeTermProblem decode_three_term(std::string_view line);
+// The layout the catalogue gives the type.
+Problem decode_problem(std::string_view line, int syurui);
 
 // The sign of an operator code, or an empty view for a code outside 0 to 3.
 std::string_view operator_sign(int code);

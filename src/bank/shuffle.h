@@ -3,7 +3,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+
+#include "base/random.h"
 
 namespace bunsu {
 
@@ -11,12 +12,6 @@ inline constexpr int bank_rows = 20;
 inline constexpr int drill_length = 10;
 
 using Order = std::array<std::int16_t, bank_rows>;
-
-// Uniform single-precision values in [0, 1).
-using UnitRandom = std::function<float()>;
-
-// A generator seeded from the clock; every call of this makes a fresh one.
-UnitRandom clock_seeded_random();
 
 // Starts from the identity and, for i = 19 down to 1, swaps row i with row
 // floor(r x i): j is always below i, so the result is one cycle with no row

@@ -1,6 +1,5 @@
 #include "base/qt_look.h"
 
-#include <QLabel>
 #include <QWidget>
 
 namespace bunsu {
@@ -12,27 +11,20 @@ QColor qcolour(std::uint32_t bgr) {
 
 namespace {
 
-QString face_name(Face face) {
-  switch (face) {
-    case Face::gothic: return QStringLiteral("ＭＳ ゴシック");
-    case Face::pgothic: return QStringLiteral("ＭＳ Ｐゴシック");
-    case Face::mincho: return QStringLiteral("ＭＳ 明朝");
-  }
-  return {};
-}
-
 QString css(std::uint32_t bgr) { return qcolour(bgr).name(); }
 
 }  // namespace
 
 void install_font_substitutes() {
-  QFont::insertSubstitution(face_name(Face::gothic), QStringLiteral("IPAGothic"));
-  QFont::insertSubstitution(face_name(Face::pgothic), QStringLiteral("IPAPGothic"));
-  QFont::insertSubstitution(face_name(Face::mincho), QStringLiteral("IPAMincho"));
+  for (const FaceNames& f : design_faces) {
+    QStringList stand_ins;
+    for (std::string_view name : f.stand_ins) stand_ins << to_qstring(name);
+    QFont::insertSubstitutions(to_qstring(f.design), stand_ins);
+  }
 }
 
 QFont design_font(Face face, bool bold, double point_size) {
-  QFont font(face_name(face));
+  QFont font = face == Face::system ? QFont() : QFont(to_qstring(design_name(face)));
   font.setBold(bold);
   if (point_size > 0) font.setPointSizeF(point_size);
   return font;
@@ -43,16 +35,6 @@ void haiti(QWidget* control, std::int16_t width, std::int16_t height, std::int16
   control->resize(width, height);
   control->move(left, control->y());
   control->move(left, top);
-}
-
-void apply_look(QLabel* label, const LabelLook& look) {
-  QString sheet = QStringLiteral("QLabel { color: %1; ").arg(css(look.text));
-  sheet += look.transparent ? QStringLiteral("background: transparent; ")
-                            : QStringLiteral("background-color: %1; ").arg(css(look.background));
-  sheet += look.border ? QStringLiteral("border: 1px solid black; ") : QStringLiteral("border: none; ");
-  sheet += QStringLiteral("padding: 0px; }");
-  label->setStyleSheet(sheet);
-  label->setAlignment(look.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
 }
 
 QString button_style(std::uint32_t background) {

@@ -1,6 +1,5 @@
 #include "base/widgets.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -8,108 +7,179 @@
 
 namespace bunsu {
 
-DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {}
-
-DesignLabel::DesignLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
-
-void DesignLabel::set_fill(const QColor& colour) {
-  if (colour == fill_) return;
-  fill_ = colour;
-  update();
+BoxLook box_look(const LabelLook& look) {
+  BoxLook box;
+  if (!look.transparent) box.fill = qcolour(look.background);
+  box.text = qcolour(look.text);
+  box.border = look.border;
+  box.align = look.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
+  return box;
 }
 
-void DesignLabel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (fill_.isValid()) painter.fillRect(rect(), fill_);
-  drawFrame(&painter);
-  if (text().isEmpty()) return;
-  const QRectF area = contentsRect();
-  const QFont f = font();
-  const QFontMetricsF metrics(f, this);
-  const qreal em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * logicalDpiY() / 72.0;
-  // Where the design's faces put the baseline within their em.
-  const qreal em_ascent = 0.88 * em;
+namespace {
 
-  QTextLayout layout(text(), f, this);
+// Lays out `text` in `width` and returns the number of lines.
+int lay_out_lines(QTextLayout& layout, qreal width, qreal em, qreal first_baseline, bool wrap, Qt::Alignment align) {
   QTextOption option;
-  option.setWrapMode(wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  option.setAlignment(alignment() & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setAlignment(align & Qt::AlignHorizontal_Mask);
   layout.setTextOption(option);
   layout.beginLayout();
   int lines = 0;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(area.width());
-    line.setPosition(QPointF(0, lines * em + em_ascent - metrics.ascent()));
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, lines * em + first_baseline));
     ++lines;
   }
   layout.endLayout();
-  qreal top = area.top();
-  if (alignment() & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
-  else if (alignment() & Qt::AlignBottom) top += area.height() - lines * em;
-  painter.setPen(palette().color(foregroundRole()));
-  painter.setClipRect(area);
-  layout.draw(&painter, QPointF(area.left(), top));
+  return lines;
 }
 
-ClickLabel::ClickLabel(QWidget* parent) : DesignLabel(parent) {}
-
-void ClickLabel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) pressed_ = true;
-  DesignLabel::mousePressEvent(event);
+qreal em_of(const QFont& font, qreal logical_dpi) {
+  return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * logical_dpi / 72.0;
 }
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool was_pressed = pressed_;
-  pressed_ = false;
-  DesignLabel::mouseReleaseEvent(event);
-  if (was_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    emit clicked();
+}  // namespace
+
+void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
+               qreal logical_dpi) {
+  if (look.fill.isValid()) painter.fillRect(rect, look.fill);
+  const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
+  if (!text.isEmpty() && !area.isEmpty()) {
+    QFont f = font;
+    if (look.shrink_to_fit && area.width() > 0) {
+      const qreal wide = QFontMetricsF(f, painter.device()).horizontalAdvance(text);
+      if (wide > area.width()) f.setPointSizeF(std::max(1.0, f.pointSizeF() * area.width() / wide * 0.97));
+    }
+    const qreal em = em_of(f, logical_dpi);
+    const QFontMetricsF metrics(f, painter.device());
+    // Where the design's faces put the baseline within their em.
+    const qreal em_ascent = 0.88 * em;
+    QTextLayout layout(text, f, painter.device());
+    const int lines = lay_out_lines(layout, area.width(), em, em_ascent - metrics.ascent(), look.wrap, look.align);
+    qreal top = area.top();
+    if (look.align & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
+    else if (look.align & Qt::AlignBottom) top += area.height() - lines * em;
+    painter.save();
+    painter.setPen(look.text);
+    painter.setClipRect(area);
+    layout.draw(&painter, QPointF(area.left(), top));
+    painter.restore();
+  }
+  if (look.border) {
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
 }
 
-SvgPicture::SvgPicture(const QString& resource, QWidget* parent) : QWidget(parent), renderer_(resource) {
+DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {}
+
+DesignLabel::DesignLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void DesignLabel::set_look(const BoxLook& look) {
+  look_ = look;
+  update();
+}
+
+void DesignLabel::set_fill(const QColor& colour) {
+  if (colour == look_.fill) return;
+  look_.fill = colour;
+  update();
+}
+
+QSize DesignLabel::sizeHint() const { return size(); }
+
+void DesignLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paint_box(painter, rect(), text(), font(), look_, logicalDpiY());
+}
+
+LabelButton::LabelButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
+
+LabelButton::LabelButton(const QString& text, QWidget* parent) : LabelButton(parent) { setText(text); }
+
+void LabelButton::set_look(const BoxLook& look) {
+  look_ = look;
+  update();
+}
+
+void LabelButton::set_fill(const QColor& colour) {
+  if (colour == look_.fill) return;
+  look_.fill = colour;
+  update();
+}
+
+void LabelButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paint_box(painter, rect(), text(), font(), look_, logicalDpiY());
+}
+
+void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {
+  if (!renderer_.isValid() || box.isEmpty()) return;
+  const QSize pixels = box.size() * ratio;
+  if (cache_.size() != pixels) {
+    cache_ = QPixmap(pixels);
+    cache_.fill(Qt::transparent);
+    QPainter art(&cache_);
+    art.setRenderHint(QPainter::Antialiasing);
+    renderer_.render(&art, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    cache_.setDevicePixelRatio(ratio);
+  }
+  painter.drawPixmap(box.topLeft(), cache_);
+}
+
+SvgPicture::SvgPicture(const QString& resource, QWidget* parent) : QWidget(parent), art_(resource) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void SvgPicture::set_border(bool on) {
+void SvgPicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  art_.draw(painter, rect(), devicePixelRatioF());
+}
+
+PictureButton::PictureButton(const QString& resource, QWidget* parent) : QAbstractButton(parent), art_(resource) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setFocusPolicy(Qt::NoFocus);
+  // Held down it draws without its border; let go, with it again.
+  connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
+  connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
+}
+
+void PictureButton::set_border(bool on) {
   if (border_ == on) return;
   border_ = on;
   update();
 }
 
-void SvgPicture::paintEvent(QPaintEvent*) {
+void PictureButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRect box = border_ ? rect().adjusted(1, 1, -1, -1) : rect();
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels = box.size() * ratio;
-  if (renderer_.isValid() && !box.isEmpty()) {
-    if (cache_.size() != pixels) {
-      cache_ = QPixmap(pixels);
-      cache_.fill(Qt::transparent);
-      QPainter art(&cache_);
-      art.setRenderHint(QPainter::Antialiasing);
-      renderer_.render(&art, QRectF(QPointF(0, 0), QSizeF(pixels)));
-      cache_.setDevicePixelRatio(ratio);
-    }
-    painter.drawPixmap(box.topLeft(), cache_);
-  }
-  if (border_) {
+  // The picture keeps its place inside the border whether the border shows or not.
+  art_.draw(painter, border_ ? rect().adjusted(1, 1, -1, -1) : rect(), devicePixelRatioF());
+  if (has_border()) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 }
 
-void SvgPicture::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  pressed_ = true;
-  emit mouse_down();
+QFrame* make_panel(QWidget* parent, std::string_view name, std::uint32_t background, bool border) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(to_qstring(name));
+  set_panel_look(panel, background, border);
+  return panel;
 }
 
-void SvgPicture::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !pressed_) return;
-  pressed_ = false;
-  emit mouse_up();
-  if (rect().contains(event->position().toPoint())) emit clicked();
+void set_panel_look(QFrame* panel, std::uint32_t background, bool border) {
+  panel->setAutoFillBackground(true);
+  QPalette p = panel->palette();
+  p.setColor(QPalette::Window, qcolour(background));
+  p.setColor(QPalette::WindowText, Qt::black);
+  panel->setPalette(p);
+  if (border) {
+    panel->setFrameShape(QFrame::Box);
+    panel->setLineWidth(1);
+  }
 }
 
 Bar::Bar(QWidget* parent) : QWidget(parent) {}

@@ -1,67 +1,129 @@
-// Small controls the windows share: a label that reports clicks, a picture
-// drawn from SVG and stretched to its box, and a fraction bar.
+// Small controls the windows share: labels that paint their own box and
+// text, the same as a clickable button, SVG pictures (plain and clickable)
+// drawn once per size, and a fraction bar.
 #pragma once
 
+#include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QWidget>
+#include <string_view>
+
+#include "base/qt_look.h"
 
 namespace bunsu {
 
-// A label that sets its lines one em apart, as the design's faces do. The
-// faces standing in for them are taller than their em, and without this a
-// second line or a large mark would be cut off at the foot of its box.
+// How a label box is drawn: its fill (none when transparent), its text
+// colour, a one-pixel black border drawn over the fill, and the alignment.
+struct BoxLook {
+  QColor fill;  // invalid: transparent
+  QColor text = Qt::black;
+  bool border = false;
+  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+  bool wrap = true;
+  // A text too wide for the box is drawn smaller until it fits, so what the
+  // child typed is always seen whole.
+  bool shrink_to_fit = false;
+};
+
+BoxLook box_look(const LabelLook& look);
+
+// Draws a label box: fill, text set with its lines one em apart (the design's
+// faces are one em tall; the faces standing in for them are taller, and
+// without this a second line or a large mark would be cut at the foot of its
+// box), then the border, so nothing covers it.
+void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
+               qreal logical_dpi);
+
+// A label that paints itself from its look.
 class DesignLabel : public QLabel {
   Q_OBJECT
  public:
   explicit DesignLabel(QWidget* parent = nullptr);
   DesignLabel(const QString& text, QWidget* parent);
-  // A background painted by the label itself: changing it is only a repaint,
-  // cheap enough for a colour that changes five times a second.
+  void set_look(const BoxLook& look);
+  const BoxLook& look() const { return look_; }
+  // A fill that changes often (the blinking answer slot): only a repaint.
   void set_fill(const QColor& colour);
-  QColor fill() const { return fill_; }
+  QColor fill() const { return look_.fill; }
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
  private:
-  QColor fill_;
+  BoxLook look_;
 };
 
-class ClickLabel : public DesignLabel {
+// A clickable label: a button that looks like a label box. It takes no
+// focus, so Enter and Space stay with the button that has it.
+class LabelButton : public QAbstractButton {
   Q_OBJECT
  public:
-  explicit ClickLabel(QWidget* parent = nullptr);
- signals:
-  void clicked();
+  explicit LabelButton(QWidget* parent = nullptr);
+  LabelButton(const QString& text, QWidget* parent);
+  void set_look(const BoxLook& look);
+  const BoxLook& look() const { return look_; }
+  void set_fill(const QColor& colour);
+  QColor fill() const { return look_.fill; }
+
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
  private:
-  bool pressed_ = false;
+  BoxLook look_;
 };
 
-// Renders its SVG afresh at the box size, so it is crisp at every scale.
+// An SVG drawn at the size it is shown, once per size.
+class SvgCache {
+ public:
+  explicit SvgCache(const QString& resource) : renderer_(resource) {}
+  bool is_valid() const { return renderer_.isValid(); }
+  void draw(QPainter& painter, const QRect& box, qreal device_pixel_ratio);
+
+ private:
+  QSvgRenderer renderer_;
+  QPixmap cache_;
+};
+
+// A picture stretched to its box.
 class SvgPicture : public QWidget {
   Q_OBJECT
  public:
   SvgPicture(const QString& resource, QWidget* parent = nullptr);
-  void set_border(bool on);
-  bool has_border() const { return border_; }
-  bool is_valid() const { return renderer_.isValid(); }
- signals:
-  void clicked();
-  void mouse_down();
-  void mouse_up();
+  bool is_valid() const { return art_.is_valid(); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
-  QSvgRenderer renderer_;
-  QPixmap cache_;  // the picture at the current size, drawn once
-  bool border_ = false;
-  bool pressed_ = false;
+  SvgCache art_;
 };
+
+// A clickable picture with an optional single border, which it loses while
+// it is held down: the pressed look of the tool bar.
+class PictureButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  PictureButton(const QString& resource, QWidget* parent = nullptr);
+  void set_border(bool on);
+  bool has_border() const { return border_ && !isDown(); }
+  bool is_valid() const { return art_.is_valid(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  SvgCache art_;
+  bool border_ = false;
+};
+
+// A picture box that holds controls: a fill of its own and an optional
+// single border.
+QFrame* make_panel(QWidget* parent, std::string_view name, std::uint32_t background, bool border);
+void set_panel_look(QFrame* panel, std::uint32_t background, bool border);
 
 // A horizontal bar `thickness` pixels thick, centred on the line it stands for.
 class Bar : public QWidget {
@@ -69,6 +131,7 @@ class Bar : public QWidget {
  public:
   explicit Bar(QWidget* parent = nullptr);
   void set_line(double x1, double y, double x2, int thickness = 3);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 };

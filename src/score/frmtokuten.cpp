@@ -1,12 +1,11 @@
 #include "score/frmtokuten.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "start/catalogue.h"
+#include "bank/catalogue.h"
 
 namespace bunsu {
 
@@ -22,6 +21,13 @@ constexpr std::uint32_t end_magenta = 0x00FF00FF;
 // The picture is drawn at its own size, about 3.2 x 5.7 inches.
 constexpr double picture_width_inches = 3.2;
 constexpr double picture_height_inches = 5.7;
+
+DesignLabel* make_label(QWidget* parent, const char* name, const QString& text, std::uint32_t colour) {
+  auto* label = new DesignLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->set_look(box_look({.text = colour, .transparent = true}));
+  return label;
+}
 
 void place(QWidget* w, const ScoreBox& b) {
   w->setGeometry(qRound(b.left), qRound(b.top), qRound(b.width), qRound(b.height));
@@ -39,12 +45,9 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   background = new SvgPicture(QStringLiteral(":/art/score_boy.svg"), this);
   background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  Label1 = new DesignLabel(QStringLiteral("あなたのとくてんは"), this);
-  apply_look(Label1, {.text = heading_blue, .transparent = true});
-  Label2 = new DesignLabel(QString::number(ctx_.tokuten * 10), this);
-  apply_look(Label2, {.text = score_red, .transparent = true});
-  Label3 = new DesignLabel(QStringLiteral("てん"), this);
-  apply_look(Label3, {.text = unit_green, .transparent = true});
+  Label1 = make_label(this, "Label1", QStringLiteral("あなたのとくてんは"), heading_blue);
+  Label2 = make_label(this, "Label2", QString::number(ctx_.tokuten * 10), score_red);
+  Label3 = make_label(this, "Label3", QStringLiteral("てん"), unit_green);
 
   Command1 = new QPushButton(QStringLiteral("もう一度する"), this);
   Command1->setStyleSheet(button_style(again_cyan));
@@ -54,14 +57,11 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   Command3->setStyleSheet(button_style(end_magenta));
 
   connect(Command1, &QPushButton::clicked, this, [this] {
-    const auto entry = exercise(ctx_.syurui);
-    leave(entry && entry->window == DrillWindow::ThreeTerm ? Screen::three_term : Screen::two_term);
+    ctx_.hand_over->show(
+        drill_screen(ctx_.syurui) == DrillScreen::three_term ? Screen::three_term : Screen::two_term, this);
   });
-  connect(Command2, &QPushButton::clicked, this, [this] { leave(Screen::menu); });
-  connect(Command3, &QPushButton::clicked, this, [this] {
-    handed_over_ = true;
-    ctx_.hand_over->end_program();
-  });
+  connect(Command2, &QPushButton::clicked, this, [this] { ctx_.hand_over->show(Screen::menu, this); });
+  connect(Command3, &QPushButton::clicked, this, [this] { ctx_.hand_over->end_program(); });
 
   const QSize screen = ctx_.screen_size();
   setGeometry(0, 0, screen.width(), screen.height());
@@ -95,20 +95,6 @@ void frmtokuten::resizeEvent(QResizeEvent* event) {
   if (size() != laid_out_for_) lay_out();
 }
 
-void frmtokuten::leave(Screen next) {
-  if (handed_over_) return;
-  if (!ctx_.hand_over->show(next)) return;
-  handed_over_ = true;
-  close();
-}
 
-void frmtokuten::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  // Its close box ends the program: no other window is open.
-  if (!handed_over_) {
-    handed_over_ = true;
-    ctx_.hand_over->end_program();
-  }
-}
 
 }  // namespace bunsu

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "score/score_layout.h"
-#include "start/app_context.h"
+#include "base/app_context.h"
+#include "rules/score_layout.h"
 
 class QLabel;
 class QPushButton;
@@ -30,16 +30,13 @@ class frmtokuten : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void lay_out();
-  void leave(Screen next);
 
   AppContext& ctx_;
   ScoreLayout layout_;
   QSize laid_out_for_;
-  bool handed_over_ = false;
 };
 
 }  // namespace bunsu

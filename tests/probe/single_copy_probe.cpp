@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "start/single_copy.h"
+#include "app/single_copy.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

@@ -1,16 +1,24 @@
-#include "start/app.h"
+#include "app/app.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include "drill/frmbunsu.h"
+#include "menu/frmhyosi.h"
 #include "score/frmtokuten.h"
-#include "start/frmhyosi.h"
 
 namespace bunsu {
 
 App::App(AppContext& context) : ctx_(context) { ctx_.hand_over = this; }
 
-bool App::show(Screen screen) {
+App::~App() {
+  if (ctx_.hand_over == this) ctx_.hand_over = nullptr;
+  delete current_.data();
+}
+
+bool App::show(Screen screen, QWidget* from) {
+  // A window already handed over (an event still on its way to it) leads nowhere.
+  if (from && from != current_.data()) return false;
   QWidget* next = nullptr;
   bool full_screen = false;
   switch (screen) {
@@ -19,11 +27,12 @@ bool App::show(Screen screen) {
     case Screen::score: next = new frmtokuten(ctx_); break;
     case Screen::three_term:
       // The three-term drill is not part of this program yet.
-      ctx_.services->message(current_, QStringLiteral("この問題はまだ準備中です。ほかの問題をえらんでね。"),
+      ctx_.services->message(from, QStringLiteral("この問題はまだ準備中です。ほかの問題をえらんでね。"),
                              QStringLiteral("お知らせ"));
       return false;
   }
   next->setAttribute(Qt::WA_DeleteOnClose);
+  next->installEventFilter(this);
   current_ = next;
   if (!ctx_.screen.isEmpty()) {
     next->show();  // a fixed screen size (tests): keep the size the window took
@@ -34,7 +43,21 @@ bool App::show(Screen screen) {
   }
   next->raise();
   next->activateWindow();
+  if (from) {
+    leaving_ = from;
+    from->close();
+    leaving_ = nullptr;
+  }
   return true;
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && watched != leaving_.data() && watched == current_.data()) {
+    // Closed from outside, the window on screen is the last one: the program
+    // ends rather than run on unseen.
+    end_program();
+  }
+  return false;
 }
 
 void App::end_program() { QCoreApplication::exit(0); }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "start/app_context.h"
+#include "base/app_context.h"
 
 class QSoundEffect;
 
@@ -26,6 +26,9 @@ class DesktopServices : public Services {
   std::unique_ptr<QSoundEffect> seikai_;
   std::unique_ptr<QSoundEffect> matigai_;
 };
+
+// A modal box with a text, a title and OK only, in the program's look.
+void show_message(QWidget* over, const QString& text, const QString& title);
 
 // The file name of each sound, in the program folder.
 QString sound_file(Sound sound);

@@ -1,4 +1,4 @@
-#include "drill/judging.h"
+#include "rules/judging.h"
 
 #include "base/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "drill/answer_entry.h"
+#include "rules/answer_entry.h"
 
 namespace bunsu {
 

@@ -1,15 +1,12 @@
-// The fraction drill: one running copy, the program folder as working folder,
-// then the menu.
+// The fraction drill: one running copy, then the menu.
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPointer>
 
+#include "app/app.h"
+#include "app/desktop_services.h"
+#include "app/single_copy.h"
 #include "base/qt_look.h"
-#include "start/app.h"
-#include "start/desktop_services.h"
-#include "start/single_copy.h"
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(art);
@@ -20,22 +17,18 @@ int main(int argc, char* argv[]) {
 
   bunsu::SingleCopy single_copy;
   if (!single_copy.acquire()) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("下にあるよ"), QMessageBox::Ok);
-    box.exec();
+    bunsu::show_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
     return 0;
   }
 
-  const QString program_dir = QCoreApplication::applicationDirPath();
-  QDir::setCurrent(program_dir);
-
   bunsu::AppContext context;
-  context.program_dir = program_dir;
-  bunsu::DesktopServices services(program_dir);
+  context.program_dir = QCoreApplication::applicationDirPath();
+  bunsu::DesktopServices services(context.program_dir);
   context.services = &services;
   bunsu::App app(context);
   // Windows close themselves as they hand over; the end commands end the loop.
   QApplication::setQuitOnLastWindowClosed(false);
-  app.show(bunsu::Screen::menu);
+  app.show(bunsu::Screen::menu, nullptr);
   const int code = QApplication::exec();
 
   QList<QPointer<QWidget>> left;

@@ -7,9 +7,9 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
-#include <functional>
+#include <string_view>
 
-#include "bank/shuffle.h"
+#include "base/random.h"
 
 class QWidget;
 
@@ -19,12 +19,13 @@ enum class Screen { menu, two_term, three_term, score };
 
 enum class Sound { seikai, matigai };
 
-// The next window: shown first, then the caller closes itself.
+// The way from one main window to the next.
 class HandOver {
  public:
   virtual ~HandOver() = default;
-  // False when that window cannot be shown; the caller then stays open.
-  virtual bool show(Screen screen) = 0;
+  // Shows the next window, then closes `from` (when given). False when the
+  // next window cannot be shown; `from` then stays open.
+  virtual bool show(Screen next, QWidget* from) = 0;
   // Ends the program at once.
   virtual void end_program() = 0;
 };
@@ -59,6 +60,8 @@ struct AppContext {
   Services* services = nullptr;
 
   QSize screen_size() const;
+  // A data file of the program by its bare name.
+  QString data_path(std::string_view name) const;
 };
 
 }  // namespace bunsu

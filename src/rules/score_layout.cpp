@@ -1,4 +1,4 @@
-#include "score/score_layout.h"
+#include "rules/score_layout.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
-#include "start/desktop_services.h"
+#include "app/desktop_services.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSoundEffect>
 #include <QUrl>
@@ -42,12 +43,16 @@ void DesktopServices::play(Sound sound) {
   e->play();
 }
 
-void DesktopServices::message(QWidget* over, const QString& text, const QString& title) {
+void show_message(QWidget* over, const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
   // Large enough for a child to read; no picture on the button either.
   box.setFont(design_font(Face::gothic, false, 14));
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box.exec();
+}
+
+void DesktopServices::message(QWidget* over, const QString& text, const QString& title) {
+  show_message(over, text, title);
 }
 
 void DesktopServices::beep() { QApplication::beep(); }

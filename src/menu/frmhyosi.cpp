@@ -1,6 +1,5 @@
-#include "start/frmhyosi.h"
+#include "menu/frmhyosi.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,11 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "base/numbers.h"
+#include "bank/catalogue.h"
+#include "base/placing.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "start/catalogue.h"
-#include "start/menu_layout.h"
+#include "menu/menu_layout.h"
 
 namespace bunsu {
 
@@ -42,8 +41,9 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   area->setPalette(back);
   setCentralWidget(area);
 
-  Label1 = new DesignLabel(QStringLiteral("学習することを選んでね"), area);
-  apply_look(Label1, {.text = heading_blue, .transparent = true, .centred = true});
+  auto* heading = new DesignLabel(QStringLiteral("学習することを選んでね"), area);
+  heading->set_look(box_look({.text = heading_blue, .transparent = true, .centred = true}));
+  Label1 = heading;
 
   List1 = new QListWidget(area);
   List1->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(qcolour(list_white).name()));
@@ -51,16 +51,13 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   for (const Exercise& e : catalogue) List1->addItem(to_qstring(e.menu_text));
 
   Image1 = new SvgPicture(QStringLiteral(":/art/image1.svg"), area);
+  Image1->setAccessibleName(QStringLiteral("えらんでね"));
 
   Command1 = new QPushButton(QStringLiteral("学習を始める"), area);
   Command1->setStyleSheet(button_style(start_green));
   Command1->setToolTip(QStringLiteral("ここをおすと学習が始まるよ"));
 
-  picoto = new QFrame(area);
-  picoto->setAutoFillBackground(true);
-  QPalette frame = picoto->palette();
-  frame.setColor(QPalette::Window, qcolour(sound_frame));
-  picoto->setPalette(frame);
+  picoto = make_panel(area, "picoto", sound_frame, false);
   opotoari = new QRadioButton(QStringLiteral("音あり"), picoto);
   opotoari->setStyleSheet(radio_style(sound_on_red));
   opotoari->setToolTip(QStringLiteral("音がでるよ"));
@@ -80,12 +77,14 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   connect(Command1, &QPushButton::clicked, this, &frmhyosi::start);
   connect(mnuhajime, &QAction::triggered, this, &frmhyosi::start);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { start(); });
-  connect(mnuend, &QAction::triggered, this, [this] {
-    handed_over_ = true;
-    ctx_.hand_over->end_program();
-  });
+  connect(mnuend, &QAction::triggered, this, [this] { ctx_.hand_over->end_program(); });
   connect(opotoari, &QRadioButton::clicked, this, [this] { ctx_.otonasi = 0; });
   connect(opotonasi, &QRadioButton::clicked, this, [this] { ctx_.otonasi = 1; });
+
+  for (auto [control, name] : {std::pair<QWidget*, const char*>{Label1, "Label1"}, {List1, "List1"},
+                               {Image1, "Image1"}, {Command1, "Command1"}, {picoto, "picoto"},
+                               {opotoari, "opotoari"}, {opotonasi, "opotonasi"}})
+    control->setObjectName(QString::fromLatin1(name));
 
   List1->setCurrentRow(0);
   ctx_.syurui = 0;
@@ -98,28 +97,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
 
 void frmhyosi::lay_out() {
   bairitu_ = menu_factor(width());
-  auto control_of = [this](MenuControl c) -> QWidget* {
-    switch (c) {
-      case MenuControl::Label1: return Label1;
-      case MenuControl::List1: return List1;
-      case MenuControl::Image1: return Image1;
-      case MenuControl::Command1: return Command1;
-      case MenuControl::picoto: return picoto;
-      case MenuControl::opotoari: return opotoari;
-      case MenuControl::opotonasi: return opotonasi;
-    }
-    return nullptr;
-  };
-  for (const MenuBox& box : menu_layout) {
-    QWidget* w = control_of(box.control);
-    haiti(w, scaled_px(bairitu_, box.width), scaled_px(bairitu_, box.height), scaled_px(bairitu_, box.left),
-          scaled_px(bairitu_, box.top));
-    if (box.font > 0) {
-      const Face face = box.control == MenuControl::Label1 || box.control == MenuControl::List1 ? Face::mincho
-                                                                                              : Face::gothic;
-      w->setFont(design_font(face, true, scaled(bairitu_, box.font)));
-    }
-  }
+  place_rows(this, menu_layout, bairitu_);
 }
 
 void frmhyosi::resizeEvent(QResizeEvent* event) {
@@ -130,14 +108,10 @@ void frmhyosi::resizeEvent(QResizeEvent* event) {
 }
 
 void frmhyosi::start() {
-  if (handed_over_) return;
   const int row = List1->currentRow();
   ctx_.syurui = static_cast<std::int16_t>(row < 0 ? 0 : row);
-  const auto entry = exercise(ctx_.syurui);
-  const Screen next = entry && entry->window == DrillWindow::ThreeTerm ? Screen::three_term : Screen::two_term;
-  if (!ctx_.hand_over->show(next)) return;
-  handed_over_ = true;
-  close();
+  ctx_.hand_over->show(drill_screen(ctx_.syurui) == DrillScreen::three_term ? Screen::three_term : Screen::two_term,
+                       this);
 }
 
 void frmhyosi::keyPressEvent(QKeyEvent* event) {
@@ -149,13 +123,5 @@ void frmhyosi::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
-void frmhyosi::closeEvent(QCloseEvent* event) {
-  QMainWindow::closeEvent(event);
-  // Closed by its close box, the menu is the last window: the program ends.
-  if (!handed_over_) {
-    handed_over_ = true;
-    ctx_.hand_over->end_program();
-  }
-}
 
 }  // namespace bunsu

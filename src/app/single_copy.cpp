@@ -1,4 +1,4 @@
-#include "start/single_copy.h"
+#include "app/single_copy.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 
 #include <QMainWindow>
 
-#include "start/app_context.h"
+#include "base/app_context.h"
 
 class QLabel;
 class QListWidget;
@@ -39,14 +39,12 @@ class frmhyosi : public QMainWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void lay_out();
 
   AppContext& ctx_;
   float bairitu_ = 1.0f;
-  bool handed_over_ = false;
 };
 
 }  // namespace bunsu

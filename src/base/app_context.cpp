@@ -1,5 +1,6 @@
-#include "start/app_context.h"
+#include "base/app_context.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -9,6 +10,10 @@ QSize AppContext::screen_size() const {
   if (!screen.isEmpty()) return screen;
   if (const QScreen* primary = QGuiApplication::primaryScreen()) return primary->geometry().size();
   return {800, 600};
+}
+
+QString AppContext::data_path(std::string_view name) const {
+  return QDir(program_dir).filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 }  // namespace bunsu

@@ -1,0 +1,35 @@
+// The hand-over between windows: one main window at a time, each new one
+// created afresh so its load step runs again. It shows the next window, then
+// closes the one that asked; a window closed any other way (its close box, a
+// window manager) is the last one, and the program ends.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "base/app_context.h"
+
+namespace bunsu {
+
+class App : public QObject, public HandOver {
+  Q_OBJECT
+ public:
+  explicit App(AppContext& context);
+  ~App() override;
+  bool show(Screen next, QWidget* from) override;
+  void end_program() override;
+
+  // The window shown last (null once it is gone).
+  QWidget* current() const { return current_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  AppContext& ctx_;
+  QPointer<QWidget> current_;
+  QPointer<QWidget> leaving_;  // the window being closed by a hand-over
+};
+
+}  // namespace bunsu

@@ -1,0 +1,42 @@
+// Rows of a window's layout table: a control by its design name (also the
+// widget's objectName), its box in design units in haiti order, and its font.
+#pragma once
+
+#include <string_view>
+
+#include "base/fonts.h"
+
+namespace bunsu {
+
+enum class FontSize { none, scaled, fixed };
+
+struct LayoutRow {
+  std::string_view name;
+  int width, height, left, top;
+  double points = 0;  // design points
+  FontSize size = FontSize::none;
+  Face face = Face::gothic;
+  bool bold = true;
+};
+
+// Shorthands for the tables: a box alone, a box with a scaled font, a box
+// whose font keeps its design size at every scale.
+constexpr LayoutRow box(std::string_view name, int width, int height, int left, int top) {
+  return {name, width, height, left, top};
+}
+constexpr LayoutRow scaled_font(std::string_view name, int width, int height, int left, int top, double points,
+                                Face face = Face::gothic, bool bold = true) {
+  return {name, width, height, left, top, points, FontSize::scaled, face, bold};
+}
+constexpr LayoutRow fixed_font(std::string_view name, int width, int height, int left, int top, double points,
+                               Face face = Face::gothic, bool bold = true) {
+  return {name, width, height, left, top, points, FontSize::fixed, face, bold};
+}
+
+// A fraction bar from (x1, y) to (x2, y) in design units.
+struct LineRow {
+  std::string_view name;
+  int x1, y1, x2, y2;
+};
+
+}  // namespace bunsu

@@ -1,0 +1,13 @@
+// The drill's source of chance: uniform single-precision values in [0, 1).
+#pragma once
+
+#include <functional>
+
+namespace bunsu {
+
+using UnitRandom = std::function<float()>;
+
+// A generator seeded from the clock; every call of this makes a fresh one.
+UnitRandom clock_seeded_random();
+
+}  // namespace bunsu

@@ -1,0 +1,415 @@
+#include "drill/drill_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "base/numbers.h"
+#include "base/placing.h"
+#include "base/qt_look.h"
+#include "base/widgets.h"
+#include "drill/keypad.h"
+#include "drill/tool_bar.h"
+#include "rules/judging.h"
+
+namespace bunsu {
+
+namespace {
+
+constexpr std::uint32_t resting_colour = 0x0000FFFF;    // the slots at rest
+constexpr std::uint32_t highlight_colour = 0x00FFFF00;  // a slot blinking or left behind
+constexpr int bar_thickness = 3;
+
+struct SharedLabel {
+  std::string_view name;
+  std::string_view text;
+  LabelLook look;
+  bool visible_at_load;
+  bool middle;  // centred up and down as well
+};
+
+constexpr std::array<SharedLabel, 7> shared_labels{{
+    {"lblmondaisu", "", {0x00FF80FF, system_button_text, false, true, true}, true, false},
+    {"lblha", "＝", {system_window, system_window_text, false, false, true}, false, false},
+    {"lblmaru", "○", {0x00C0C0FF, 0x000000FF, false, true, true}, false, true},
+    {"lblbatu", "×", {0x00E0E0E0, 0x00FF0000, false, true, true}, false, true},
+    {"lblhinto1", "→(shift)をおすと答えを書く場所がうごくよ。", {system_window, 0x00FF0000, false, false, true}, true,
+     false},
+    {"lblhinto2", "答えは約分して、仮分数は帯分数にしてね。", {system_window, 0x000000C0, false, false, true}, true, false},
+    {"lblotoari", "学習をはじめます。", {0x0000FF00, 0x000000FF, false, false, true}, true, false},
+}};
+
+struct SharedPanel {
+  std::string_view name;
+  std::uint32_t background;
+  bool border;
+  bool visible_at_load;
+};
+
+constexpr std::array<SharedPanel, 4> shared_panels{{
+    {"pichajime", 0x0000FF00, true, true},
+    {"pickeisan", 0x00FFFFFF, false, false},
+    {"pictool", system_window, false, false},
+    {"pichinto", 0x00FFFFFF, true, false},
+}};
+
+constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子"};
+
+DesignLabel* make_shared_label(QWidget* parent, std::string_view name) {
+  for (const SharedLabel& s : shared_labels) {
+    if (s.name != name) continue;
+    auto* label = new DesignLabel(to_qstring(s.text), parent);
+    label->setObjectName(to_qstring(name));
+    BoxLook look = box_look(s.look);
+    if (s.middle) look.align = Qt::AlignCenter;
+    label->set_look(look);
+    label->setVisible(s.visible_at_load);
+    return label;
+  }
+  return nullptr;
+}
+
+void look_as_panel(QFrame* frame, std::string_view name) {
+  for (const SharedPanel& p : shared_panels) {
+    if (p.name != name) continue;
+    set_panel_look(frame, p.background, p.border);
+    frame->setVisible(p.visible_at_load);
+  }
+}
+
+QFrame* make_shared_panel(QWidget* parent, std::string_view name) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(to_qstring(name));
+  look_as_panel(panel, name);
+  return panel;
+}
+
+}  // namespace
+
+DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      ctx_(context),
+      exercise_(exercise(context.syurui).value_or(catalogue[0])) {
+  setWindowTitle(QStringLiteral("ポムロ"));
+  setAutoFillBackground(true);
+  QPalette back = palette();
+  back.setColor(QPalette::Window, qcolour(system_window));
+  setPalette(back);
+
+  lblmondaisu = make_shared_label(this, "lblmondaisu");
+  for (int k = 0; k < 6; ++k) {
+    auto* label = new DesignLabel(this);
+    label->setObjectName(QStringLiteral("lblmon(%1)").arg(k));
+    label->hide();
+    lblmon[static_cast<std::size_t>(k)] = label;
+  }
+  lblha = make_shared_label(this, "lblha");
+  for (Bar** bar : {&line1, &Line2, &Line3}) *bar = new Bar(this);
+  line1->setObjectName(QStringLiteral("line1"));
+  Line2->setObjectName(QStringLiteral("Line2"));
+  Line3->setObjectName(QStringLiteral("Line3"));
+
+  for (int i = 0; i < 3; ++i) {
+    auto* slot = new LabelButton(this);
+    slot->setObjectName(QStringLiteral("lblkotae(%1)").arg(i));
+    slot->setAccessibleName(to_qstring(slot_names[static_cast<std::size_t>(i)]));
+    BoxLook look = box_look({resting_colour, system_button_text, false, true, true});
+    look.align = Qt::AlignCenter;
+    look.wrap = false;
+    look.shrink_to_fit = true;
+    slot->set_look(look);
+    connect(slot, &QAbstractButton::clicked, this, [this, i] {
+      if (!state_.closed()) entry_.choose(i);
+    });
+    lblkotae[static_cast<std::size_t>(i)] = slot;
+  }
+
+  lblhinto1 = make_shared_label(this, "lblhinto1");
+  lblhinto2 = make_shared_label(this, "lblhinto2");
+
+  imghinto2 = new PictureButton(QStringLiteral(":/art/hinto2.svg"), this);
+  imghinto2->setObjectName(QStringLiteral("imghinto2"));
+  imghinto2->setAccessibleName(QStringLiteral("ヒントの先生"));
+  connect(imghinto2, &QAbstractButton::clicked, this, [this] {
+    if (picture_opens_hint()) run(Command::first_hint);
+  });
+
+  pichinto = make_shared_panel(this, "pichinto");
+
+  lblmaru = make_shared_label(this, "lblmaru");
+  lblbatu = make_shared_label(this, "lblbatu");
+
+  pickeisan = new Keypad(this);
+  look_as_panel(pickeisan, "pickeisan");
+  cmd1 = pickeisan->cmd1;
+  cmdnaosi = pickeisan->cmdnaosi;
+  cmdtugi = pickeisan->cmdtugi;
+  cmdtasikame = pickeisan->cmdtasikame;
+  connect(pickeisan, &Keypad::digit, this, &DrillWindow::keypad_digit);
+  connect(pickeisan, &Keypad::clear, this, &DrillWindow::clear_slot);
+  connect(pickeisan, &Keypad::next, this, &DrillWindow::next_slot);
+  connect(pickeisan, &Keypad::check, this, &DrillWindow::tasikame);
+
+  pictool = new ToolBar(this);
+  look_as_panel(pictool, "pictool");
+  imghinto = pictool->pictures[0];
+  imghinto1 = pictool->pictures[1];
+  imgmoitido = pictool->pictures[2];
+  imgmodoru = pictool->pictures[3];
+  imgend = pictool->pictures[4];
+  la2 = pictool->la2;
+  connect(pictool, &ToolBar::command, this, &DrillWindow::run);
+
+  pichajime = make_shared_panel(this, "pichajime");
+  lblotoari = make_shared_label(pichajime, "lblotoari");
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(ctx_.timings.blink_ms);
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    entry_.blink();
+    show_slots();
+  });
+
+  Timer2 = new QTimer(this);
+  Timer2->setSingleShot(true);
+  Timer2->setInterval(ctx_.timings.banner_ms);
+  connect(Timer2, &QTimer::timeout, this, &DrillWindow::start_drill);
+
+  pause_ = new QTimer(this);
+  pause_->setSingleShot(true);
+  pause_->setTimerType(Qt::PreciseTimer);  // a monotonic clock, whatever the time of day
+  connect(pause_, &QTimer::timeout, this, &DrillWindow::after_pause);
+}
+
+DrillWindow::~DrillWindow() { qApp->removeEventFilter(this); }
+
+void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow> lines) {
+  const QSize screen = ctx_.screen_size();
+  setGeometry(0, 0, screen.width(), screen.height());
+  takasa_ = to_int16(screen.height()).value_or(600);
+  bairitu_ = static_cast<float>(takasa_ / 600.0);
+  place_rows(this, rows, bairitu_);
+  place_lines(this, lines, bairitu_, bar_thickness);
+  lay_out_own();
+  // The marks stand over the hint area; the banner over everything.
+  lblmaru->raise();
+  lblbatu->raise();
+  pichajime->raise();
+
+  ctx_.tokuten = 0;
+  lblmondaisu->setText(to_qstring(state_.caption()));
+  Timer1->start();
+  Timer2->start();
+  qApp->installEventFilter(this);
+}
+
+bool DrillWindow::pausing() const { return pause_->isActive(); }
+
+void DrillWindow::start_drill() {
+  Timer2->stop();
+  const std::string file(exercise_.file);
+  ReadResult read = read_problem_file(ctx_.data_path(file).toStdString());
+  if (read.error != ReadError::none) {
+    ctx_.services->message(this, to_qstring(read_error_message(read.error, file)), QStringLiteral("お知らせ"));
+    if (!state_.closed()) back_to_menu();
+    return;
+  }
+  mondai_ = std::move(read.problems);
+  junban_ = mazeru(ctx_.make_random());
+  start_own(exercise_);
+
+  for (DesignLabel* l : lblmon) l->show();
+  for (LabelButton* l : lblkotae) l->show();
+  lblha->show();
+  pichajime->hide();
+  mondai_hyoji();
+  state_.begin();
+  pictool->show();
+  pickeisan->show();
+}
+
+void DrillWindow::mondai_hyoji() {
+  const auto row = static_cast<std::size_t>(junban_[static_cast<std::size_t>(state_.mondaino())]);
+  problem_ = decode_problem(mondai_.lines[row], ctx_.syurui);
+  show_problem(problem_);
+  lblhinto1->show();
+  lblhinto2->show();
+}
+
+void DrillWindow::keypad_digit(int digit) {
+  if (state_.closed()) return;
+  entry_.digit(digit);
+  show_slots();
+  cmdtasikame->setFocus();
+}
+
+void DrillWindow::clear_slot() {
+  if (state_.closed()) return;
+  entry_.clear_active();
+  show_slots();
+  cmdtasikame->setFocus();
+}
+
+void DrillWindow::next_slot() {
+  if (state_.closed()) return;
+  entry_.next_slot();
+  show_slots();
+  cmdtasikame->setFocus();
+}
+
+void DrillWindow::show_slots() {
+  for (int i = 0; i < 3; ++i) {
+    LabelButton* slot = lblkotae[static_cast<std::size_t>(i)];
+    const QString text = QString::fromStdString(entry_.slot(i));
+    if (slot->text() != text) slot->setText(text);
+    slot->set_fill(qcolour(entry_.colour(i) == SlotColour::highlight ? highlight_colour : resting_colour));
+  }
+}
+
+void DrillWindow::run(Command command) {
+  if (!offers(command) || !state_.allows(command)) return;
+  switch (command) {
+    case Command::first_hint: first_hint(); break;
+    case Command::further_hint: further_hint(); break;
+    case Command::once_more: once_more(); break;
+    case Command::back_to_menu: back_to_menu(); break;
+    case Command::end: ctx_.hand_over->end_program(); break;
+    case Command::divisors:
+    case Command::multiples: open_tool(command); break;
+  }
+}
+
+void DrillWindow::tasikame() {
+  if (state_.phase() == Phase::banner || state_.closed()) return;
+  if (!state_.press_check()) {
+    ctx_.services->beep();
+    return;
+  }
+  const QPointer<DrillWindow> alive(this);
+  saiten();  // a message box may keep the events going meanwhile
+  if (!alive || state_.closed()) return;
+  hide_hint();
+  pause_->start(ctx_.timings.pause_ms);
+}
+
+void DrillWindow::saiten() {
+  const Judgement j = bunsu::saiten(entry_.texts(), problem_.answer);
+  if (j.correct) {
+    maru_syori();
+    return;
+  }
+  batu_syori();
+  if (j.advice) ctx_.services->message(this, to_qstring(j.advice->text), to_qstring(j.advice->title));
+}
+
+void DrillWindow::maru_syori() {
+  lblmaru->show();
+  if (ctx_.otonasi == 0) ctx_.services->play(Sound::seikai);
+  const std::optional<int> mark = state_.award_point();
+  ctx_.tokuten = state_.tokuten();
+  show_point(mark);
+}
+
+void DrillWindow::batu_syori() {
+  lblbatu->show();
+  if (ctx_.otonasi == 0) ctx_.services->play(Sound::matigai);
+}
+
+void DrillWindow::tugi_junbi() {
+  clear_problem();
+  entry_.reset();
+  show_slots();
+  lblmaru->hide();
+  lblbatu->hide();
+}
+
+void DrillWindow::hide_hint() {
+  pichinto->hide();
+  pictool->show_further(false);
+}
+
+void DrillWindow::after_pause() {
+  if (state_.closed()) return;
+  tugi_junbi();
+  if (state_.advance() == DrillState::Next::problem) {
+    lblmondaisu->setText(to_qstring(state_.caption()));
+    mondai_hyoji();
+    return;
+  }
+  ctx_.tokuten = state_.tokuten();
+  ctx_.hand_over->show(Screen::score, this);
+}
+
+void DrillWindow::once_more() {
+  const DrillState::OnceMore step = state_.once_more();
+  if (step == DrillState::OnceMore::ignored) return;
+  tugi_junbi();
+  if (step == DrillState::OnceMore::previous_problem) {
+    mondai_hyoji();
+    lblmondaisu->setText(to_qstring(state_.caption()));
+    pichinto->hide();
+  }
+  pictool->show_further(false);
+  hide_blank();
+}
+
+void DrillWindow::back_to_menu() {
+  pause_->stop();
+  ctx_.hand_over->show(Screen::menu, this);
+}
+
+bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || state_.closed()) return false;
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!target || target->window() != this) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+
+  if (key->key() == Qt::Key_Shift || command_of_key(key->key())) {
+    // A key held down acts once; none acts before the first problem.
+    if (key->isAutoRepeat() || !state_.started()) return true;
+    if (key->key() == Qt::Key_Shift)
+      next_slot();
+    else
+      run(*command_of_key(key->key()));
+    return true;
+  }
+  switch (key->key()) {
+    case Qt::Key_Backspace:
+      entry_.clear_active();
+      show_slots();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter presses the focused button, as Space does.
+      if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+          button && button->window() == this && button->isVisible()) {
+        if (!key->isAutoRepeat()) button->click();
+        return true;
+      }
+      return false;
+    default:
+      break;
+  }
+  const QString text = key->text();
+  if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
+    entry_.digit(text[0].unicode() - '0');
+    show_slots();
+    return true;
+  }
+  return false;
+}
+
+void DrillWindow::closeEvent(QCloseEvent* event) {
+  state_.close();
+  Timer1->stop();
+  Timer2->stop();
+  pause_->stop();
+  qApp->removeEventFilter(this);
+  closing();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace bunsu

@@ -1,0 +1,143 @@
+// What every drill window does: the start banner, the answer entry with its
+// blinking slot, the keypad and the tool bar, the judging with its pause, the
+// points, once more, back to the menu, the end, the keys and the closing. A
+// drill window of one kind adds its own controls and fills in the hooks.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <span>
+
+#include "bank/catalogue.h"
+#include "bank/problem_file.h"
+#include "bank/problem_line.h"
+#include "bank/shuffle.h"
+#include "base/app_context.h"
+#include "base/layout_rows.h"
+#include "rules/answer_entry.h"
+#include "rules/drill_state.h"
+
+class QFrame;
+class QPushButton;
+class QTimer;
+
+namespace bunsu {
+
+class Bar;
+class DesignLabel;
+class Keypad;
+class LabelButton;
+class PictureButton;
+class ToolBar;
+
+class DrillWindow : public QWidget {
+  Q_OBJECT
+ public:
+  ~DrillWindow() override;
+
+  // Controls by their names in the design; tests read what they show.
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QFrame* pichajime = nullptr;
+  DesignLabel* lblotoari = nullptr;
+  DesignLabel* lblmondaisu = nullptr;
+  std::array<DesignLabel*, 6> lblmon{};
+  DesignLabel* lblha = nullptr;
+  Bar* line1 = nullptr;
+  Bar* Line2 = nullptr;
+  Bar* Line3 = nullptr;
+  std::array<LabelButton*, 3> lblkotae{};
+  Keypad* pickeisan = nullptr;
+  std::array<QPushButton*, 10> cmd1{};
+  QPushButton* cmdnaosi = nullptr;
+  QPushButton* cmdtugi = nullptr;
+  QPushButton* cmdtasikame = nullptr;
+  ToolBar* pictool = nullptr;
+  PictureButton* imghinto = nullptr;
+  PictureButton* imghinto1 = nullptr;
+  PictureButton* imgmoitido = nullptr;
+  PictureButton* imgmodoru = nullptr;
+  PictureButton* imgend = nullptr;
+  std::array<LabelButton*, 5> la2{};
+  PictureButton* imghinto2 = nullptr;
+  QFrame* pichinto = nullptr;
+  DesignLabel* lblmaru = nullptr;
+  DesignLabel* lblbatu = nullptr;
+  DesignLabel* lblhinto1 = nullptr;
+  DesignLabel* lblhinto2 = nullptr;
+
+  std::int16_t takasa() const { return takasa_; }
+  float bairitu() const { return bairitu_; }
+  const DrillState& state() const { return state_; }
+  const AnswerEntry& entry() const { return entry_; }
+  const Order& junban() const { return junban_; }
+  const Problem& problem() const { return problem_; }
+  const Answer& answer() const { return problem_.answer; }
+  std::int16_t hojo1() const { return problem_.hojo1; }
+  std::int16_t hojo2() const { return problem_.hojo2; }
+  bool pausing() const;
+
+  // A tool-bar command, its function key or a number tool, when the drill
+  // allows it now and this window offers it.
+  void run(Command command);
+  // "たしかめる".
+  void tasikame();
+
+ protected:
+  DrillWindow(AppContext& context, QWidget* parent);
+  // Lays the window out by its tables and starts the banner. The window of
+  // one kind calls it last in its constructor, once its own controls exist.
+  void load(std::span<const LayoutRow> rows, std::span<const LineRow> lines);
+
+  // What a window of one kind does in the steps of the drill.
+  virtual void lay_out_own() {}
+  virtual void start_own(const Exercise&) {}
+  virtual void show_problem(const Problem& problem) = 0;
+  // The problem area cleared between problems.
+  virtual void clear_problem() {}
+  // Once more hides again what the problem on screen leaves blank.
+  virtual void hide_blank() {}
+  // A correct answer; `mark` is the point earned, if any.
+  virtual void show_point(std::optional<int> mark) = 0;
+  virtual bool offers(Command command) const = 0;
+  virtual void first_hint() = 0;
+  virtual void further_hint() {}
+  virtual void open_tool(Command) {}
+  // Whether a click on the large picture opens the first hint.
+  virtual bool picture_opens_hint() const = 0;
+  virtual void closing() {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  AppContext& ctx_;
+  Exercise exercise_;
+
+ private:
+  void start_drill();
+  void mondai_hyoji();
+  void saiten();
+  void maru_syori();
+  void batu_syori();
+  void tugi_junbi();
+  void after_pause();
+  void once_more();
+  void back_to_menu();
+  void show_slots();
+  void keypad_digit(int digit);
+  void next_slot();
+  void clear_slot();
+  void hide_hint();
+
+  std::int16_t takasa_ = 0;
+  float bairitu_ = 1.0f;
+  DrillState state_;
+  AnswerEntry entry_;
+  ProblemLines mondai_;
+  Order junban_{};
+  Problem problem_;
+  QTimer* pause_ = nullptr;
+};
+
+}  // namespace bunsu
