@@ -1,5 +1,6 @@
-// Colours are written as the toolkit values &H00BBGGRR& of the design, so the
-// tables read like the design; rgb_of turns one into red, green, blue.
+// Colours are written as &H00BBGGRR& values (blue in the high byte, red in
+// the low), as the windows' tables give them; rgb_of turns one into red,
+// green, blue.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ constexpr Rgb rgb_of(std::uint32_t bgr) {
           static_cast<std::uint8_t>((bgr >> 16) & 0xFF)};
 }
 
-// The system colours the design refers to, fixed here so that the program
+// The system colours the windows use, fixed here so that the program
 // looks the same on every desktop theme.
 inline constexpr std::uint32_t system_window = 0x00FFFFFF;
 inline constexpr std::uint32_t system_window_text = 0x00000000;

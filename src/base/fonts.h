@@ -15,7 +15,7 @@ enum class Face { gothic, pgothic, mincho, system };
 
 struct FaceNames {
   Face face;
-  std::string_view design;                    // the name the design gives
+  std::string_view design;                    // the name a window asks for
   std::array<std::string_view, 2> stand_ins;  // first one installed wins
 };
 

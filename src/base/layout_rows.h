@@ -1,5 +1,5 @@
 // Rows of a window's layout table: a control by its design name (also the
-// widget's objectName), its box in design units in haiti order, and its font.
+// widget's objectName), its box in design units (width, height, left, top), and its font.
 #pragma once
 
 #include <string_view>

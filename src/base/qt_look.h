@@ -1,4 +1,4 @@
-// The look shared by all windows: colours, the design's font faces, and
+// The look shared by all windows: colours, the font faces they ask for, and
 // haiti, which places a control from four pixel values.
 #pragma once
 
@@ -16,7 +16,8 @@ namespace bunsu {
 
 QColor qcolour(std::uint32_t bgr);
 
-// Maps the design's faces to the fonts installed here; call once at start.
+// Maps the faces the windows ask for to the fonts installed here; call once
+// at start.
 void install_font_substitutes();
 
 QFont design_font(Face face, bool bold, double point_size);
@@ -24,7 +25,7 @@ QFont design_font(Face face, bool bold, double point_size);
 // Width, then height, then left, then top, in pixels of the container.
 void haiti(QWidget* control, std::int16_t width, std::int16_t height, std::int16_t left, std::int16_t top);
 
-// A label as the design gives it: colours as &H00BBGGRR& values.
+// A label as a window table gives it: colours as &H00BBGGRR& values.
 struct LabelLook {
   std::uint32_t background = system_window;
   std::uint32_t text = system_window_text;

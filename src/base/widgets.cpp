@@ -53,7 +53,7 @@ void paint_box(QPainter& painter, const QRect& rect, const QString& text, const 
     }
     const qreal em = em_of(f, logical_dpi);
     const QFontMetricsF metrics(f, painter.device());
-    // Where the design's faces put the baseline within their em.
+    // Where a face one em tall puts its baseline.
     const qreal em_ascent = 0.88 * em;
     QTextLayout layout(text, f, painter.device());
     const int lines = lay_out_lines(layout, area.width(), em, em_ascent - metrics.ascent(), look.wrap, look.align);

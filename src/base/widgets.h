@@ -30,10 +30,10 @@ struct BoxLook {
 
 BoxLook box_look(const LabelLook& look);
 
-// Draws a label box: fill, text set with its lines one em apart (the design's
-// faces are one em tall; the faces standing in for them are taller, and
-// without this a second line or a large mark would be cut at the foot of its
-// box), then the border, so nothing covers it.
+// Draws a label box: fill, text set with its lines one em apart (the windows
+// are laid out for faces one em tall; the faces installed here are taller,
+// and without this a second line or a large mark would be cut at the foot of
+// its box), then the border, so nothing covers it.
 void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
                qreal logical_dpi);
 

@@ -1,5 +1,5 @@
 // The two-term drill window on its grid of 600 units high: every control's
-// box in haiti order with its font, and the four fraction bars.
+// box (width, height, left, top) with its font, and the four fraction bars.
 #pragma once
 
 #include <array>

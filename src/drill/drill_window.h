@@ -36,7 +36,7 @@ class DrillWindow : public QWidget {
  public:
   ~DrillWindow() override;
 
-  // Controls by their names in the design; tests read what they show.
+  // Controls by the names the layout tables use; tests read what they show.
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
   QFrame* pichajime = nullptr;

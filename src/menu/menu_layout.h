@@ -1,5 +1,5 @@
-// The menu's boxes on its grid of 800 units across, in haiti order, with
-// their fonts.
+// The menu's boxes on its grid of 800 units across (width, height, left,
+// top), with their fonts.
 #pragma once
 
 #include <array>
