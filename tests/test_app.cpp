@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "drill/frmbunsu.h"
+#include "drill3/frmbunsu2.h"
 #include "score/frmtokuten.h"
 #include "app/app.h"
 #include "app/desktop_services.h"
@@ -28,7 +29,7 @@ class Loop : public ::testing::Test {
     wait_until([&] { return (w = qobject_cast<W*>(app.current())) != nullptr; });
     return w;
   }
-  static void answer_all(frmbunsu* drill, int right) {
+  static void answer_all(DrillWindow* drill, int right) {
     for (int k = 0; k < 10; ++k) {
       write_answer(drill, k < right ? drill->answer() : wrong_answer(drill->answer()));
       ASSERT_TRUE(judge_and_wait(drill));
@@ -74,18 +75,28 @@ TEST_F(Loop, MenuDrillScoreAndBackAgain) {
   delete menu;
 }
 
-TEST_F(Loop, ThreeTermTypesSayTheyAreNotReadyAndTheMenuStays) {
+TEST_F(Loop, TheThreeTermDrillFromTheMenuAndAgainFromTheScore) {
   App app(ctx);
   app.show(Screen::menu, nullptr);
   auto* menu = current<frmhyosi>(app);
   ASSERT_NE(menu, nullptr);
-  menu->List1->setCurrentRow(20);
-  menu->Command1->click();
-  ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0].title, "お知らせ");
-  EXPECT_TRUE(menu->isVisible());
-  EXPECT_EQ(app.current(), menu);
-  delete menu;
+  // A double click on the last entry.
+  menu->List1->scrollToBottom();
+  QCoreApplication::processEvents();
+  const QPoint last = menu->List1->visualItemRect(menu->List1->item(21)).center();
+  QTest::mouseClick(menu->List1->viewport(), Qt::LeftButton, {}, last);
+  QTest::mouseDClick(menu->List1->viewport(), Qt::LeftButton, {}, last);
+  auto* drill = current<frmbunsu2>(app);
+  ASSERT_NE(drill, nullptr);
+  EXPECT_EQ(ctx.syurui, 21);
+  ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
+  answer_all(drill, 10);
+  auto* score = current<frmtokuten>(app);
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->Label2->text(), QStringLiteral("100"));
+  score->Command1->click();
+  EXPECT_NE(current<frmbunsu2>(app), nullptr);
+  EXPECT_EQ(ctx.tokuten, 0);
 }
 
 // The real hand-over, with the end of the program counted instead.

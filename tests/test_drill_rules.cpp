@@ -3,6 +3,7 @@
 #include "rules/answer_entry.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"
+#include "rules/three_term_hint.h"
 
 namespace bunsu {
 namespace {
@@ -196,6 +197,23 @@ TEST(DrillState, EachPhaseAllowsItsCommands) {
     ASSERT_EQ(s.phase(), c.phase);
     for (std::size_t k = 0; k < c.commands.size(); ++k)
       EXPECT_EQ(s.allows(c.commands[k]), c.allowed[k]) << static_cast<int>(c.phase) << " " << k;
+  }
+}
+
+TEST(ThreeTermHint, OnlyATimesSignKeepsAFractionUpright) {
+  const struct {
+    const char* line;  // denominator, numerator of each fraction; the two codes at the end
+    std::array<std::string, 3> top, bottom;
+  } cases[] = {
+      {"02 01 04 03 06 05 00 00 00 02 03", {"1", "3", "6"}, {"2", "4", "5"}},  // 1/2 x 3/4 / 5/6
+      {"03 02 05 04 07 06 00 00 00 03 02", {"2", "5", "6"}, {"3", "4", "7"}},  // 2/3 / 4/5 x 6/7
+      {"03 02 05 04 07 06 00 00 00 02 02", {"2", "4", "6"}, {"3", "5", "7"}},  // all upright
+      {"03 02 05 04 07 06 00 00 00 09 00", {"2", "5", "7"}, {"3", "4", "6"}},  // not x: upside down
+  };
+  for (const auto& c : cases) {
+    const auto h = kakeru_hinto(decode_three_term(c.line));
+    EXPECT_EQ((std::array<std::string, 3>{h[1], h[3], h[5]}), c.top) << c.line;
+    EXPECT_EQ((std::array<std::string, 3>{h[0], h[2], h[4]}), c.bottom) << c.line;
   }
 }
 

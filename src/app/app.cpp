@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "drill/frmbunsu.h"
+#include "drill3/frmbunsu2.h"
 #include "menu/frmhyosi.h"
 #include "score/frmtokuten.h"
 
@@ -25,11 +26,7 @@ bool App::show(Screen screen, QWidget* from) {
     case Screen::menu: next = new frmhyosi(ctx_); break;
     case Screen::two_term: next = new frmbunsu(ctx_); full_screen = true; break;
     case Screen::score: next = new frmtokuten(ctx_); break;
-    case Screen::three_term:
-      // The three-term drill is not part of this program yet.
-      ctx_.services->message(from, QStringLiteral("この問題はまだ準備中です。ほかの問題をえらんでね。"),
-                             QStringLiteral("お知らせ"));
-      return false;
+    case Screen::three_term: next = new frmbunsu2(ctx_); full_screen = true; break;
   }
   next->setAttribute(Qt::WA_DeleteOnClose);
   next->installEventFilter(this);

@@ -1,5 +1,7 @@
 // The two-term drill window on its grid of 600 units high: every control's
 // box (width, height, left, top) with its font, and the four fraction bars.
+// The keypad and the tool bar are laid out alike in both drill windows
+// (drill/shared_layout.h).
 #pragma once
 
 #include <array>
@@ -10,7 +12,7 @@ namespace bunsu::two_term {
 
 inline constexpr auto mincho = Face::mincho;
 
-inline constexpr std::array<LayoutRow, 55> layout{{
+inline constexpr std::array<LayoutRow, 32> layout{{
     scaled_font("lblmondaisu", 200, 50, 10, 10, 36),
     scaled_font("lblmon(2)", 80, 80, 140, 110, 48),
     scaled_font("lblmon(0)", 80, 80, 50, 160, 48),
@@ -35,30 +37,6 @@ inline constexpr std::array<LayoutRow, 55> layout{{
     box("pictokuten", 102, 254, 650, 300),
     scaled_font("lblhinto1", 350, 40, 230, 500, 14),
     scaled_font("lblhinto2", 400, 40, 230, 540, 12),
-    scaled_font("cmd1(7)", 50, 50, 0, 0, 14),
-    scaled_font("cmd1(8)", 50, 50, 50, 0, 14),
-    scaled_font("cmd1(9)", 50, 50, 100, 0, 14),
-    scaled_font("cmd1(4)", 50, 50, 0, 50, 14),
-    scaled_font("cmd1(5)", 50, 50, 50, 50, 14),
-    scaled_font("cmd1(6)", 50, 50, 100, 50, 14),
-    scaled_font("cmd1(1)", 50, 50, 0, 100, 14),
-    scaled_font("cmd1(2)", 50, 50, 50, 100, 14),
-    scaled_font("cmd1(3)", 50, 50, 100, 100, 14),
-    scaled_font("cmd1(0)", 50, 50, 0, 150, 14),
-    scaled_font("cmdnaosi", 50, 50, 50, 150, 12),
-    // "→" keeps its design size at every scale.
-    fixed_font("cmdtugi", 50, 50, 100, 150, 12),
-    scaled_font("cmdtasikame", 150, 50, 0, 200, 12),
-    box("imghinto", 48, 48, 0, 0),
-    box("imghinto1", 48, 48, 50, 0),
-    box("imgmoitido", 48, 48, 100, 0),
-    box("imgmodoru", 48, 48, 150, 0),
-    box("imgend", 48, 48, 200, 0),
-    scaled_font("la2(0)", 48, 24, 0, 48, 8, mincho, false),
-    scaled_font("la2(1)", 48, 24, 50, 48, 8, mincho, false),
-    scaled_font("la2(2)", 48, 24, 100, 48, 8, mincho, false),
-    scaled_font("la2(3)", 48, 24, 150, 48, 8, mincho, false),
-    scaled_font("la2(4)", 48, 24, 200, 48, 8),
     scaled_font("lblten(0)", 100, 25, 0, 225, 12),
     scaled_font("lblhinto(0)", 70, 70, 50, 50, 46),
     scaled_font("lblkakeru1", 70, 70, 130, 50, 36),

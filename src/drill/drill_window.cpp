@@ -12,6 +12,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/keypad.h"
+#include "drill/shared_layout.h"
 #include "drill/tool_bar.h"
 #include "rules/judging.h"
 
@@ -191,6 +192,7 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   setGeometry(0, 0, screen.width(), screen.height());
   takasa_ = to_int16(screen.height()).value_or(600);
   bairitu_ = static_cast<float>(takasa_ / 600.0);
+  place_rows(this, drill_shared_layout, bairitu_);
   place_rows(this, rows, bairitu_);
   place_lines(this, lines, bairitu_, bar_thickness);
   lay_out_own();

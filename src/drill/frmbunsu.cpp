@@ -4,7 +4,9 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/drill_layout.h"
+#include "drill/hint_strip.h"
 #include "drill/tool_bar.h"
+#include "rules/hint_picture.h"
 
 namespace bunsu {
 
@@ -51,6 +53,11 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   line4 = new Bar(pichinto);
   line4->setObjectName(QStringLiteral("line4"));
   line4->hide();
+  for (int i = 0; i < 4; ++i) {
+    auto* strip = new HintStrip(pichinto);
+    strip->setObjectName(QStringLiteral("pichinto%1").arg(i + 1));
+    strips[static_cast<std::size_t>(i)] = strip;
+  }
 
   pictokuten = make_panel(this, "pictokuten", system_window, false);
   pictokuten->hide();
@@ -112,8 +119,43 @@ void frmbunsu::show_point(std::optional<int> mark) {
 
 bool frmbunsu::offers(Command) const { return true; }
 
-void frmbunsu::first_hint() { pictool->show_further(true); }
+void frmbunsu::first_hint() {
+  pictool->show_further(true);
+  pichinto->show();
+  // The panel would cover the instruction lines.
+  lblhinto1->hide();
+  lblhinto2->hide();
+  for (HintStrip* strip : strips) strip->hide();
+  show_product_form(false);
+  const HintPicture picture = bunsu::first_hint(problem(), bairitu(), exercise_);
+  if (picture.shows == PanelContent::product_form) {
+    show_product_form(true);
+  } else {
+    for (std::size_t i = 0; i < 3; ++i) strips[i]->show();
+  }
+  draw(picture);
+}
 
-void frmbunsu::further_hint() {}
+void frmbunsu::further_hint() { draw(bunsu::further_hint(problem(), bairitu(), exercise_)); }
+
+void frmbunsu::draw(const HintPicture& picture) {
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    const StripPicture& s = picture.strips[i];
+    if (s.box) strips[i]->place(*s.box);
+    if (s.visible) strips[i]->setVisible(*s.visible);
+    strips[i]->draw(s.ops);
+  }
+  if (picture.captions)
+    for (std::size_t i = 0; i < 4; ++i) lblhinto[i]->setText(to_qstring((*picture.captions)[i]));
+}
+
+void frmbunsu::show_product_form(bool shown) {
+  for (DesignLabel* l : lblhinto) l->setVisible(shown);
+  lblkakeru1->setVisible(shown);
+  lblkakeru2->setVisible(shown);
+  line4->setVisible(shown);
+}
+
+void frmbunsu::open_tool(Command) {}
 
 }  // namespace bunsu

@@ -8,6 +8,9 @@
 
 namespace bunsu {
 
+class HintStrip;
+struct HintPicture;
+
 class frmbunsu : public DrillWindow {
   Q_OBJECT
  public:
@@ -22,6 +25,7 @@ class frmbunsu : public DrillWindow {
   DesignLabel* lblkakeru1 = nullptr;
   DesignLabel* lblkakeru2 = nullptr;
   Bar* line4 = nullptr;
+  std::array<HintStrip*, 4> strips{};  // pichinto1 to pichinto4
 
  protected:
   void lay_out_own() override;
@@ -34,6 +38,11 @@ class frmbunsu : public DrillWindow {
   void first_hint() override;
   void further_hint() override;
   bool picture_opens_hint() const override { return true; }
+  void open_tool(Command command) override;
+
+ private:
+  void draw(const HintPicture& picture);
+  void show_product_form(bool shown);
 };
 
 }  // namespace bunsu

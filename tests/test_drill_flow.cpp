@@ -1,0 +1,271 @@
+// The course of a drill, the same in both drill windows: one set of tests
+// run on the two-term window (type 0) and on the three-term one (type 20).
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include "base/widgets.h"
+#include "drill_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+
+class Flow : public DrillTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Flow, BannerThenTheFirstProblem) {
+  ctx.timings.banner_ms = 200;
+  DrillWindow* w = open(GetParam());
+  EXPECT_TRUE(w->pichajime->isVisible());
+  EXPECT_EQ(w->lblotoari->text(), QStringLiteral("学習をはじめます。"));
+  EXPECT_FALSE(w->pickeisan->isVisible());
+  EXPECT_FALSE(w->pictool->isVisible());
+  EXPECT_TRUE(w->lblkotae[0]->isVisible());
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第1問"));
+
+  // Keys during the banner: F-keys and Shift do nothing, digits are kept.
+  QTest::keyClick(w, Qt::Key_F1);
+  QTest::keyClick(w, Qt::Key_F5);
+  QTest::keyClick(w, Qt::Key_F4);
+  QTest::keyClick(w, Qt::Key_Shift);
+  QTest::keyClick(w, Qt::Key_3);
+  QTest::mouseClick(w->imghinto2, Qt::LeftButton);
+  EXPECT_EQ(hand_over.ends, 0);
+  EXPECT_TRUE(hand_over.asked.empty());
+  EXPECT_EQ(w->entry().kotaeno(), 0);
+
+  ASSERT_TRUE(wait_until([&] { return w->state().started(); }));
+  EXPECT_FALSE(w->pichajime->isVisible());
+  EXPECT_FALSE(w->imghinto1->isVisible());
+  EXPECT_TRUE(w->pickeisan->isVisible());
+  EXPECT_TRUE(w->pictool->isVisible());
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("3"));
+  // The first problem is never line 1 of the file.
+  EXPECT_NE(w->junban()[0], 0);
+}
+
+
+TEST_P(Flow, TenRightAnswersScoreTen) {
+  DrillWindow* w = open_started(GetParam());
+  for (int k = 0; k < 10; ++k) {
+    write(w, w->answer());
+    judge(w);
+  }
+  EXPECT_EQ(ctx.tokuten, 10);
+  ASSERT_EQ(hand_over.asked.size(), 1u);
+  EXPECT_EQ(hand_over.asked[0], Screen::score);
+  EXPECT_EQ(std::count(services.played.begin(), services.played.end(), Sound::seikai), 10);
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+
+TEST_P(Flow, MarksAdviceAndTheNextProblem) {
+  ctx.timings.pause_ms = 150;
+  DrillWindow* w = open_started(GetParam());
+  const Answer a = w->answer();
+  // Not reduced: twice the right fraction.
+  QTest::keyClick(w, Qt::Key_Shift);
+  type(w, a.bunbo * 2);
+  QTest::keyClick(w, Qt::Key_Shift);
+  type(w, a.bunsi * 2);
+  QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
+  EXPECT_TRUE(w->lblbatu->isVisible());
+  EXPECT_FALSE(w->lblmaru->isVisible());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].title, "約分していないよ");
+  EXPECT_EQ(services.messages[0].text, "分母の " + std::to_string(a.bunbo * 2) + " と、分子の " +
+                                           std::to_string(a.bunsi * 2) + " は 2 で約分できるよ。");
+  ASSERT_EQ(services.played.size(), 1u);
+  EXPECT_EQ(services.played[0], Sound::matigai);
+  EXPECT_TRUE(w->pausing());
+  ASSERT_TRUE(wait_until([&] { return w->lblmondaisu->text() == QStringLiteral("第2問"); }));
+  EXPECT_FALSE(w->lblbatu->isVisible());
+  for (auto* slot : w->lblkotae) EXPECT_TRUE(slot->text().isEmpty());
+  EXPECT_EQ(w->entry().kotaeno(), 0);
+  EXPECT_EQ(ctx.tokuten, 0);
+}
+
+
+TEST_P(Flow, ADoublePressIsJudgedOnceWithOneBeep) {
+  ctx.timings.pause_ms = 300;
+  DrillWindow* w = open_started(GetParam());
+  write(w, w->answer());
+  QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
+  QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
+  QTest::keyClick(w->cmdtasikame, Qt::Key_Return);
+  EXPECT_EQ(services.beeps, 2);
+  EXPECT_EQ(services.played.size(), 1u);
+  EXPECT_EQ(ctx.tokuten, 1);
+  // Once more and hints wait for the pause to end.
+  QTest::keyClick(w, Qt::Key_F3);
+  QTest::keyClick(w, Qt::Key_F1);
+  EXPECT_NE(w->lblmondaisu->text(), QStringLiteral("なおし"));
+  EXPECT_FALSE(w->imghinto1->isVisible());
+  ASSERT_TRUE(wait_until([&] { return w->lblmondaisu->text() == QStringLiteral("第2問"); }));
+  EXPECT_EQ(ctx.tokuten, 1);
+}
+
+
+TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
+  DrillWindow* w = open_started(GetParam());
+  // First problem: slots emptied, whole part active, no redo.
+  QTest::keyClick(w, Qt::Key_Shift);
+  QTest::keyClicks(w, QStringLiteral("12"));
+  QTest::keyClick(w, Qt::Key_F3);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第1問"));
+  EXPECT_FALSE(w->imghinto1->isVisible());
+  EXPECT_FALSE(w->la2[1]->isVisible());
+  EXPECT_EQ(w->entry().kotaeno(), 0);
+  EXPECT_TRUE(w->lblkotae[1]->text().isEmpty());
+  EXPECT_FALSE(w->state().redo());
+
+  for (int k = 0; k < 4; ++k) {
+    write(w, k == 3 ? wrong(w->answer()) : w->answer());  // the fourth goes wrong
+    judge(w);
+  }
+  ASSERT_EQ(w->lblmondaisu->text(), QStringLiteral("第5問"));
+  const int fourth_row = w->junban()[3];
+  QTest::mouseClick(w->imgmoitido, Qt::LeftButton);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("なおし"));
+  EXPECT_EQ(w->answer().bunbo, 21 + fourth_row);
+  QTest::mouseClick(w->la2[2], Qt::LeftButton);  // a second once more is ignored
+  EXPECT_EQ(w->state().mondaino(), 3);
+  write(w, w->answer());
+  judge(w);
+  EXPECT_TRUE(services.played.back() == Sound::seikai);
+  EXPECT_EQ(ctx.tokuten, 3);  // the redo, right this time, earned nothing
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第5問"));
+
+  for (int k = 0; k < 5; ++k) {
+    write(w, w->answer());
+    judge(w);
+  }
+  ASSERT_EQ(w->lblmondaisu->text(), QStringLiteral("第10問"));
+  QTest::keyClick(w, Qt::Key_F3);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("なおし"));
+  write(w, w->answer());
+  judge(w);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第10問"));
+  EXPECT_TRUE(hand_over.asked.empty());
+  write(w, w->answer());
+  judge(w);
+  EXPECT_EQ(ctx.tokuten, 9);
+  ASSERT_EQ(hand_over.asked.size(), 1u);
+  EXPECT_EQ(hand_over.asked[0], Screen::score);
+}
+
+
+TEST_P(Flow, AnswerEntryByKeypadKeysAndClicks) {
+  DrillWindow* w = open_started(GetParam());
+  QTest::mouseClick(w->cmd1[1], Qt::LeftButton);
+  QTest::mouseClick(w->cmd1[2], Qt::LeftButton);
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("12"));
+  EXPECT_TRUE(w->cmdtasikame->hasFocus());
+  QTest::keyClick(w, Qt::Key_Backspace);
+  EXPECT_TRUE(w->lblkotae[0]->text().isEmpty());
+  QTest::keyClick(w, Qt::Key_7, Qt::KeypadModifier);
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("7"));
+  QTest::keyClick(w, Qt::Key_A);  // letters never reach a slot
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("7"));
+
+  QTest::mouseClick(w->cmdtugi, Qt::LeftButton);
+  QTest::mouseClick(w->cmd1[5], Qt::LeftButton);
+  EXPECT_EQ(w->lblkotae[1]->text(), QStringLiteral("5"));
+  QTest::mouseClick(w->cmdnaosi, Qt::LeftButton);  // only the active slot
+  EXPECT_TRUE(w->lblkotae[1]->text().isEmpty());
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("7"));
+
+  // The slot left stays cyan; a click moves the entry without recolouring.
+  const QColor cyan(0, 255, 255);
+  EXPECT_EQ(w->lblkotae[0]->fill(), cyan);
+  QTest::mouseClick(w->lblkotae[2], Qt::LeftButton);
+  EXPECT_EQ(w->entry().kotaeno(), 2);
+  QTest::keyClick(w, Qt::Key_4);
+  EXPECT_EQ(w->lblkotae[2]->text(), QStringLiteral("4"));
+  EXPECT_EQ(w->lblkotae[0]->fill(), cyan);
+
+  // Mashing: digits stop at four, nothing else happens.
+  for (int i = 0; i < 40; ++i) QTest::keyClick(w, Qt::Key_9);
+  EXPECT_EQ(w->lblkotae[2]->text(), QStringLiteral("4999"));
+
+  // The active slot blinks between yellow and cyan.
+  const QColor first = w->lblkotae[2]->fill();
+  ASSERT_TRUE(wait_until([&] { return w->lblkotae[2]->fill() != first; }, 1000));
+}
+
+
+TEST_P(Flow, EnterPressesTheFocusedCheckButton) {
+  DrillWindow* w = open_started(GetParam());
+  QTest::mouseClick(w->cmdtugi, Qt::LeftButton);  // focus on たしかめる
+  QTest::keyClicks(w, QString::number(w->answer().bunbo));
+  QTest::keyClick(w, Qt::Key_Shift);
+  QTest::keyClicks(w, QString::number(w->answer().bunsi));
+  QTest::keyClick(w->cmdtasikame, Qt::Key_Return);
+  EXPECT_TRUE(w->lblmaru->isVisible());
+  EXPECT_EQ(ctx.tokuten, 1);
+}
+
+
+TEST_P(Flow, NoSoundWithOtonasi) {
+  ctx.otonasi = 1;
+  DrillWindow* w = open_started(GetParam());
+  write(w, w->answer());
+  judge(w);
+  write(w, wrong(w->answer()));
+  judge(w);
+  EXPECT_TRUE(services.played.empty());
+  EXPECT_EQ(ctx.tokuten, 1);
+}
+
+
+TEST_P(Flow, BackToTheMenuDuringThePauseLeavesNothingBehind) {
+  ctx.timings.pause_ms = 100;
+  DrillWindow* w = open_started(GetParam());
+  write(w, w->answer());
+  QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
+  QTest::keyClick(w, Qt::Key_F4);
+  ASSERT_EQ(hand_over.asked.size(), 1u);
+  EXPECT_EQ(hand_over.asked[0], Screen::menu);
+  EXPECT_TRUE(wait_until([&] { return window.isNull(); }));
+  QTest::qWait(250);  // past the pause: nothing may run on the closed window
+  EXPECT_EQ(hand_over.asked.size(), 1u);
+}
+
+
+TEST_P(Flow, EndAndPressedLook) {
+  DrillWindow* w = open_started(GetParam());
+  EXPECT_TRUE(w->imgend->has_border());
+  QTest::mousePress(w->imgend, Qt::LeftButton);
+  EXPECT_FALSE(w->imgend->has_border());
+  QTest::mouseRelease(w->imgend, Qt::LeftButton);
+  EXPECT_TRUE(w->imgend->has_border());
+  EXPECT_EQ(hand_over.ends, 1);
+  QTest::keyClick(w, Qt::Key_F5);
+  QTest::mouseClick(w->la2[4], Qt::LeftButton);
+  EXPECT_EQ(hand_over.ends, 3);
+}
+
+
+TEST_P(Flow, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
+  const std::string file(catalogue[static_cast<std::size_t>(GetParam())].file);
+  QFile::remove(QDir(folder.path()).filePath(QString::fromStdString(file)));
+  DrillWindow* w = open(GetParam());
+  ASSERT_TRUE(wait_until([&] { return !services.messages.empty(); }));
+  EXPECT_NE(services.messages[0].text.find("「" + file + "」"), std::string::npos);
+  ASSERT_EQ(hand_over.asked.size(), 1u);
+  EXPECT_EQ(hand_over.asked[0], Screen::menu);
+  EXPECT_TRUE(wait_until([&] { return window.isNull(); }));
+  (void)w;
+}
+
+
+INSTANTIATE_TEST_SUITE_P(BothDrillWindows, Flow, ::testing::Values(0, 20),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("TwoTerm") : std::string("ThreeTerm");
+                         });
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
