@@ -13,6 +13,8 @@
 
 #include "bank/catalogue.h"
 #include "bank/problem_line.h"
+#include "bank/sound_files.h"
+#include "rules/wav_header.h"
 
 namespace bunsu {
 
@@ -448,6 +450,14 @@ std::vector<std::string> check_problem_folder(const std::string& folder) {
       else
         out.push_back(file + ":" + std::to_string(f.line) + ": " + f.what);
     }
+  }
+  for (const std::string_view name : sound_files) {
+    const std::string file(name);
+    const std::optional<WavVerdict> verdict = check_wav_file(folder + "/" + file);
+    if (!verdict)
+      out.push_back(file + ": ファイルが見つかりません");
+    else if (!verdict->usable())
+      out.push_back(file + ": 音のファイルとして使えません: " + verdict->fault);
   }
   return out;
 }

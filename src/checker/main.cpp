@@ -16,7 +16,8 @@ void print_usage(std::FILE* to) {
   std::fputs(
       "使い方: mondai_check フォルダ\n"
       "\n"
-      "フォルダの中の問題のファイル（mon1 から mon23 まで）を調べて、\n"
+      "フォルダの中の問題のファイル（mon1 から mon23 まで）と音のファイル\n"
+      "（seikai.wav と matigai.wav）を調べて、\n"
       "まちがいを「ファイル名:行: どこがちがうか」の形で書き出します。\n"
       "まちがいがなければ 0、あれば 1 で終わります。\n",
       to);
