@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,42 @@ TEST(ProblemFile, KeepsAtMost31LinesAndBoundsLongLines) {
   const auto wide = read_problem_file(dir.write("wide", std::string(1'000'000, '7') + "\n"));
   ASSERT_EQ(wide.error, ReadError::none);
   EXPECT_EQ(wide.problems.lines[0].size(), 256u);
+}
+
+TEST(ProblemFile, SkipsAByteOrderMarkBeforeLineOne) {
+  TempDir dir;
+  const auto r = read_problem_file(dir.write("bom", "\xEF\xBB\xBF" "00 05 02 00 05 01 00 05 03 00 00\r\n00 07 01\r\n"));
+  ASSERT_EQ(r.error, ReadError::none);
+  EXPECT_EQ(r.problems.count, 2);
+  EXPECT_EQ(r.problems.lines[0], "00 05 02 00 05 01 00 05 03 00 00");
+  const Problem p = decode_two_term(r.problems.lines[0], 0);
+  EXPECT_EQ(p.captions, (std::array<std::string, 6>{"0", "5", "2", "0", "5", "1"}));
+  EXPECT_EQ(p.answer, (Answer{0, 5, 3}));
+  // Only the very first bytes can be a mark; further on it is text like any other.
+  const auto later = read_problem_file(dir.write("later", "00 05\r\n\xEF\xBB\xBF" "07\r\n"));
+  EXPECT_EQ(later.problems.lines[1], "\xEF\xBB\xBF" "07");
+}
+
+// A file of a gigabyte (sparse: nothing but zero bytes, no line end) comes
+// back at once, read no further than a problem file can go.
+TEST(ProblemFile, AHugeFileIsRefusedAtOnce) {
+  TempDir dir;
+  const std::string path = dir.write("huge", "");
+  fs::resize_file(path, std::uintmax_t{1} << 30);
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = read_problem_file(path);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(500));
+  EXPECT_EQ(r.error, ReadError::too_large);
+  // Twenty good lines followed by a gigabyte are a good file.
+  std::string good;
+  for (int i = 0; i < 20; ++i) good += "00 05 02 00 05 01 00 05 03 00 00\r\n";
+  const std::string tail = dir.write("tail", good);
+  fs::resize_file(tail, std::uintmax_t{1} << 30);
+  const auto t = read_problem_file(tail);
+  EXPECT_EQ(t.error, ReadError::none);
+  EXPECT_EQ(t.problems.lines[19], "00 05 02 00 05 01 00 05 03 00 00");
+  EXPECT_EQ(read_error_message(ReadError::too_large, "mon1").find("「mon1」"), 0u + std::string("問題のファイル").size());
 }
 
 TEST(ProblemFile, FilesThatCannotBeUsedSaySo) {

@@ -260,6 +260,32 @@ TEST_P(Flow, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
 }
 
 
+// An editor that writes a byte-order mark used to turn 2/5 + 1/5 into
+// 「5 ＋ 2 5」 with no bars.
+TEST_P(Flow, AByteOrderMarkBeforeLineOneChangesNothing) {
+  const bool three = GetParam() == 20;
+  const std::string line = three ? "05 02 10 03 20 07 00 20 07 00 01" : "00 05 02 00 05 01 00 05 03 00 00";
+  std::string lines = "\xEF\xBB\xBF";
+  for (int k = 0; k < 20; ++k) lines += line + "\r\n";
+  write_file(GetParam(), lines);
+  // Just below 1 every time: row 0 is the second problem.
+  ctx.make_random = [] { return UnitRandom([] { return 0.99999994f; }); };
+  DrillWindow* w = open_started(GetParam());
+  ASSERT_EQ(w->junban()[1], 0);
+  const auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto* l : w->lblmon) out.push_back(l->isVisible() ? l->text().toStdString() : "-");
+    return out;
+  };
+  const std::vector<std::string> want =
+      three ? std::vector<std::string>{"2", "5", "3", "10", "7", "20"} : std::vector<std::string>{"-", "5", "2", "-", "5", "1"};
+  EXPECT_EQ(shown(), want);
+  write(w, w->answer());
+  judge(w);
+  EXPECT_EQ(shown(), want);
+  EXPECT_EQ(w->answer(), three ? (Answer{0, 20, 7}) : (Answer{0, 5, 3}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDrillWindows, Flow, ::testing::Values(0, 20),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param == 0 ? std::string("TwoTerm") : std::string("ThreeTerm");

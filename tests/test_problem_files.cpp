@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,6 +293,42 @@ TEST_F(CheckerProgram, NamesFileAndLineOfEachFault) {
   EXPECT_NE(r.output.find("mon1:1: 行の終わりが CR LF ではありません"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("mon1:20: 行の終わりが CR LF ではありません"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("問題はありません"), std::string::npos) << r.output;
+}
+
+TEST_F(CheckerProgram, ReadsPastAByteOrderMarkAsTheDrillDoes) {
+  std::ifstream in(folder_ / "mon5", std::ios::binary);
+  const std::string mon5{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  write("mon5", "\xEF\xBB\xBF" + mon5);
+  const Run r = check_folder();
+  EXPECT_EQ(r.output.find("mon5:1:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// A file of 200 MB (31 lines, then a sparse run of zero bytes) is looked at
+// no further than the drill would look, so the checker's memory stays that of
+// a small file.
+TEST_F(CheckerProgram, AHugeFileTakesNoMoreMemoryThanASmallOne) {
+  std::string lines;
+  for (int i = 0; i < stored_lines; ++i) lines += "00 05 02 00 05 01 00 05 03 00 00\r\n";
+  write("mon1", lines);
+  fs::resize_file(folder_ / "mon1", std::uintmax_t{200} << 20);
+  const std::string out = (folder_ / "out.txt").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::freopen(out.c_str(), "w", stdout);
+    ::execl(BUNSU_BIN_DIR "/mondai_check", "mondai_check", folder_.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  std::ifstream in(out);
+  const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB";
+  EXPECT_NE(output.find("mon1: 問題が20行ではありません（31行以上あります）"), std::string::npos) << output;
 }
 
 TEST_F(CheckerProgram, ChecksTheTwoSoundsAsTheDrillDoes) {

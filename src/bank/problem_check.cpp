@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -420,7 +418,9 @@ std::vector<Finding> check_line_ends(std::string_view bytes) {
 }
 
 std::vector<Finding> check_problem_file(int syurui, const std::string& path) {
-  const ReadResult read = read_problem_file(path);
+  // The checker looks at the bytes the drill looks at, and no more.
+  const FileHead head = read_file_head(path);
+  const ReadResult read = head.error != ReadError::none ? ReadResult{{}, head.error} : read_problem_bytes(head.bytes, head.cut);
   switch (read.error) {
     case ReadError::none: break;
     case ReadError::missing: return {{0, "ファイルが見つかりません"}};
@@ -428,11 +428,11 @@ std::vector<Finding> check_problem_file(int syurui, const std::string& path) {
     case ReadError::empty: return {{0, "問題が書かれていません"}};
     case ReadError::not_text:
       return {{0, "文字でないものがまじっています（問題のファイルの形ではありません）"}};
+    case ReadError::too_large:
+      return {{0, "大きすぎます（はじめの " + std::to_string(largest_read / 1024 / 1024) + " MB に20行の問題がありません）"}};
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<Finding> out = check_problem_lines(syurui, read.problems);
-  std::vector<Finding> ends = check_line_ends(bytes);
+  std::vector<Finding> ends = check_line_ends(head.bytes);
   // Lines past what the drill reads are not looked at, their ends neither.
   std::erase_if(ends, [](const Finding& f) { return f.line > stored_lines; });
   out.insert(out.end(), ends.begin(), ends.end());

@@ -1,17 +1,19 @@
 #include "bank/problem_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sys/stat.h>
+
+#include "bank/shuffle.h"
 
 namespace bunsu {
 
 namespace {
 
-// Far more than the 32 columns a line uses; keeps a runaway line bounded.
-constexpr std::size_t kept_line_length = 256;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-bool valid_utf8(const std::string& s) {
+bool valid_utf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -32,7 +34,7 @@ bool valid_utf8(const std::string& s) {
   return true;
 }
 
-bool is_text(const std::string& line) {
+bool is_text(std::string_view line) {
   for (const char ch : line) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 && c != '\t') return false;
@@ -43,49 +45,83 @@ bool is_text(const std::string& line) {
 
 }  // namespace
 
-ReadResult read_problem_file(const std::string& path) {
-  ReadResult result;
+FileHead read_file_head(const std::string& path) {
+  FileHead head;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    result.error = errno == ENOENT || errno == ENOTDIR ? ReadError::missing : ReadError::unreadable;
-    return result;
+    head.error = errno == ENOENT || errno == ENOTDIR ? ReadError::missing : ReadError::unreadable;
+    return head;
   }
   if (!S_ISREG(info.st_mode)) {
-    result.error = ReadError::unreadable;
-    return result;
+    head.error = ReadError::unreadable;
+    return head;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    result.error = ReadError::unreadable;
-    return result;
+    head.error = ReadError::unreadable;
+    return head;
   }
-  std::string line;
-  bool at_line_start = true;
-  char ch = 0;
-  while (result.problems.count < stored_lines && in.get(ch)) {
-    at_line_start = false;
-    if (ch == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!is_text(line)) { result.error = ReadError::not_text; return result; }
-      result.problems.lines[static_cast<std::size_t>(result.problems.count++)] = std::move(line);
-      line.clear();
-      at_line_start = true;
-    } else if (line.size() < kept_line_length) {
-      line.push_back(ch);
+  // Read in blocks until line 31 has ended or the cap is reached.
+  constexpr std::size_t block = 16 * 1024;
+  int line_ends = 0;
+  while (head.bytes.size() < largest_read && line_ends < stored_lines) {
+    const std::size_t at = head.bytes.size();
+    head.bytes.resize(at + std::min(block, largest_read - at));
+    in.read(head.bytes.data() + at, static_cast<std::streamsize>(head.bytes.size() - at));
+    head.bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+    for (std::size_t i = at; i < head.bytes.size(); ++i) {
+      if (head.bytes[i] == '\n' && ++line_ends == stored_lines) {
+        head.bytes.resize(i + 1);
+        break;
+      }
     }
+    if (!in) break;
   }
   if (in.bad()) {
-    result.error = ReadError::unreadable;
+    head.error = ReadError::unreadable;
+    return head;
+  }
+  head.cut = head.bytes.size() == largest_read && line_ends < stored_lines && in.peek() != std::char_traits<char>::eof();
+  return head;
+}
+
+ReadResult read_problem_bytes(std::string_view bytes, bool cut) {
+  ReadResult result;
+  if (bytes.starts_with(byte_order_mark)) {
+    bytes.remove_prefix(byte_order_mark.size());
+    result.byte_order_mark = true;
+  }
+  ProblemLines& p = result.problems;
+  while (!bytes.empty() && p.count < stored_lines) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos && cut) {
+      // A line the cap broke off: only a file with its twenty problems
+      // already read can do without it.
+      if (p.count < bank_rows) result.error = ReadError::too_large;
+      break;
+    }
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = line.substr(0, kept_line_length);
+    if (!is_text(line)) {
+      result.error = ReadError::not_text;
+      return result;
+    }
+    p.lines[static_cast<std::size_t>(p.count++)] = std::string(line);
+  }
+  if (result.error == ReadError::none && p.count == 0) result.error = ReadError::empty;
+  return result;
+}
+
+ReadResult read_problem_file(const std::string& path) {
+  const FileHead head = read_file_head(path);
+  if (head.error != ReadError::none) {
+    ReadResult result;
+    result.error = head.error;
     return result;
   }
-  // The last line may lack its line end.
-  if (!at_line_start && result.problems.count < stored_lines) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!is_text(line)) { result.error = ReadError::not_text; return result; }
-    result.problems.lines[static_cast<std::size_t>(result.problems.count++)] = std::move(line);
-  }
-  if (result.problems.count == 0) result.error = ReadError::empty;
-  return result;
+  return read_problem_bytes(head.bytes, head.cut);
 }
 
 std::string read_error_message(ReadError error, const std::string& file_name) {
@@ -99,6 +135,8 @@ std::string read_error_message(ReadError error, const std::string& file_name) {
       return "問題のファイル「" + file_name + "」に問題が書かれていません。\nはじめの画面にもどります。";
     case ReadError::not_text:
       return "問題のファイル「" + file_name + "」は問題のファイルの形ではありません。\nはじめの画面にもどります。";
+    case ReadError::too_large:
+      return "問題のファイル「" + file_name + "」は大きすぎて読めません。\nはじめの画面にもどります。";
   }
   return {};
 }
