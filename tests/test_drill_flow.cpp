@@ -1,6 +1,7 @@
 // The course of a drill, the same in both drill windows: one set of tests
 // run on the two-term window (type 0) and on the three-term one (type 20).
 #include <QFile>
+#include <vector>
 #include <QLabel>
 #include <QPushButton>
 
@@ -259,6 +260,51 @@ TEST_P(Flow, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
   (void)w;
 }
 
+
+// A file with a line that is no problem is refused like a missing one: the
+// message names the file and the line, and the menu comes back.
+TEST_P(Flow, AFileWithALineThatIsNoProblemGoesBackToTheMenu) {
+  const std::string file(catalogue[static_cast<std::size_t>(GetParam())].file);
+  const struct { std::string bytes; const char* where; const char* what; } cases[] = {
+      {[&] {
+         std::string lines = fixture_lines(GetParam());
+         return lines.replace(2 * 34, 32, "00 00 00 00 00 00 00 00 00 00 00");
+       }(),
+       "の3行目がまちがっています", "すべての欄が00です"},
+      {std::string(1'000'000, '\n'), "の1行目がまちがっています", "問題が書かれていません"},
+      {std::string(1'000'000, '7') + "\n", "がまちがっています", "問題が20行ではありません（1行あります）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.messages.clear();
+    hand_over.asked.clear();
+    write_file(GetParam(), c.bytes);
+    open(GetParam());
+    ASSERT_TRUE(wait_until([&] { return !services.messages.empty(); }));
+    const std::string& text = services.messages[0].text;
+    EXPECT_NE(text.find("「" + file + "」" + c.where), std::string::npos) << text;
+    EXPECT_NE(text.find(c.what), std::string::npos) << text;
+    ASSERT_EQ(hand_over.asked, std::vector<Screen>{Screen::menu});
+    EXPECT_TRUE(wait_until([&] { return window.isNull(); }));
+  }
+}
+
+TEST_P(Flow, FieldsTheReadingRuleAcceptsStayAccepted) {
+  // " 7", "7 " and "07" in every field of every row.
+  std::string lines = fixture_lines(GetParam());
+  for (std::size_t row = 0; row < 20; ++row)
+    for (std::size_t field = 0; field < 11; ++field) {
+      const std::size_t at = row * 34 + field * 3;
+      if (lines[at] == '0' && field % 2 == 0) lines[at] = ' ';
+      if (lines[at] == '0' && field % 2 == 1) std::swap(lines[at], lines[at + 1]), lines[at + 1] = ' ';
+    }
+  write_file(GetParam(), lines);
+  DrillWindow* w = open_started(GetParam());
+  EXPECT_TRUE(services.messages.empty());
+  write(w, w->answer());
+  judge(w);
+  EXPECT_EQ(w->state().tokuten(), 1);
+}
 
 // An editor that writes a byte-order mark used to turn 2/5 + 1/5 into
 // 「5 ＋ 2 5」 with no bars.

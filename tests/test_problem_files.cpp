@@ -94,12 +94,14 @@ TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
       // Fraction parts of the operands.
       {14, "00 04 02 00 03 01 00 06 01 00 00", {"約分されていない分数があります"}},
       {14, "00 03 04 00 02 01 00 03 02 00 02", {"分子が分母と同じか大きい分数があります"}},
-      {14, "00 05 00 00 03 01 00 00 00 00 00", {"分母と分子のどちらかだけが00", "1つめの数が真分数ではありません"}},
+      {14, "00 05 00 00 03 01 00 00 00 00 00",
+       {"答えが書かれていません", "分母と分子のどちらかだけが00", "1つめの数が真分数ではありません"}},
       // Kinds of operand.
       {14, "01 03 01 00 02 01 00 03 02 00 02", {"1つめの数が真分数ではありません"}},
       {15, "01 02 01 00 03 02 01 00 00 02 03", {"2つめの数が帯分数ではありません"}},
       {1, "03 00 00 01 05 02 04 05 02 00 00", {"1つめの数が帯分数ではありません"}},
-      {7, "03 05 00 01 05 02 00 00 00 00 00", {"どちらかだけが00", "1つめの数が帯分数でも1以上の整数でもありません"}},
+      {7, "03 05 00 01 05 02 00 00 00 00 00",
+       {"答えが書かれていません", "どちらかだけが00", "1つめの数が帯分数でも1以上の整数でもありません"}},
       {12, "00 03 02 00 00 01 00 03 02 00 00", {"2つめの数が2以上の整数ではありません"}},
       {16, "00 03 02 00 04 03 00 09 02 00 00", {"2つめの数が2以上の整数ではありません"}},
       // Common denominator.
@@ -161,6 +163,72 @@ TEST(ProblemRules, AcceptGoodLinesOfEveryShape) {
       {10, "00 10 09 00 06 05 00 15 01 00 00"},  // 27/30 - 25/30 = 2/30 = 1/15
   };
   for (const auto& g : good) EXPECT_EQ(check_problem_line(g.syurui, g.line), std::vector<std::string>{}) << g.line;
+}
+
+// ---------------------------------------------------------------------------
+// Lines that decode to no problem: the drill refuses the file.
+
+TEST(UnusableLines, TheFirstLineThatIsNoProblemIsNamedInTheCheckersWords) {
+  const std::string mb(1'000'000, '7');
+  const struct {
+    int syurui;
+    int at;  // 1-based line replaced in a shipped file
+    std::string line;
+    std::optional<Finding> found;
+  } cases[] = {
+      {0, 4, "", Finding{4, "問題が書かれていません（空の行です）"}},
+      {0, 4, "   ", Finding{4, "問題が書かれていません（空の行です）"}},
+      {0, 2, "00 00 00 00 00 00 00 00 00 00 00", Finding{2, "すべての欄が00です（問題になっていません）"}},
+      {20, 2, "00 00 00 00 00 00 00 00 00 00 00", Finding{2, "すべての欄が00です（問題になっていません）"}},
+      {0, 3, "00 05 ab 00 05 01 00 05 03 00 00", Finding{3, "欄の書き方がちがいます（3番目の欄が2けたの数字ではありません）"}},
+      {0, 3, "00 05 02 00 05 01 00 05 -3 00 00", Finding{3, "欄の書き方がちがいます（9番目の欄が2けたの数字ではありません）"}},
+      {14, 3, "00 03 02 00 04 03 00 02 01 x3 02", Finding{3, "欄の書き方がちがいます（10番目の欄が2けたの数字ではありません）"}},
+      {20, 3, "05 02 10 03 20 07 00 20 07 00 +1", Finding{3, "欄の書き方がちがいます（11番目の欄が2けたの数字ではありません）"}},
+      // A zero denominator where the type has a fraction.
+      {0, 5, "00 00 02 00 05 01 00 05 03 00 00", Finding{5, "分母が00の分数があります"}},
+      {20, 5, "05 02 00 03 20 07 00 20 07 00 01", Finding{5, "分母が00の分数があります"}},
+      {0, 5, "00 05 02 00 05 01 00 00 03 00 00", Finding{5, "答えの分母が00です"}},
+      // A number with nothing written, or an answer of nothing.
+      {0, 6, "00 00 00 00 05 01 00 05 01 00 00", Finding{6, "1つめの数が書かれていません"}},
+      {12, 6, "00 03 02 00 00 00 00 03 02 00 00", Finding{6, "2つめの数が書かれていません"}},
+      {6, 7, "00 05 02 00 05 02 00 00 00 00 00", Finding{7, "答えが書かれていません（答えの欄がすべて00です）"}},
+      // What the reading rule accepts stays accepted, and so do fields the
+      // type never reads.
+      {0, 8, " 0 5  2 00 05 1  00 05 03", std::nullopt},
+      {0, 8, "00 05 02 00 05 01 00 05 03 ab cd", std::nullopt},
+      {7, 8, "03 00 00 01 05 02 01 05 03 00 00", std::nullopt},
+      {20, 8, "05 00 10 03 20 07 00 20 07 09 01", std::nullopt},
+      // Lines 21 to 31 are never drawn.
+      {0, 25, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ProblemLines lines = shipped(c.syurui);
+    lines.lines[static_cast<std::size_t>(c.at - 1)] = c.line.substr(0, kept_line_length);
+    lines.count = std::max(lines.count, c.at);
+    EXPECT_EQ(first_unusable_line(c.syurui, lines), c.found)
+        << file_of(c.syurui) << ":" << c.at << " \"" << c.line << "\"";
+  }
+  // A file that ends early: a 1 MB line and nothing more leaves 19 blank rows.
+  ProblemLines one = from({mb.substr(0, kept_line_length)});
+  EXPECT_EQ(first_unusable_line(0, one), (Finding{0, "問題が20行ではありません（1行あります）"}));
+  ProblemLines nineteen = shipped(3);
+  nineteen.count = 19;
+  nineteen.lines[19].clear();
+  EXPECT_EQ(first_unusable_line(3, nineteen), (Finding{0, "問題が20行ではありません（19行あります）"}));
+  // The earliest fault wins.
+  ProblemLines two = shipped(0);
+  two.lines[9] = "";
+  two.lines[4] = "00 00 02 00 05 01 00 05 03 00 00";
+  EXPECT_EQ(first_unusable_line(0, two), (Finding{5, "分母が00の分数があります"}));
+  for (int syurui = 0; syurui < exercise_count; ++syurui)
+    EXPECT_EQ(first_unusable_line(syurui, shipped(syurui)), std::nullopt) << file_of(syurui);
+}
+
+TEST(UnusableLines, TheMessageNamesTheFileAndTheLine) {
+  EXPECT_EQ(unusable_line_message("mon5", {3, "分母が00の分数があります"}),
+            "問題のファイル「mon5」の3行目がまちがっています。\n分母が00の分数があります\nはじめの画面にもどります。");
+  EXPECT_EQ(unusable_line_message("mon20", {0, "問題が20行ではありません（1行あります）"}),
+            "問題のファイル「mon20」がまちがっています。\n問題が20行ではありません（1行あります）\nはじめの画面にもどります。");
 }
 
 // ---------------------------------------------------------------------------

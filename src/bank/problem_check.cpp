@@ -11,6 +11,7 @@
 
 #include "bank/catalogue.h"
 #include "bank/problem_line.h"
+#include "bank/shuffle.h"
 #include "bank/sound_files.h"
 #include "rules/wav_header.h"
 
@@ -341,20 +342,77 @@ std::string line_count_text(int count) {
 
 std::string sign_name(int code) { return std::string(operator_sign(code)); }
 
+// ---------------------------------------------------------------------------
+// Lines that decode to no problem at all. Only the fields the type reads
+// count, read as the drill reads them: blanks around the digits are fine.
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::optional<std::string> unusable_reason(const TypeRule& rule, std::string_view line) {
+  if (std::all_of(line.begin(), line.end(), is_blank)) return "問題が書かれていません（空の行です）";
+  const bool reads_last_two = is_three_term(rule.operation) || rule.operation == Operation::mul ||
+                              rule.operation == Operation::div;
+  const int fields_read = reads_last_two ? field_count : field_count - 2;
+  std::array<int, field_count + 1> f{};
+  for (int n = 1; n <= fields_read; ++n) {
+    const std::size_t at = static_cast<std::size_t>(3 * n - 3);
+    std::string_view two = at < line.size() ? line.substr(at, 2) : std::string_view{};
+    while (!two.empty() && is_blank(two.front())) two.remove_prefix(1);
+    while (!two.empty() && is_blank(two.back())) two.remove_suffix(1);
+    if (!std::all_of(two.begin(), two.end(), is_digit))
+      return "欄の書き方がちがいます（" + std::to_string(n) + "番目の欄が2けたの数字ではありません）";
+    for (const char c : two) f[static_cast<std::size_t>(n)] = f[static_cast<std::size_t>(n)] * 10 + (c - '0');
+  }
+  if (std::all_of(f.begin(), f.end(), [](int v) { return v == 0; })) return "すべての欄が00です（問題になっていません）";
+  const std::string zero_denominator = "分母が00の分数があります";
+  if (is_three_term(rule.operation)) {
+    if (f[1] == 0 || f[3] == 0 || f[5] == 0) return zero_denominator;
+  } else {
+    const Operand a{f[1], f[2], f[3]};
+    const bool b_is_number = rule.second == Kind::whole_number;
+    const Operand b = b_is_number ? Operand{f[6], 0, 0} : Operand{f[4], f[5], f[6]};
+    const auto nothing = [](const Operand& o) { return o.whole == 0 && o.den == 0 && o.num == 0; };
+    if (nothing(a)) return "1つめの数が書かれていません";
+    if (nothing(b)) return "2つめの数が書かれていません";
+    if ((a.den == 0 && a.num != 0) || (b.den == 0 && b.num != 0)) return zero_denominator;
+  }
+  if (f[7] == 0 && f[8] == 0 && f[9] == 0) return "答えが書かれていません（答えの欄がすべて00です）";
+  if (f[8] == 0 && f[9] != 0) return "答えの分母が00です";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> check_problem_line(int syurui, std::string_view line) {
   std::vector<std::string> out;
   if (syurui < 0 || syurui >= exercise_count) return out;
+  const TypeRule& rule = catalogue[static_cast<std::size_t>(syurui)];
   if (const auto fault = form_fault(line)) out.push_back(*fault);
+  if (const auto why = unusable_reason(rule, line); why && (out.empty() || out.back() != *why)) out.push_back(*why);
   const auto fields = read_fields(line);
   if (!fields) return out;
-  const TypeRule& rule = catalogue[static_cast<std::size_t>(syurui)];
   if (is_three_term(rule.operation))
     check_three_term(rule, *fields, out);
   else
     check_two_term(rule, *fields, out);
   return out;
+}
+
+std::optional<Finding> first_unusable_line(int syurui, const ProblemLines& problems) {
+  if (syurui < 0 || syurui >= exercise_count) return std::nullopt;
+  const TypeRule& rule = catalogue[static_cast<std::size_t>(syurui)];
+  for (int i = 0; i < bank_rows; ++i) {
+    if (i >= problems.count) return Finding{0, "問題が" + std::to_string(problems_per_file) + "行ではありません（" +
+                                                   line_count_text(problems.count) + "）"};
+    if (auto why = unusable_reason(rule, problems.lines[static_cast<std::size_t>(i)])) return Finding{i + 1, *why};
+  }
+  return std::nullopt;
+}
+
+std::string unusable_line_message(const std::string& file_name, const Finding& finding) {
+  const std::string where = finding.line == 0 ? "" : "の" + std::to_string(finding.line) + "行目";
+  return "問題のファイル「" + file_name + "」" + where + "がまちがっています。\n" + finding.what +
+         "\nはじめの画面にもどります。";
 }
 
 std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problems) {

@@ -4,6 +4,7 @@
 // files and by mondai_check, which teachers run on files they wrote.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,17 @@ struct Finding {
 // Every rule that one line of exercise type `syurui` breaks, one message per
 // rule. A line whose fields cannot be read as numbers only gets its form fault.
 std::vector<std::string> check_problem_line(int syurui, std::string_view line);
+
+// The first row a drill could draw (lines 1 to 20) that decodes to no
+// problem: a blank line, a field the type reads that is not a number, all
+// fields 0, a number with nothing written, a numerator over a denominator of
+// 0, or an answer of nothing at all, which an empty answer would match. Such
+// a line is a fault of the file, not a problem; the finding is in the
+// checker's words, and line 0 means the file has fewer than 20 lines.
+std::optional<Finding> first_unusable_line(int syurui, const ProblemLines& problems);
+
+// What the drill says of such a file, naming it and the line.
+std::string unusable_line_message(const std::string& file_name, const Finding& finding);
 
 // The lines of one file: each line by itself, then the rules across lines
 // (20 problems, no problem twice, enough different denominators, every

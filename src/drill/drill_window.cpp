@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "bank/problem_check.h"
 #include "base/numbers.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
@@ -214,8 +215,14 @@ void DrillWindow::start_drill() {
   Timer2->stop();
   const std::string file(exercise_.file);
   ReadResult read = read_problem_file(ctx_.data_path(file).toStdString());
-  if (read.error != ReadError::none) {
-    ctx_.services->message(this, to_qstring(read_error_message(read.error, file)), QStringLiteral("お知らせ"));
+  // A line that is no problem would give a drill in which an empty answer
+  // scores; the file is refused like a missing one.
+  const std::optional<Finding> unusable =
+      read.error == ReadError::none ? first_unusable_line(ctx_.syurui, read.problems) : std::nullopt;
+  if (read.error != ReadError::none || unusable) {
+    const std::string text =
+        unusable ? unusable_line_message(file, *unusable) : read_error_message(read.error, file);
+    ctx_.services->message(this, to_qstring(text), QStringLiteral("お知らせ"));
     if (!state_.closed()) back_to_menu();
     return;
   }
