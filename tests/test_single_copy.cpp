@@ -1,6 +1,8 @@
 // One running copy, seen with real processes: the program itself, a probe
 // that takes the same lock, and a kill -9 that leaves a stale lock behind.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -8,7 +10,11 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
+#include "app/single_copy.h"
+
 namespace {
+
+using bunsu::LockResult;
 
 const QString program = QStringLiteral(BUNSU_BIN_DIR "/bunsu");
 const QString probe = QStringLiteral(BUNSU_BIN_DIR "/tests/single_copy_probe");
@@ -73,19 +79,59 @@ TEST_F(SingleCopy, AStaleLockDoesNotBlockTheProgram) {
   program_run.waitForFinished(10000);
 }
 
+// An X server of the test's own, when Xvfb and xdotool are at hand.
+class XServer {
+ public:
+  explicit XServer(int offset) {
+    xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb_.isEmpty() || xdotool_.isEmpty()) return;
+    display_ = QStringLiteral(":%1").arg(170 + offset + 2 * (QCoreApplication::applicationPid() % 30));
+    server_.start(xvfb_, {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    running_ = server_.waitForStarted(10000);
+    QThread::msleep(700);
+  }
+  ~XServer() {
+    server_.terminate();
+    server_.waitForFinished(10000);
+  }
+  bool running() const { return running_; }
+  // `env` made to reach this server instead of the offscreen platform.
+  QProcessEnvironment on_screen(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+  }
+  QString xdo(const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(xdotool_, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+  // The first window whose title is exactly `title`, waited for up to 10 s.
+  QString find_window(const QString& title) const {
+    for (int i = 0; i < 100; ++i) {
+      const QString found = xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+      if (!found.isEmpty()) return found.split(QLatin1Char('\n')).first();
+      QThread::msleep(100);
+    }
+    return {};
+  }
+
+ private:
+  QString xvfb_, xdotool_, display_;
+  QProcess server_;
+  bool running_ = false;
+};
+
 // The second copy's warning, seen on a real X server when one is at hand.
 TEST_F(SingleCopy, ASecondStartShowsTheWarningAndEnds) {
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  if (xvfb.isEmpty() || xdotool.isEmpty()) GTEST_SKIP() << "needs Xvfb and xdotool";
-  const QString display = QStringLiteral(":%1").arg(170 + (QCoreApplication::applicationPid() % 60));
-  QProcess server;
-  server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
-  ASSERT_TRUE(server.waitForStarted(10000));
-  QThread::msleep(700);
-  env.insert(QStringLiteral("DISPLAY"), display);
-  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  QProcessEnvironment x_env = env;
+  XServer x(0);
+  if (!x.running()) GTEST_SKIP() << "needs Xvfb and xdotool";
+  QProcessEnvironment x_env = x.on_screen(env);
 
   QProcess first;
   start_program(first);
@@ -94,21 +140,11 @@ TEST_F(SingleCopy, ASecondStartShowsTheWarningAndEnds) {
   second.start(program, {});
   ASSERT_TRUE(second.waitForStarted(10000));
 
-  auto xdo = [&](const QStringList& args) {
-    QProcess p;
-    p.setProcessEnvironment(x_env);
-    p.start(xdotool, args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-  };
-  QString box;
-  for (int i = 0; i < 100 && box.isEmpty(); ++i) {
-    box = xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^警告$")});
-    if (box.isEmpty()) QThread::msleep(100);
-  }
+  const auto xdo = [&](const QStringList& args) { return x.xdo(args); };
+  const QString box = x.find_window(QStringLiteral("警告"));
   ASSERT_FALSE(box.isEmpty()) << "no window titled 警告";
   EXPECT_EQ(second.state(), QProcess::Running);  // waits for OK
-  const QString id = box.split(QLatin1Char('\n')).first();
+  const QString id = box;
   // The box may still be settling on screen: OK is pressed until it goes.
   for (int i = 0; i < 40 && second.state() == QProcess::Running; ++i) {
     xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("10"), QStringLiteral("10")});
@@ -121,8 +157,49 @@ TEST_F(SingleCopy, ASecondStartShowsTheWarningAndEnds) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished(10000);
-  server.terminate();
-  server.waitForFinished(10000);
+}
+
+// A lock path that cannot be used is no second copy: the program says so on
+// stderr and shows its menu, not 「下にあるよ」.
+TEST_F(SingleCopy, ALockThatCannotBeMadeIsNoSecondCopy) {
+  ASSERT_TRUE(QDir(runtime.path()).mkdir(QStringLiteral("bunsu-drill.lock")));
+  EXPECT_EQ(run_probe(), QStringLiteral("none"));
+
+  XServer x(1);
+  if (!x.running()) GTEST_SKIP() << "needs Xvfb and xdotool";
+  QProcess copy;
+  copy.setProcessEnvironment(x.on_screen(env));
+  copy.start(program, {});
+  ASSERT_TRUE(copy.waitForStarted(10000));
+  EXPECT_FALSE(x.find_window(QStringLiteral("ルミタス ver 2")).isEmpty()) << "no menu";
+  EXPECT_TRUE(x.xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^警告$")}).isEmpty());
+  copy.kill();
+  copy.waitForFinished(10000);
+  // One line of its own among whatever the audio system says.
+  const QStringList said = QString::fromUtf8(copy.readAllStandardError()).split(QLatin1Char('\n'));
+  const QString path = runtime.filePath(QStringLiteral("bunsu-drill.lock"));
+  EXPECT_EQ(said.filter(path).size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SingleCopyLock, TellsAHeldLockFromOneThatCannotBeMade) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bunsu-drill.lock"));
+  bunsu::SingleCopy first(path);
+  ASSERT_EQ(first.acquire(), LockResult::acquired);
+  EXPECT_EQ(bunsu::SingleCopy(path).acquire(), LockResult::held_elsewhere);
+  first.release();
+  EXPECT_FALSE(QFile::exists(path));  // released, the file goes
+  EXPECT_EQ(bunsu::SingleCopy(path).acquire(), LockResult::acquired);
+
+  const QString folder = dir.filePath(QStringLiteral("folder.lock"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.lock")));
+  for (const QString& bad : {folder, dir.filePath(QStringLiteral("no/such/folder.lock")), QString()}) {
+    bunsu::SingleCopy lock(bad);
+    EXPECT_EQ(lock.acquire(), LockResult::unavailable) << bad.toStdString();
+    EXPECT_FALSE(lock.why().isEmpty());
+    lock.release();  // holds nothing: touches nothing
+  }
+  EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 }  // namespace

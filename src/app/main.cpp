@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/desktop_services.h"
@@ -16,9 +17,16 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
 
   bunsu::SingleCopy single_copy;
-  if (!single_copy.acquire()) {
-    bunsu::show_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
-    return 0;
+  switch (single_copy.acquire()) {
+    case bunsu::LockResult::acquired: break;
+    case bunsu::LockResult::held_elsewhere:
+      bunsu::show_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
+      return 0;
+    case bunsu::LockResult::unavailable:
+      // Keeping a second copy out is not worth keeping the first one out.
+      std::fprintf(stderr, "bunsu: 二つ目を止めるための印 %s を作れないまま始めます（%s）\n",
+                   qPrintable(bunsu::default_lock_path()), qPrintable(single_copy.why()));
+      break;
   }
 
   bunsu::AppContext context;
