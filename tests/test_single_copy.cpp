@@ -11,10 +11,12 @@
 #include <csignal>
 
 #include "app/single_copy.h"
+#include "x_server.h"
 
 namespace {
 
 using bunsu::LockResult;
+using bunsu::testing::XServer;
 
 const QString program = QStringLiteral(BUNSU_BIN_DIR "/bunsu");
 const QString probe = QStringLiteral(BUNSU_BIN_DIR "/tests/single_copy_probe");
@@ -79,57 +81,9 @@ TEST_F(SingleCopy, AStaleLockDoesNotBlockTheProgram) {
   program_run.waitForFinished(10000);
 }
 
-// An X server of the test's own, when Xvfb and xdotool are at hand.
-class XServer {
- public:
-  explicit XServer(int offset) {
-    xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb_.isEmpty() || xdotool_.isEmpty()) return;
-    display_ = QStringLiteral(":%1").arg(170 + offset + 2 * (QCoreApplication::applicationPid() % 30));
-    server_.start(xvfb_, {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
-    running_ = server_.waitForStarted(10000);
-    QThread::msleep(700);
-  }
-  ~XServer() {
-    server_.terminate();
-    server_.waitForFinished(10000);
-  }
-  bool running() const { return running_; }
-  // `env` made to reach this server instead of the offscreen platform.
-  QProcessEnvironment on_screen(QProcessEnvironment env) const {
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
-  }
-  QString xdo(const QStringList& args) const {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    p.setProcessEnvironment(env);
-    p.start(xdotool_, args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-  }
-  // The first window whose title is exactly `title`, waited for up to 10 s.
-  QString find_window(const QString& title) const {
-    for (int i = 0; i < 100; ++i) {
-      const QString found = xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
-      if (!found.isEmpty()) return found.split(QLatin1Char('\n')).first();
-      QThread::msleep(100);
-    }
-    return {};
-  }
-
- private:
-  QString xvfb_, xdotool_, display_;
-  QProcess server_;
-  bool running_ = false;
-};
-
 // The second copy's warning, seen on a real X server when one is at hand.
 TEST_F(SingleCopy, ASecondStartShowsTheWarningAndEnds) {
-  XServer x(0);
+  XServer x;
   if (!x.running()) GTEST_SKIP() << "needs Xvfb and xdotool";
   QProcessEnvironment x_env = x.on_screen(env);
 
@@ -165,7 +119,7 @@ TEST_F(SingleCopy, ALockThatCannotBeMadeIsNoSecondCopy) {
   ASSERT_TRUE(QDir(runtime.path()).mkdir(QStringLiteral("bunsu-drill.lock")));
   EXPECT_EQ(run_probe(), QStringLiteral("none"));
 
-  XServer x(1);
+  XServer x;
   if (!x.running()) GTEST_SKIP() << "needs Xvfb and xdotool";
   QProcess copy;
   copy.setProcessEnvironment(x.on_screen(env));
