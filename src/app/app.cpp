@@ -57,6 +57,11 @@ bool App::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void App::end_program() { QCoreApplication::exit(0); }
+void App::end_program() {
+  if (ending_)
+    ending_();
+  else
+    QCoreApplication::exit(0);
+}
 
 }  // namespace bunsu

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "base/app_context.h"
 
@@ -20,6 +21,10 @@ class App : public QObject, public HandOver {
   bool show(Screen next, QWidget* from) override;
   void end_program() override;
 
+  // How the end commands end the program; without one they leave the event
+  // loop.
+  void set_ending(std::function<void()> ending) { ending_ = std::move(ending); }
+
   // The window shown last (null once it is gone).
   QWidget* current() const { return current_; }
 
@@ -30,6 +35,7 @@ class App : public QObject, public HandOver {
   AppContext& ctx_;
   QPointer<QWidget> current_;
   QPointer<QWidget> leaving_;  // the window being closed by a hand-over
+  std::function<void()> ending_;
 };
 
 }  // namespace bunsu

@@ -63,6 +63,11 @@ void DesktopServices::play(Sound sound) {
 
 bool DesktopServices::will_play(Sound sound) { return !effect(sound)->source().isEmpty(); }
 
+void DesktopServices::stop_all() {
+  for (QSoundEffect* e : {seikai_.get(), matigai_.get()})
+    if (e) e->stop();
+}
+
 void show_message(QWidget* over, const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
   // Large enough for a child to read; no picture on the button either.

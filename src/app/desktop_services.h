@@ -21,6 +21,8 @@ class DesktopServices : public Services {
 
   // Whether the sound's file passed its check and was handed to the player.
   bool will_play(Sound sound);
+  // Silences whatever plays, before the program leaves.
+  void stop_all();
 
  private:
   QSoundEffect* effect(Sound sound);

@@ -1,11 +1,11 @@
 // The fraction drill: one running copy, then the menu.
 #include <QApplication>
 #include <QIcon>
-#include <QPointer>
 #include <cstdio>
 
 #include "app/app.h"
 #include "app/desktop_services.h"
+#include "app/ending.h"
 #include "app/single_copy.h"
 #include "base/qt_look.h"
 
@@ -34,14 +34,10 @@ int main(int argc, char* argv[]) {
   bunsu::DesktopServices services(context.program_dir);
   context.services = &services;
   bunsu::App app(context);
-  // Windows close themselves as they hand over; the end commands end the loop.
+  app.set_ending([&] { bunsu::leave_at_once(services, single_copy); });
+  // Windows close themselves as they hand over; the end commands leave at once.
   QApplication::setQuitOnLastWindowClosed(false);
   app.show(bunsu::Screen::menu, nullptr);
-  const int code = QApplication::exec();
-
-  QList<QPointer<QWidget>> left;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (!w->parentWidget()) left.append(w);
-  for (const QPointer<QWidget>& w : left) delete w.data();
-  return code;
+  // The loop ends by itself only when the desktop asks every program to quit.
+  bunsu::leave_at_once(services, single_copy, QApplication::exec());
 }

@@ -1,0 +1,95 @@
+// The end commands of the real program on a real display, with a real audio
+// device when pulseaudio is at hand: the process is gone at once, even in
+// the middle of a sound, it leaves no lock behind, and nothing of the audio
+// system is torn down on the way out while its threads may still run.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "audio_server.h"
+#include "x_server.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+
+const QString program = QStringLiteral(BUNSU_BIN_DIR "/bunsu");
+
+struct Ending {
+  const char* name;
+  bool in_a_drill;  // else from the menu
+  QStringList end_keys;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class EndCommand : public ::testing::TestWithParam<Ending> {
+ protected:
+  XServer x;
+  AudioServer audio;
+  QTemporaryDir runtime;
+
+  QProcessEnvironment environment() {
+    QProcessEnvironment env = x.on_screen(audio.environment());
+    if (!audio.running()) {
+      QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    // Qt's sample store says when it is torn down.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.multimedia.samplecache.debug=true\n"
+                                                                  "qt.multimedia.soundeffect.debug=true"));
+    return env;
+  }
+  QString lock_file(const QProcessEnvironment& env) const {
+    return QDir(env.value(QStringLiteral("XDG_RUNTIME_DIR"))).filePath(QStringLiteral("bunsu-drill.lock"));
+  }
+};
+
+TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
+  if (!x.running()) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const QProcessEnvironment env = environment();
+  QProcess copy;
+  copy.setProcessEnvironment(env);
+  copy.start(program, {});
+  ASSERT_TRUE(copy.waitForStarted(10000));
+  ASSERT_FALSE(x.find_window(QStringLiteral("ルミタス ver 2")).isEmpty());
+  ASSERT_TRUE(QFile::exists(lock_file(env)));
+  // With no window manager the keys go to the window under the pointer.
+  x.xdo({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
+  if (GetParam().in_a_drill) {
+    x.xdo({QStringLiteral("key"), QStringLiteral("Return")});  // starts the first exercise
+    ASSERT_FALSE(x.find_window(QStringLiteral("ポムロ")).isEmpty());
+    QThread::msleep(2000);  // the start banner
+    // "たしかめる" at 800x600, with empty slots: a wrong answer and its sound.
+    x.xdo({QStringLiteral("mousemove"), QStringLiteral("125"), QStringLiteral("525"), QStringLiteral("click"),
+           QStringLiteral("1")});
+    QThread::msleep(50);
+  }
+  QElapsedTimer clock;
+  clock.start();
+  x.xdo(QStringList{QStringLiteral("key")} + GetParam().end_keys);
+  ASSERT_TRUE(copy.waitForFinished(5000));
+  const qint64 took = clock.elapsed();
+  const QString said = QString::fromUtf8(copy.readAllStandardError());
+  std::printf("[ figure   ] %s: end command to exit %lld ms\n", GetParam().name, static_cast<long long>(took));
+  EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(copy.exitCode(), 0);
+  EXPECT_LT(took, 1000);
+  EXPECT_FALSE(QFile::exists(lock_file(env)));
+  if (GetParam().in_a_drill && audio.running()) {
+    EXPECT_TRUE(said.contains(QStringLiteral("setPlaying( true )"))) << "no sound was playing";
+  }
+  EXPECT_FALSE(said.contains(QStringLiteral("~QSample"))) << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RealProgram, EndCommand,
+                         ::testing::Values(Ending{"MenuCtrlX", false, {QStringLiteral("ctrl+x")}},
+                                           Ending{"DrillF5DuringASound", true, {QStringLiteral("F5")}}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace bunsu
