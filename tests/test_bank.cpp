@@ -100,13 +100,14 @@ TEST(ProblemFile, AHugeFileIsRefusedAtOnce) {
 TEST(ProblemFile, FilesThatCannotBeUsedSaySo) {
   TempDir dir;
   EXPECT_EQ(read_problem_file((dir.path() / "none").string()).error, ReadError::missing);
-  EXPECT_EQ(read_problem_file(dir.path().string()).error, ReadError::unreadable);
+  EXPECT_EQ(read_problem_file(dir.path().string()).error, ReadError::folder);
   EXPECT_EQ(read_problem_file(dir.write("empty", "")).error, ReadError::empty);
   EXPECT_EQ(read_problem_file(dir.write("binary", std::string("00 05\0\x01\x02", 8))).error, ReadError::not_text);
   EXPECT_EQ(read_problem_file(dir.write("latin1", "00 05 \xE9\xFF\n")).error, ReadError::not_text);
   const std::string message = read_error_message(ReadError::missing, "mon1");
   EXPECT_NE(message.find("mon1"), std::string::npos);
   EXPECT_NE(message.find("見つかりません"), std::string::npos);
+  EXPECT_NE(read_error_message(ReadError::folder, "mon1").find("「mon1」がフォルダになっています"), std::string::npos);
 }
 
 TEST(ProblemLine, DecodesTwoTermLines) {

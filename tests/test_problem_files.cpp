@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,7 @@ std::string shown(const std::vector<Finding>& findings) {
 // ---------------------------------------------------------------------------
 
 TEST(ShippedProblemFiles, KeepEveryRule) {
-  for (const auto& fault : check_problem_folder(data_dir)) ADD_FAILURE() << fault;
+  for (const auto& finding : check_problem_folder(data_dir)) ADD_FAILURE() << finding.text;
 }
 
 TEST(ShippedProblemFiles, AreTwentyCanonicalLinesEndedByCrLf) {
@@ -283,13 +284,24 @@ TEST(FileRules, ThreeTermFileMustUseBothOperators) {
 }
 
 TEST(FileRules, EveryLineEndsInCrLf) {
-  const struct { const char* bytes; std::vector<int> bad_lines; } cases[] = {
-      {"a\r\nb\r\n", {}}, {"a\r\nb\nc\r\n", {2}}, {"a\r\nb", {2}}, {"\n\r\n", {1}}, {"", {}}, {"a\rb\r\n", {}},
+  using Found = std::vector<std::pair<int, bool>>;  // line, and whether a note
+  const struct { const char* bytes; Found found; } cases[] = {
+      {"a\r\nb\r\n", {}},
+      {"", {}},
+      {"a\r\nb\nc\r\n", {{2, true}}},
+      {"a\r\nb", {{2, true}}},
+      {"\n\r\n", {{1, true}}},
+      {"a\nb\nc\n", {{0, true}}},  // LF throughout: one note for the file
+      {"a\nb\nc", {{0, true}, {3, true}}},
+      {"a\rb\r\n", {{1, false}}},
+      {"a\rb\rc\r", {{1, false}, {1, true}}},
+      {"a\r", {{1, true}}},
+      {"a\nb\rc\n", {{0, true}, {2, false}}},
   };
   for (const auto& c : cases) {
-    std::vector<int> got;
-    for (const auto& f : check_line_ends(c.bytes)) got.push_back(f.line);
-    EXPECT_EQ(got, c.bad_lines) << c.bytes;
+    Found got;
+    for (const auto& f : check_line_ends(c.bytes)) got.emplace_back(f.line, f.note);
+    EXPECT_EQ(got, c.found) << c.bytes;
   }
 }
 
@@ -330,6 +342,13 @@ class CheckerProgram : public ::testing::Test {
   void write(const std::string& file, const std::string& bytes) const {
     std::ofstream(folder_ / file, std::ios::binary) << bytes;
   }
+  // The shipped file of a type with LF line ends only.
+  static std::string lf_only(int syurui) {
+    std::string out;
+    const ProblemLines lines = shipped(syurui);
+    for (int i = 0; i < lines.count; ++i) out += lines.lines[static_cast<std::size_t>(i)] + "\n";
+    return out;
+  }
 
   fs::path folder_;
 };
@@ -349,18 +368,61 @@ TEST_F(CheckerProgram, NamesFileAndLineOfEachFault) {
   mon4.replace(answer, 2, mon4.substr(answer, 2) == "01" ? "02" : "01");
   write("mon4", mon4);
   fs::remove(folder_ / "mon9");
-  std::string mon1;
-  const ProblemLines first = shipped(0);
-  for (int i = 0; i < first.count; ++i) mon1 += first.lines[static_cast<std::size_t>(i)] + "\n";
-  write("mon1", mon1);
+  write("mon1", lf_only(0));
 
   const Run r = check_folder();
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("mon4:7: 答えが正しくありません（正しくは "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("mon9: ファイルが見つかりません"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("mon1:1: 行の終わりが CR LF ではありません"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("mon1:20: 行の終わりが CR LF ではありません"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("まちがいが 2 か所あります"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("問題はありません"), std::string::npos) << r.output;
+}
+
+// What the drill reads as meant is a note, not a fault; what it cannot read
+// is named by its cause.
+TEST_F(CheckerProgram, LineEndsAndByteOrderMarksAreNamed) {
+  write("mon1", lf_only(0));
+  std::string bom = "\xEF\xBB\xBF" + lf_only(1);
+  write("mon2", bom.replace(bom.size() - 1, 1, ""));  // and no line end after the last line
+  const Run notes = check_folder();
+  EXPECT_EQ(notes.status, 0) << notes.output;
+  for (const char* want : {"mon1: 注意: 行の終わりがすべて LF だけです（ドリルは読めます。CR LF がふつうです）\n",
+                           "mon2: 注意: 先頭に BOM（UTF-8 のしるし）があります（ドリルは読みとばします）\n",
+                           "mon2:20: 注意: 最後の行に行の終わりがありません（ドリルは読めます）\n",
+                           "問題はありません\n"})
+    EXPECT_NE(notes.output.find(want), std::string::npos) << want << "\n" << notes.output;
+
+  // CR alone ends no line for the drill: the file reads as one line.
+  std::string cr_only = lf_only(2);
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  write("mon3", cr_only);
+  std::string one_cr = lf_only(3);
+  const std::size_t end_of_line_5 = [&] {
+    std::size_t at = 0;
+    for (int i = 0; i < 5; ++i) at = one_cr.find('\n', at) + 1;
+    return at - 1;
+  }();
+  one_cr[end_of_line_5] = '\r';
+  write("mon4", one_cr);
+  const Run faults = check_folder();
+  EXPECT_EQ(faults.status, 1) << faults.output;
+  EXPECT_NE(faults.output.find("mon3:1: 行の終わりが CR だけです（CR LF にします）\n"), std::string::npos) << faults.output;
+  EXPECT_NE(faults.output.find("mon4:5: 行の終わりが CR だけです（CR LF にします）\n"), std::string::npos) << faults.output;
+  EXPECT_EQ(faults.output.find("文字でないもの"), std::string::npos) << faults.output;
+}
+
+TEST_F(CheckerProgram, FilesAndFoldersInTheWrongPlaceSaySo) {
+  fs::remove(folder_ / "mon3");
+  fs::create_directory(folder_ / "mon3");
+  const Run r = check_folder();
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("mon3: ファイルではなくフォルダです\n"), std::string::npos) << r.output;
+
+  const Run file = run(" '" + (folder_ / "mon1").string() + "'");
+  EXPECT_EQ(file.status, 2);
+  EXPECT_NE(file.output.find("「" + (folder_ / "mon1").string() + "」はフォルダではありません"), std::string::npos)
+      << file.output;
+  EXPECT_EQ(file.output.find("見つかりません"), std::string::npos) << file.output;
 }
 
 TEST_F(CheckerProgram, ReadsPastAByteOrderMarkAsTheDrillDoes) {

@@ -460,62 +460,75 @@ std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problem
 
 std::vector<Finding> check_line_ends(std::string_view bytes) {
   std::vector<Finding> out;
-  int line = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    ++line;
-    const std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) {
-      out.push_back({line, "行の終わりが CR LF ではありません"});
-      break;
+  int line = 1;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')) {
+      // The drill ends no line at a CR alone: the next line runs on into this one.
+      if (at + 1 < bytes.size() && (out.empty() || out.back().line != line))
+        out.push_back({line, "行の終わりが CR だけです（CR LF にします）"});
+    } else if (bytes[at] == '\n') {
+      if (at == 0 || bytes[at - 1] != '\r')
+        out.push_back({line, "行の終わりが LF だけです（ドリルは読めます。CR LF がふつうです）", true});
+      ++line;
     }
-    if (end == start || bytes[end - 1] != '\r') out.push_back({line, "行の終わりが CR LF ではありません"});
-    start = end + 1;
   }
+  // A file written with LF throughout gets one note, not one a line.
+  const auto lf_only = [](const Finding& f) { return f.note; };
+  if (line > 2 && std::count_if(out.begin(), out.end(), lf_only) == line - 1) {
+    std::erase_if(out, lf_only);
+    out.insert(out.begin(), {0, "行の終わりがすべて LF だけです（ドリルは読めます。CR LF がふつうです）", true});
+  }
+  if (!bytes.empty() && bytes.back() != '\n')
+    out.push_back({line, "最後の行に行の終わりがありません（ドリルは読めます）", true});
   return out;
 }
 
 std::vector<Finding> check_problem_file(int syurui, const std::string& path) {
   // The checker looks at the bytes the drill looks at, and no more.
   const FileHead head = read_file_head(path);
-  const ReadResult read = head.error != ReadError::none ? ReadResult{{}, head.error} : read_problem_bytes(head.bytes, head.cut);
+  const ReadResult read =
+      head.error != ReadError::none ? ReadResult{{}, head.error, false} : read_problem_bytes(head.bytes, head.cut);
+  std::vector<Finding> ends = check_line_ends(head.bytes);
+  // Lines past what the drill reads are not looked at, their ends neither.
+  std::erase_if(ends, [](const Finding& f) { return f.line > stored_lines; });
   switch (read.error) {
     case ReadError::none: break;
     case ReadError::missing: return {{0, "ファイルが見つかりません"}};
     case ReadError::unreadable: return {{0, "ファイルを読めませんでした"}};
+    case ReadError::folder: return {{0, "ファイルではなくフォルダです"}};
     case ReadError::empty: return {{0, "問題が書かれていません"}};
     case ReadError::not_text:
+      // A CR that ends no line is the usual cause: name it where it is.
+      std::erase_if(ends, [](const Finding& f) { return f.note; });
+      if (!ends.empty()) return ends;
       return {{0, "文字でないものがまじっています（問題のファイルの形ではありません）"}};
     case ReadError::too_large:
       return {{0, "大きすぎます（はじめの " + std::to_string(largest_read / 1024 / 1024) + " MB に20行の問題がありません）"}};
   }
   std::vector<Finding> out = check_problem_lines(syurui, read.problems);
-  std::vector<Finding> ends = check_line_ends(head.bytes);
-  // Lines past what the drill reads are not looked at, their ends neither.
-  std::erase_if(ends, [](const Finding& f) { return f.line > stored_lines; });
+  if (read.byte_order_mark) out.push_back({0, "先頭に BOM（UTF-8 のしるし）があります（ドリルは読みとばします）", true});
   out.insert(out.end(), ends.begin(), ends.end());
   std::stable_sort(out.begin(), out.end(), [](const Finding& x, const Finding& y) { return x.line < y.line; });
   return out;
 }
 
-std::vector<std::string> check_problem_folder(const std::string& folder) {
-  std::vector<std::string> out;
+std::vector<FolderFinding> check_problem_folder(const std::string& folder) {
+  std::vector<FolderFinding> out;
+  const auto add = [&](const std::string& file, const Finding& f) {
+    const std::string where = f.line == 0 ? file + ": " : file + ":" + std::to_string(f.line) + ": ";
+    out.push_back({where + (f.note ? "注意: " : "") + f.what, f.note});
+  };
   for (int syurui = 0; syurui < exercise_count; ++syurui) {
     const std::string file(catalogue[static_cast<std::size_t>(syurui)].file);
-    for (const Finding& f : check_problem_file(syurui, folder + "/" + file)) {
-      if (f.line == 0)
-        out.push_back(file + ": " + f.what);
-      else
-        out.push_back(file + ":" + std::to_string(f.line) + ": " + f.what);
-    }
+    for (const Finding& f : check_problem_file(syurui, folder + "/" + file)) add(file, f);
   }
   for (const std::string_view name : sound_files) {
     const std::string file(name);
     const std::optional<WavVerdict> verdict = check_wav_file(folder + "/" + file);
     if (!verdict)
-      out.push_back(file + ": ファイルが見つかりません");
+      add(file, {0, "ファイルが見つかりません"});
     else if (!verdict->usable())
-      out.push_back(file + ": 音のファイルとして使えません: " + verdict->fault);
+      add(file, {0, "音のファイルとして使えません: " + verdict->fault});
   }
   return out;
 }

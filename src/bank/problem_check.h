@@ -19,8 +19,9 @@ inline constexpr int problems_per_file = 20;
 inline constexpr int fewest_denominators = 4;
 
 struct Finding {
-  int line = 0;      // 1-based line of the file; 0 for the file as a whole
-  std::string what;  // the broken rule, in words a teacher reads
+  int line = 0;       // 1-based line of the file; 0 for the file as a whole
+  std::string what;   // the broken rule, in words a teacher reads
+  bool note = false;  // worth knowing, but the drill reads the file as meant
   bool operator==(const Finding&) const = default;
 };
 
@@ -44,16 +45,24 @@ std::string unusable_line_message(const std::string& file_name, const Finding& f
 // operator of a three-term file used). Findings come ordered by line.
 std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problems);
 
-// The raw bytes of a file: every line, the last one too, ends in CR LF.
+// The raw bytes of a file: every line, the last one too, ends in CR LF. A CR
+// alone, which ends no line for the drill, is a fault; an LF alone and a last
+// line without an end, which the drill reads as meant, are notes.
 std::vector<Finding> check_line_ends(std::string_view bytes);
 
 // One file on disk, read the way the drill reads it, plus its line ends.
 std::vector<Finding> check_problem_file(int syurui, const std::string& path);
 
+// One finding of a folder, as mondai_check prints it: "file:line: what", or
+// "file: what" for one about the whole file (a missing file, too few lines,
+// a sound the player would not take...); a note says so before its words.
+struct FolderFinding {
+  std::string text;
+  bool note = false;
+};
+
 // Every problem file the catalogue names, looked for in `folder`, in the
-// catalogue's order, then the two sounds. Each finding reads "file:line:
-// what", or "file: what" for one about the whole file (a missing file, too
-// few lines, a sound the player would not take...).
-std::vector<std::string> check_problem_folder(const std::string& folder);
+// catalogue's order, then the two sounds.
+std::vector<FolderFinding> check_problem_folder(const std::string& folder);
 
 }  // namespace bunsu

@@ -53,7 +53,7 @@ FileHead read_file_head(const std::string& path) {
     return head;
   }
   if (!S_ISREG(info.st_mode)) {
-    head.error = ReadError::unreadable;
+    head.error = S_ISDIR(info.st_mode) ? ReadError::folder : ReadError::unreadable;
     return head;
   }
   std::ifstream in(path, std::ios::binary);
@@ -135,6 +135,8 @@ std::string read_error_message(ReadError error, const std::string& file_name) {
       return "問題のファイル「" + file_name + "」に問題が書かれていません。\nはじめの画面にもどります。";
     case ReadError::not_text:
       return "問題のファイル「" + file_name + "」は問題のファイルの形ではありません。\nはじめの画面にもどります。";
+    case ReadError::folder:
+      return "問題のファイル「" + file_name + "」がフォルダになっています。\nはじめの画面にもどります。";
     case ReadError::too_large:
       return "問題のファイル「" + file_name + "」は大きすぎて読めません。\nはじめの画面にもどります。";
   }

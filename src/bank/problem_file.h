@@ -17,7 +17,7 @@ inline constexpr std::size_t kept_line_length = 256;
 // fit many times over, and a file of a gigabyte costs no more than this.
 inline constexpr std::size_t largest_read = 1024 * 1024;
 
-enum class ReadError { none, missing, unreadable, empty, not_text, too_large };
+enum class ReadError { none, missing, unreadable, empty, not_text, too_large, folder };
 
 struct ProblemLines {
   std::array<std::string, stored_lines> lines;  // rows past the file's end stay empty

@@ -37,16 +37,23 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    std::fprintf(stderr, "mondai_check: フォルダ「%s」が見つかりません\n\n", folder.c_str());
+    if (std::filesystem::exists(folder, error))
+      std::fprintf(stderr, "mondai_check: 「%s」はフォルダではありません\n\n", folder.c_str());
+    else
+      std::fprintf(stderr, "mondai_check: フォルダ「%s」が見つかりません\n\n", folder.c_str());
     print_usage(stderr);
     return 2;
   }
   const auto findings = bunsu::check_problem_folder(folder);
-  for (const auto& line : findings) std::printf("%s\n", line.c_str());
-  if (findings.empty()) {
+  std::size_t faults = 0;
+  for (const auto& f : findings) {
+    std::printf("%s\n", f.text.c_str());
+    faults += !f.note;
+  }
+  if (faults == 0) {
     std::printf("問題はありません\n");
     return 0;
   }
-  std::printf("まちがいが %zu か所あります\n", findings.size());
+  std::printf("まちがいが %zu か所あります\n", faults);
   return 1;
 }
