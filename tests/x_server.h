@@ -47,10 +47,12 @@ class XServer {
     p.waitForFinished(10000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   }
-  // The first window whose title is exactly `title`, waited for up to 10 s.
+  // The first mapped window whose title is exactly `title`, waited for up to
+  // 10 s.
   QString find_window(const QString& title) const {
     for (int i = 0; i < 100; ++i) {
-      const QString found = xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+      const QString found = xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^%1$").arg(title)});
       if (!found.isEmpty()) return found.split(QLatin1Char('\n')).first();
       QThread::msleep(100);
     }
