@@ -9,10 +9,11 @@ packages=(g++ cmake ninja-build pkg-config
   libgtest-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 
 # The tests also drive a real X server for the single-copy warning, and a
-# sound server of their own with a null sink for the real audio output.
+# sound server of their own with a null sink for the real audio output; CI
+# builds the fuzz targets with clang.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 pulseaudio)
+  packages+=(xvfb xdotool python3 pulseaudio clang libclang-rt-dev)
 fi
 
 missing=()
