@@ -35,14 +35,16 @@ int lay_out_lines(QTextLayout& layout, qreal width, qreal em, qreal first_baseli
   return lines;
 }
 
-qreal em_of(const QFont& font, qreal logical_dpi) {
-  return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * logical_dpi / 72.0;
-}
-
 }  // namespace
 
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
-               qreal logical_dpi) {
+EmLines em_lines(const QFont& font, const QPaintDevice* device) {
+  const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
+  // Where a face one em tall puts its baseline.
+  const qreal em_ascent = 0.88 * em;
+  return {em, em_ascent - QFontMetricsF(font, device).ascent()};
+}
+
+void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look) {
   if (look.fill.isValid()) painter.fillRect(rect, look.fill);
   const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
   if (!text.isEmpty() && !area.isEmpty()) {
@@ -51,12 +53,10 @@ void paint_box(QPainter& painter, const QRect& rect, const QString& text, const 
       const qreal wide = QFontMetricsF(f, painter.device()).horizontalAdvance(text);
       if (wide > area.width()) f.setPointSizeF(std::max(1.0, f.pointSizeF() * area.width() / wide * 0.97));
     }
-    const qreal em = em_of(f, logical_dpi);
-    const QFontMetricsF metrics(f, painter.device());
-    // Where a face one em tall puts its baseline.
-    const qreal em_ascent = 0.88 * em;
+    const EmLines pitch = em_lines(f, painter.device());
+    const qreal em = pitch.em;
     QTextLayout layout(text, f, painter.device());
-    const int lines = lay_out_lines(layout, area.width(), em, em_ascent - metrics.ascent(), look.wrap, look.align);
+    const int lines = lay_out_lines(layout, area.width(), em, pitch.offset, look.wrap, look.align);
     qreal top = area.top();
     if (look.align & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
     else if (look.align & Qt::AlignBottom) top += area.height() - lines * em;
@@ -92,7 +92,7 @@ QSize DesignLabel::sizeHint() const { return size(); }
 
 void DesignLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_, logicalDpiY());
+  paint_box(painter, rect(), text(), font(), look_);
 }
 
 LabelButton::LabelButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
@@ -112,7 +112,7 @@ void LabelButton::set_fill(const QColor& colour) {
 
 void LabelButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_, logicalDpiY());
+  paint_box(painter, rect(), text(), font(), look_);
 }
 
 void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {

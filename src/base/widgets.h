@@ -30,12 +30,19 @@ struct BoxLook {
 
 BoxLook box_look(const LabelLook& look);
 
-// Draws a label box: fill, text set with its lines one em apart (the windows
-// are laid out for faces one em tall; the faces installed here are taller,
-// and without this a second line or a large mark would be cut at the foot of
-// its box), then the border, so nothing covers it.
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
-               qreal logical_dpi);
+// How every label of the program sets its lines: one em apart, as the
+// windows are laid out for faces one em tall (the faces installed here are
+// taller, and a line pitch of their own would push lines out of their
+// boxes). `offset` is where a QTextLine of line 0 goes to sit in its em.
+struct EmLines {
+  qreal em;
+  qreal offset;
+};
+EmLines em_lines(const QFont& font, const QPaintDevice* device);
+
+// Draws a label box: fill, text set with its lines one em apart, then the
+// border, so nothing covers it.
+void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
 
 // A label that paints itself from its look.
 class DesignLabel : public QLabel {
