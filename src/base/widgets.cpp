@@ -95,6 +95,13 @@ void DesignLabel::paintEvent(QPaintEvent*) {
   paint_box(painter, rect(), text(), font(), look_);
 }
 
+DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text) {
+  auto* label = new DesignLabel(text, parent);
+  label->setObjectName(name);
+  label->set_look(box_look(look));
+  return label;
+}
+
 LabelButton::LabelButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
 
 LabelButton::LabelButton(const QString& text, QWidget* parent) : LabelButton(parent) { setText(text); }

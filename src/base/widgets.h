@@ -64,6 +64,9 @@ class DesignLabel : public QLabel {
   BoxLook look_;
 };
 
+// A label named `name` (its objectName) in the look of a window table.
+DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text = {});
+
 // A clickable label: a button that looks like a label box. It takes no
 // focus, so Enter and Space stay with the button that has it.
 class LabelButton : public QAbstractButton {

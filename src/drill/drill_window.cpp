@@ -62,9 +62,8 @@ constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子
 DesignLabel* make_shared_label(QWidget* parent, std::string_view name) {
   for (const SharedLabel& s : shared_labels) {
     if (s.name != name) continue;
-    auto* label = new DesignLabel(to_qstring(s.text), parent);
-    label->setObjectName(to_qstring(name));
-    BoxLook look = box_look(s.look);
+    DesignLabel* label = make_label(parent, to_qstring(name), s.look, to_qstring(s.text));
+    BoxLook look = label->look();
     if (s.middle) look.align = Qt::AlignCenter;
     label->set_look(look);
     label->setVisible(s.visible_at_load);

@@ -19,13 +19,6 @@ using namespace two_term;
 constexpr std::uint32_t first_blue = 0x00FF0000;    // the first operand and its hint numbers
 constexpr std::uint32_t second_green = 0x00008000;  // the second operand and its hint numbers
 
-DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text = {}) {
-  auto* label = new DesignLabel(text, parent);
-  label->setObjectName(name);
-  label->set_look(box_look(look));
-  return label;
-}
-
 }  // namespace
 
 frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, parent) {
