@@ -214,8 +214,9 @@ void DrillWindow::start_drill() {
   const std::string file(exercise_.file);
   ReadResult read = read_problem_file(ctx_.data_path(file).toStdString());
   if (read.error != ReadError::none) {
+    const QPointer<DrillWindow> alive(this);
     ctx_.services->message(this, to_qstring(read_error_message(read.error, file)), QStringLiteral("お知らせ"));
-    if (!state_.closed()) back_to_menu();
+    if (alive && !state_.closed()) back_to_menu();
     return;
   }
   mondai_ = std::move(read.problems);
