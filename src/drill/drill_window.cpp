@@ -196,6 +196,9 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   place_rows(this, rows, bairitu_);
   place_lines(this, lines, bairitu_, bar_thickness);
   lay_out_own();
+  // The banner's text box reaches past the banner's foot; kept inside the
+  // border, it no longer paints over it.
+  lblotoari->setGeometry(lblotoari->geometry() & pichajime->contentsRect());
   // The marks stand over the hint area; the banner over everything.
   lblmaru->raise();
   lblbatu->raise();
