@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -216,9 +218,11 @@ bool DrillWindow::pausing() const { return pause_->isActive(); }
 void DrillWindow::start_drill() {
   Timer2->stop();
   const std::string file(exercise_.file);
-  ReadResult read = read_problem_file(ctx_.data_path(file).toStdString());
+  const QString path = ctx_.data_path(file);
+  ReadResult read = read_problem_file(path.toStdString());
   if (read.error != ReadError::none) {
-    ctx_.services->message(this, to_qstring(read_error_message(read.error, file)), QStringLiteral("お知らせ"));
+    const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
+    ctx_.services->message(this, to_qstring(read_error_message(read.error, file, folder)), QStringLiteral("お知らせ"));
     if (!state_.closed()) back_to_menu();
     return;
   }
