@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -438,10 +439,12 @@ std::vector<Finding> check_problem_file(int syurui, const std::string& path) {
   return out;
 }
 
-std::vector<std::string> check_problem_folder(const std::string& folder) {
+std::vector<std::string> check_problem_folder(const std::string& folder, MissingFiles missing) {
   std::vector<std::string> out;
   for (int syurui = 0; syurui < exercise_count; ++syurui) {
     const std::string file(catalogue[static_cast<std::size_t>(syurui)].file);
+    std::error_code no_throw;
+    if (missing == MissingFiles::skipped && !std::filesystem::exists(folder + "/" + file, no_throw)) continue;
     for (const Finding& f : check_problem_file(syurui, folder + "/" + file)) {
       if (f.line == 0)
         out.push_back(file + ": " + f.what);

@@ -38,9 +38,14 @@ std::vector<Finding> check_line_ends(std::string_view bytes);
 // One file on disk, read the way the drill reads it, plus its line ends.
 std::vector<Finding> check_problem_file(int syurui, const std::string& path);
 
+// Whether a file of the catalogue that is not in the folder is a fault: it is
+// for a folder of the whole set, not for a teacher's own folder, which holds
+// only the files that take the place of shipped ones.
+enum class MissingFiles { fault, skipped };
+
 // Every problem file the catalogue names, looked for in `folder`, in the
 // catalogue's order. Each finding reads "file:line: what", or "file: what"
 // for one about the whole file (a missing file, too few lines...).
-std::vector<std::string> check_problem_folder(const std::string& folder);
+std::vector<std::string> check_problem_folder(const std::string& folder, MissingFiles missing = MissingFiles::fault);
 
 }  // namespace bunsu

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -195,6 +197,9 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   place_rows(this, rows, bairitu_);
   place_lines(this, lines, bairitu_, bar_thickness);
   lay_out_own();
+  // The banner's text box reaches past the banner's foot; kept inside the
+  // border, it no longer paints over it.
+  lblotoari->setGeometry(lblotoari->geometry() & pichajime->contentsRect());
   // The marks stand over the hint area; the banner over everything.
   lblmaru->raise();
   lblbatu->raise();
@@ -212,10 +217,12 @@ bool DrillWindow::pausing() const { return pause_->isActive(); }
 void DrillWindow::start_drill() {
   Timer2->stop();
   const std::string file(exercise_.file);
-  ReadResult read = read_problem_file(ctx_.data_path(file).toStdString());
+  const QString path = ctx_.data_path(file);
+  ReadResult read = read_problem_file(path.toStdString());
   if (read.error != ReadError::none) {
+    const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
     const QPointer<DrillWindow> alive(this);
-    ctx_.services->message(this, to_qstring(read_error_message(read.error, file)), QStringLiteral("お知らせ"));
+    ctx_.services->message(this, to_qstring(read_error_message(read.error, file, folder)), QStringLiteral("お知らせ"));
     if (alive && !state_.closed()) back_to_menu();
     return;
   }
