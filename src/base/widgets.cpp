@@ -18,24 +18,41 @@ BoxLook box_look(const LabelLook& look) {
 
 namespace {
 
-// Lays out `text` in `width` and returns the number of lines.
-int lay_out_lines(QTextLayout& layout, qreal width, qreal em, qreal first_baseline, bool wrap, Qt::Alignment align) {
-  QTextOption option;
-  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  option.setAlignment(align & Qt::AlignHorizontal_Mask);
+// Lines break between words and numbers, never inside one: after a comma or
+// a blank, or beside a Japanese letter, and never before a comma or a closing
+// mark, nor after an opening one. The toolkit's own rule would take "1,2,3"
+// or "(f.4)" for one word and break it anywhere, splitting 21 into 2 and 1.
+bool may_break(QChar before, QChar after) {
+  if (after == u',' || after == u'、' || after == u'。' || after == u'）' || before == u'（') return false;
+  if (before == u',' || before == u' ' || before == u'、') return true;
+  return before.unicode() > 0x7F || after.unicode() > 0x7F;
+}
+
+}  // namespace
+
+int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap) {
+  QTextOption option(align & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(wrap ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
   layout.setTextOption(option);
-  layout.beginLayout();
+  const QString& text = layout.text();
   int lines = 0;
+  layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
-    line.setPosition(QPointF(0, lines * em + first_baseline));
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    if (wrap && end < text.size()) {
+      // Back to the last place a line may end; a run with none is cut where it must.
+      int cut = end;
+      while (cut > start + 1 && !may_break(text[cut - 1], text[cut])) --cut;
+      if (may_break(text[cut - 1], text[cut])) line.setNumColumns(cut - start, width);
+    }
+    line.setPosition(QPointF(0, lines * pitch.em + pitch.offset));
     ++lines;
   }
   layout.endLayout();
   return lines;
 }
-
-}  // namespace
 
 EmLines em_lines(const QFont& font, const QPaintDevice* device) {
   const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
@@ -56,7 +73,7 @@ void paint_box(QPainter& painter, const QRect& rect, const QString& text, const 
     const EmLines pitch = em_lines(f, painter.device());
     const qreal em = pitch.em;
     QTextLayout layout(text, f, painter.device());
-    const int lines = lay_out_lines(layout, area.width(), em, pitch.offset, look.wrap, look.align);
+    const int lines = lay_out_lines(layout, area.width(), pitch, look.align, look.wrap);
     qreal top = area.top();
     if (look.align & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
     else if (look.align & Qt::AlignBottom) top += area.height() - lines * em;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QTextLayout>
 #include <QWidget>
 #include <string_view>
 
@@ -39,6 +40,11 @@ struct EmLines {
   qreal offset;
 };
 EmLines em_lines(const QFont& font, const QPaintDevice* device);
+
+// Lays `layout` out in lines of `width`, one em apart, breaking only where a
+// line may end: between words and numbers, beside Japanese letters, never
+// inside a number or before a closing mark. Returns the number of lines.
+int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap);
 
 // Draws a label box: fill, text set with its lines one em apart, then the
 // border, so nothing covers it.

@@ -21,17 +21,6 @@ namespace {
 // Lists that grow to fit their text stop this far from the right edge.
 constexpr int right_margin = 120;
 
-// Lines break between numbers, never inside one: after a comma or a blank,
-// or beside a Japanese letter, and never before a comma. The toolkit's own
-// word wrap takes "1,2,3,…" for a single number and, breaking it anywhere,
-// would split 21 into a 2 and a 1 on two lines; so the lines are cut here,
-// and only a run with no such place within the width is broken where it must.
-bool may_break(QChar before, QChar after) {
-  if (after == u',' || after == u'、' || after == u'。' || after == u'）' || before == u'（') return false;
-  if (before == u',' || before == u' ' || before == u'、') return true;
-  return before.unicode() > 0x7F || after.unicode() > 0x7F;
-}
-
 class ListLabel : public QLabel {
  public:
   using QLabel::QLabel;
@@ -66,28 +55,10 @@ class ListLabel : public QLabel {
   }
 
  private:
+  // The height of the lines, one em each.
   qreal lay_out_lines(QTextLayout& layout, int width) const {
-    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    const QString& text = layout.text();
     const EmLines pitch = em_lines(font(), this);
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      const int start = line.textStart();
-      const int end = start + line.textLength();
-      if (end < text.size()) {
-        int cut = end;
-        while (cut > start + 1 && !may_break(text[cut - 1], text[cut])) --cut;
-        if (may_break(text[cut - 1], text[cut])) line.setNumColumns(cut - start, width);
-      }
-      line.setPosition(QPointF(0, height + pitch.offset));
-      height += pitch.em;
-    }
-    layout.endLayout();
-    return height;
+    return bunsu::lay_out_lines(layout, width, pitch, alignment(), true) * pitch.em;
   }
 };
 
