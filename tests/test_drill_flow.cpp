@@ -262,7 +262,7 @@ TEST_P(Flow, AMissingProblemFileSaysSoAndGoesBackToTheMenu) {
 
 
 // A file with a line that is no problem is refused like a missing one: the
-// message names the file and the line, and the menu comes back.
+// message names the file, its folder and the line, and the menu comes back.
 TEST_P(Flow, AFileWithALineThatIsNoProblemGoesBackToTheMenu) {
   const std::string file(catalogue[static_cast<std::size_t>(GetParam())].file);
   const struct { std::string bytes; const char* where; const char* what; } cases[] = {
@@ -282,7 +282,8 @@ TEST_P(Flow, AFileWithALineThatIsNoProblemGoesBackToTheMenu) {
     open(GetParam());
     ASSERT_TRUE(wait_until([&] { return !services.messages.empty(); }));
     const std::string& text = services.messages[0].text;
-    EXPECT_NE(text.find("「" + file + "」" + c.where), std::string::npos) << text;
+    const std::string named = "「" + file + "」（フォルダ「" + QDir::toNativeSeparators(folder.path()).toStdString() + "」）";
+    EXPECT_NE(text.find(named + c.where), std::string::npos) << text;
     EXPECT_NE(text.find(c.what), std::string::npos) << text;
     ASSERT_EQ(hand_over.asked, std::vector<Screen>{Screen::menu});
     EXPECT_TRUE(wait_until([&] { return window.isNull(); }));

@@ -324,8 +324,12 @@ class CheckerProgram : public ::testing::Test {
     std::string output;
   };
 
-  static Run run(const std::string& args) {
-    const std::string command = std::string("'") + BUNSU_BIN_DIR + "/mondai_check'" + args + " 2>&1";
+  // `data_home` stands for the user's data area (XDG_DATA_HOME), where the
+  // checker looks when it is given no folder.
+  Run run(const std::string& args, const fs::path& data_home = {}) const {
+    const fs::path home = data_home.empty() ? folder_ / "no_data_home" : data_home;
+    const std::string command = "XDG_DATA_HOME='" + home.string() + "' '" + BUNSU_BIN_DIR + "/mondai_check'" +
+                                args + " 2>&1";
     Run r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
@@ -472,11 +476,35 @@ TEST_F(CheckerProgram, ChecksTheTwoSoundsAsTheDrillDoes) {
 }
 
 TEST_F(CheckerProgram, UsageErrorsExitWithTwo) {
-  const Run none = run("");
+  const Run none = run("");  // no folder, and no folder of the teacher's own yet
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.output.find("使い方"), std::string::npos) << none.output;
+  EXPECT_NE(none.output.find("no_data_home/bunsu-drill"), std::string::npos) << none.output;
   EXPECT_EQ(run(" a b").status, 2);
   EXPECT_EQ(run(" '" + (folder_ / "no_such_folder").string() + "'").status, 2);
+}
+
+// With no folder the checker reads the teacher's own folder, where the drill
+// takes their files from, and only the files that are there.
+TEST_F(CheckerProgram, WithNoFolderChecksTheTeachersOwnFiles) {
+  const fs::path home = folder_ / "data_home";
+  const fs::path own = home / "bunsu-drill";
+  fs::create_directories(own);
+  const Run empty = run("", home);
+  EXPECT_EQ(empty.status, 1) << empty.output;
+  EXPECT_NE(empty.output.find("問題のファイル（mon1 から mon23 まで）がありません"), std::string::npos) << empty.output;
+
+  fs::copy_file(folder_ / "mon5", own / "mon5");
+  const Run good = run("", home);
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_NE(good.output.find("「" + own.string() + "」の mon5 を調べます"), std::string::npos) << good.output;
+  EXPECT_NE(good.output.find("問題はありません"), std::string::npos) << good.output;
+
+  std::ofstream(own / "mon17", std::ios::binary) << "00 05 02 00 05 01 00 05 03 00 00\r\n";
+  const Run bad = run("", home);
+  EXPECT_EQ(bad.status, 1) << bad.output;
+  EXPECT_NE(bad.output.find("mon17: "), std::string::npos) << bad.output;
+  EXPECT_EQ(bad.output.find("mon1:"), std::string::npos) << bad.output;  // the shipped ones are not asked for
 }
 
 // The generator keeps its own table of what each two-term type asks for; it

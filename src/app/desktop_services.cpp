@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
 #include <cstdio>
@@ -69,11 +70,14 @@ void DesktopServices::stop_all() {
 }
 
 void show_message(QWidget* over, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
+  // On the heap and watched: should the window under it go while the box
+  // waits, it takes the box with it, and nothing is deleted twice.
+  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
   // Large enough for a child to read; no picture on the button either.
-  box.setFont(design_font(Face::gothic, false, 14));
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-  box.exec();
+  box->setFont(design_font(Face::gothic, false, 14));
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  box->exec();
+  delete box.data();
 }
 
 void DesktopServices::message(QWidget* over, const QString& text, const QString& title) {

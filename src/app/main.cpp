@@ -1,19 +1,30 @@
 // The fraction drill: one running copy, then the menu.
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/command_line.h"
 #include "app/desktop_services.h"
 #include "app/ending.h"
 #include "app/single_copy.h"
+#include "base/data_folders.h"
 #include "base/qt_look.h"
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("bunsu-drill"));
+  QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
+
+  const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
+  if (options.help || !options.error.isEmpty()) {
+    const QString text = (options.error.isEmpty() ? QString() : options.error + QLatin1String("\n\n")) +
+                         bunsu::usage_text();
+    std::fputs(text.toUtf8().constData(), options.help ? stdout : stderr);
+    return options.help ? 0 : 2;
+  }
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
 
   bunsu::SingleCopy single_copy;
@@ -31,6 +42,11 @@ int main(int argc, char* argv[]) {
 
   bunsu::AppContext context;
   context.program_dir = QCoreApplication::applicationDirPath();
+  context.own_dirs = bunsu::own_data_folders(options);
+  if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
+    bunsu::show_message(nullptr,
+                        QStringLiteral("問題のフォルダ「%1」が見つかりません。\nいつもの問題で始めます。").arg(options.folder),
+                        QStringLiteral("お知らせ"));
   bunsu::DesktopServices services(context.program_dir);
   context.services = &services;
   bunsu::App app(context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -409,10 +410,10 @@ std::optional<Finding> first_unusable_line(int syurui, const ProblemLines& probl
   return std::nullopt;
 }
 
-std::string unusable_line_message(const std::string& file_name, const Finding& finding) {
+std::string unusable_line_message(const std::string& file_name, const Finding& finding, const std::string& folder) {
+  const std::string named = "問題のファイル「" + file_name + "」" + (folder.empty() ? "" : "（フォルダ「" + folder + "」）");
   const std::string where = finding.line == 0 ? "" : "の" + std::to_string(finding.line) + "行目";
-  return "問題のファイル「" + file_name + "」" + where + "がまちがっています。\n" + finding.what +
-         "\nはじめの画面にもどります。";
+  return named + where + "がまちがっています。\n" + finding.what + "\nはじめの画面にもどります。";
 }
 
 std::vector<Finding> check_problem_lines(int syurui, const ProblemLines& problems) {
@@ -512,7 +513,7 @@ std::vector<Finding> check_problem_file(int syurui, const std::string& path) {
   return out;
 }
 
-std::vector<FolderFinding> check_problem_folder(const std::string& folder) {
+std::vector<FolderFinding> check_problem_folder(const std::string& folder, MissingFiles missing) {
   std::vector<FolderFinding> out;
   const auto add = [&](const std::string& file, const Finding& f) {
     const std::string where = f.line == 0 ? file + ": " : file + ":" + std::to_string(f.line) + ": ";
@@ -520,15 +521,18 @@ std::vector<FolderFinding> check_problem_folder(const std::string& folder) {
   };
   for (int syurui = 0; syurui < exercise_count; ++syurui) {
     const std::string file(catalogue[static_cast<std::size_t>(syurui)].file);
+    std::error_code no_throw;
+    if (missing == MissingFiles::skipped && !std::filesystem::exists(folder + "/" + file, no_throw)) continue;
     for (const Finding& f : check_problem_file(syurui, folder + "/" + file)) add(file, f);
   }
   for (const std::string_view name : sound_files) {
     const std::string file(name);
     const std::optional<WavVerdict> verdict = check_wav_file(folder + "/" + file);
-    if (!verdict)
-      add(file, {0, "ファイルが見つかりません"});
-    else if (!verdict->usable())
+    if (!verdict) {
+      if (missing == MissingFiles::fault) add(file, {0, "ファイルが見つかりません"});
+    } else if (!verdict->usable()) {
       add(file, {0, "音のファイルとして使えません: " + verdict->fault});
+    }
   }
   return out;
 }

@@ -37,8 +37,9 @@ std::vector<std::string> check_problem_line(int syurui, std::string_view line);
 // checker's words, and line 0 means the file has fewer than 20 lines.
 std::optional<Finding> first_unusable_line(int syurui, const ProblemLines& problems);
 
-// What the drill says of such a file, naming it and the line.
-std::string unusable_line_message(const std::string& file_name, const Finding& finding);
+// What the drill says of such a file, naming it, the line and, when given,
+// the folder it was taken from.
+std::string unusable_line_message(const std::string& file_name, const Finding& finding, const std::string& folder = {});
 
 // The lines of one file: each line by itself, then the rules across lines
 // (20 problems, no problem twice, enough different denominators, every
@@ -61,8 +62,13 @@ struct FolderFinding {
   bool note = false;
 };
 
+// Whether a file of the catalogue that is not in the folder is a fault: it is
+// for a folder of the whole set, not for a teacher's own folder, which holds
+// only the files that take the place of shipped ones.
+enum class MissingFiles { fault, skipped };
+
 // Every problem file the catalogue names, looked for in `folder`, in the
 // catalogue's order, then the two sounds.
-std::vector<FolderFinding> check_problem_folder(const std::string& folder);
+std::vector<FolderFinding> check_problem_folder(const std::string& folder, MissingFiles missing = MissingFiles::fault);
 
 }  // namespace bunsu

@@ -124,21 +124,16 @@ ReadResult read_problem_file(const std::string& path) {
   return read_problem_bytes(head.bytes, head.cut);
 }
 
-std::string read_error_message(ReadError error, const std::string& file_name) {
+std::string read_error_message(ReadError error, const std::string& file_name, const std::string& folder) {
+  const std::string named = "問題のファイル「" + file_name + "」" + (folder.empty() ? "" : "（フォルダ「" + folder + "」）");
   switch (error) {
     case ReadError::none: return {};
-    case ReadError::missing:
-      return "問題のファイル「" + file_name + "」が見つかりません。\nはじめの画面にもどります。";
-    case ReadError::unreadable:
-      return "問題のファイル「" + file_name + "」を読めませんでした。\nはじめの画面にもどります。";
-    case ReadError::empty:
-      return "問題のファイル「" + file_name + "」に問題が書かれていません。\nはじめの画面にもどります。";
-    case ReadError::not_text:
-      return "問題のファイル「" + file_name + "」は問題のファイルの形ではありません。\nはじめの画面にもどります。";
-    case ReadError::folder:
-      return "問題のファイル「" + file_name + "」がフォルダになっています。\nはじめの画面にもどります。";
-    case ReadError::too_large:
-      return "問題のファイル「" + file_name + "」は大きすぎて読めません。\nはじめの画面にもどります。";
+    case ReadError::missing: return named + "が見つかりません。\nはじめの画面にもどります。";
+    case ReadError::unreadable: return named + "を読めませんでした。\nはじめの画面にもどります。";
+    case ReadError::empty: return named + "に問題が書かれていません。\nはじめの画面にもどります。";
+    case ReadError::not_text: return named + "は問題のファイルの形ではありません。\nはじめの画面にもどります。";
+    case ReadError::folder: return named + "がフォルダになっています。\nはじめの画面にもどります。";
+    case ReadError::too_large: return named + "は大きすぎて読めません。\nはじめの画面にもどります。";
   }
   return {};
 }

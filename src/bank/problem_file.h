@@ -51,7 +51,8 @@ ReadResult read_problem_bytes(std::string_view bytes, bool cut = false);
 ReadResult read_problem_file(const std::string& path);
 
 // What the child (or the teacher beside them) is told when a file cannot be
-// used, naming the file.
-std::string read_error_message(ReadError error, const std::string& file_name);
+// used, naming the file and, when given, the folder it was taken from (a
+// teacher's own file lies somewhere else than the shipped ones).
+std::string read_error_message(ReadError error, const std::string& file_name, const std::string& folder = {});
 
 }  // namespace bunsu

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "base/data_folders.h"
+
 namespace bunsu {
 
 QSize AppContext::screen_size() const {
@@ -13,7 +15,7 @@ QSize AppContext::screen_size() const {
 }
 
 QString AppContext::data_path(std::string_view name) const {
-  return QDir(program_dir).filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  return choose_data_file(own_dirs, program_dir, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 }  // namespace bunsu

@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string_view>
 
@@ -52,7 +53,8 @@ struct AppContext {
   std::int16_t tokuten = 0;  // points of the current drill, 0 to 10
 
   Timings timings;
-  QString program_dir;  // where the problem and sound files lie
+  QString program_dir;    // where the shipped problem and sound files lie
+  QStringList own_dirs;  // folders whose files take the place of shipped ones, first wins
   QSize screen;         // empty: the primary screen's size
   std::function<UnitRandom()> make_random = clock_seeded_random;
 
@@ -60,7 +62,8 @@ struct AppContext {
   Services* services = nullptr;
 
   QSize screen_size() const;
-  // A data file of the program by its bare name.
+  // A data file of the program by its bare name: the one place that chooses
+  // between a teacher's own file and the shipped one.
   QString data_path(std::string_view name) const;
 };
 

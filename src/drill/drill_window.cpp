@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -63,9 +65,8 @@ constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子
 DesignLabel* make_shared_label(QWidget* parent, std::string_view name) {
   for (const SharedLabel& s : shared_labels) {
     if (s.name != name) continue;
-    auto* label = new DesignLabel(to_qstring(s.text), parent);
-    label->setObjectName(to_qstring(name));
-    BoxLook look = box_look(s.look);
+    DesignLabel* label = make_label(parent, to_qstring(name), s.look, to_qstring(s.text));
+    BoxLook look = label->look();
     if (s.middle) look.align = Qt::AlignCenter;
     label->set_look(look);
     label->setVisible(s.visible_at_load);
@@ -197,6 +198,9 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   place_rows(this, rows, bairitu_);
   place_lines(this, lines, bairitu_, bar_thickness);
   lay_out_own();
+  // The banner's text box reaches past the banner's foot; kept inside the
+  // border, it no longer paints over it.
+  lblotoari->setGeometry(lblotoari->geometry() & pichajime->contentsRect());
   // The marks stand over the hint area; the banner over everything.
   lblmaru->raise();
   lblbatu->raise();
@@ -214,16 +218,19 @@ bool DrillWindow::pausing() const { return pause_->isActive(); }
 void DrillWindow::start_drill() {
   Timer2->stop();
   const std::string file(exercise_.file);
-  ReadResult read = read_problem_file(ctx_.data_path(file).toStdString());
+  const QString path = ctx_.data_path(file);
+  ReadResult read = read_problem_file(path.toStdString());
   // A line that is no problem would give a drill in which an empty answer
   // scores; the file is refused like a missing one.
   const std::optional<Finding> unusable =
       read.error == ReadError::none ? first_unusable_line(ctx_.syurui, read.problems) : std::nullopt;
   if (read.error != ReadError::none || unusable) {
+    const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
     const std::string text =
-        unusable ? unusable_line_message(file, *unusable) : read_error_message(read.error, file);
+        unusable ? unusable_line_message(file, *unusable, folder) : read_error_message(read.error, file, folder);
+    const QPointer<DrillWindow> alive(this);
     ctx_.services->message(this, to_qstring(text), QStringLiteral("お知らせ"));
-    if (!state_.closed()) back_to_menu();
+    if (alive && !state_.closed()) back_to_menu();
     return;
   }
   mondai_ = std::move(read.problems);

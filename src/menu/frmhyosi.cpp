@@ -2,11 +2,14 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <cmath>
 
 #include "bank/catalogue.h"
 #include "base/placing.h"
@@ -25,9 +28,21 @@ constexpr std::uint32_t start_green = 0x0000FF00;
 constexpr std::uint32_t sound_frame = 0x00C0E0FF;
 constexpr std::uint32_t sound_on_red = 0x000000FF;
 
-QString radio_style(std::uint32_t text) {
-  return QStringLiteral("QRadioButton { color: %1; background-color: %2; }")
-      .arg(qcolour(text).name(), qcolour(sound_frame).name());
+// The round indicator is drawn at a fixed size by the style; at 38 points it
+// would look like a dot beside its caption, so it follows the caption's size.
+QString radio_style(std::uint32_t text, int indicator_px) {
+  return QStringLiteral(
+             "QRadioButton { color: %1; background-color: %2; spacing: %3px; } "
+             "QRadioButton::indicator { width: %4px; height: %4px; }")
+      .arg(qcolour(text).name(), qcolour(sound_frame).name())
+      .arg(std::max(3, indicator_px / 3))
+      .arg(indicator_px);
+}
+
+int indicator_px(const QWidget* option) {
+  const QFont f = option->font();
+  const double em = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * option->logicalDpiY() / 72.0;
+  return std::max(10, static_cast<int>(std::lround(0.7 * em)));
 }
 
 }  // namespace
@@ -59,10 +74,8 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
 
   picoto = make_panel(area, "picoto", sound_frame, false);
   opotoari = new QRadioButton(QStringLiteral("音あり"), picoto);
-  opotoari->setStyleSheet(radio_style(sound_on_red));
   opotoari->setToolTip(QStringLiteral("音がでるよ"));
   opotonasi = new QRadioButton(QStringLiteral("音なし"), picoto);
-  opotonasi->setStyleSheet(radio_style(system_window_text));
   opotonasi->setToolTip(QStringLiteral("音がでないよ"));
   // The option shows the sound setting as it is: a child who chose silence
   // earlier sees "音なし" still chosen.
@@ -90,21 +103,35 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   ctx_.syurui = 0;
   List1->setFocus();
 
+  area->installEventFilter(this);
   const QSize screen = ctx_.screen_size();
   setGeometry(0, 0, screen.width(), screen.height());
+  if (layout()) layout()->activate();  // gives the inner area its size before the first showing
   lay_out();
 }
 
 void frmhyosi::lay_out() {
-  bairitu_ = menu_factor(width());
+  const QSize inner = centralWidget()->size();
+  laid_out_for_ = inner;
+  const MenuPlacing placing = menu_placing(inner.width(), inner.height());
+  bairitu_ = placing.bairitu;
+  left_ = placing.left;
   place_rows(this, menu_layout, bairitu_);
+  if (left_ != 0) {
+    for (const LayoutRow& row : menu_layout)
+      if (QWidget* w = named(this, row.name); w && w->parentWidget() == centralWidget())
+        w->move(w->x() + left_, w->y());
+  }
+  opotoari->setStyleSheet(radio_style(sound_on_red, indicator_px(opotoari)));
+  opotonasi->setStyleSheet(radio_style(system_window_text, indicator_px(opotonasi)));
 }
 
-void frmhyosi::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  // The window is laid out for its inner width; a window manager may only
-  // settle that width after the window is shown.
-  if (menu_factor(width()) != bairitu_) lay_out();
+bool frmhyosi::eventFilter(QObject* watched, QEvent* event) {
+  // Laid out for the inner area: a window manager may only settle its size
+  // after the window is shown, and the menu bar takes its share.
+  if (watched == centralWidget() && event->type() == QEvent::Resize && centralWidget()->size() != laid_out_for_)
+    lay_out();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmhyosi::start() {

@@ -32,12 +32,14 @@ class frmhyosi : public QMainWindow {
   QAction* mnuend = nullptr;
 
   float bairitu() const { return bairitu_; }
+  // Pixels left of the 800-unit grid when it is centred on a wide screen.
+  int grid_left() const { return left_; }
 
   // The start command: Command1, mnuhajime (Ctrl+S), Enter, a double click.
   void start();
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -45,6 +47,8 @@ class frmhyosi : public QMainWindow {
 
   AppContext& ctx_;
   float bairitu_ = 1.0f;
+  int left_ = 0;
+  QSize laid_out_for_;
 };
 
 }  // namespace bunsu

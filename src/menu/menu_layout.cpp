@@ -1,0 +1,42 @@
+#include "menu/menu_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+
+namespace bunsu {
+
+int menu_foot(float bairitu) {
+  // The rows inside picoto measure from picoto's corner; their feet lie well
+  // above picoto's own, so taking every row's foot is safe.
+  int foot = 0;
+  for (const LayoutRow& row : menu_layout)
+    foot = std::max(foot, scaled_px(bairitu, row.top) + scaled_px(bairitu, row.height));
+  return foot;
+}
+
+MenuPlacing menu_placing(int inner_width, int inner_height) {
+  const float by_width = menu_factor(inner_width);
+  if (menu_foot(by_width) <= inner_height || inner_height <= 0) return {by_width, 0};
+  int lowest_units = 0;
+  for (const LayoutRow& row : menu_layout) lowest_units = std::max(lowest_units, row.top + row.height);
+  // Rounding the top and the height may each add half a pixel, so the foot
+  // at height / lowest may stick out by one; two pixels less always fits.
+  // Between the two, halve the gap down to single precision.
+  float hi = static_cast<float>(static_cast<double>(inner_height) / lowest_units);
+  float lo = static_cast<float>(std::max(0.0, inner_height - 2.0) / lowest_units);
+  float f = hi;
+  if (menu_foot(hi) > inner_height) {
+    for (int i = 0; i < 40; ++i) {
+      const float mid = lo + (hi - lo) / 2;
+      if (mid <= lo || mid >= hi) break;
+      (menu_foot(mid) <= inner_height ? lo : hi) = mid;
+    }
+    f = lo;
+  }
+  const int left = static_cast<int>(std::lround((inner_width - 800.0 * f) / 2));
+  return {f, std::max(0, left)};
+}
+
+}  // namespace bunsu

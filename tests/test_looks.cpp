@@ -1,0 +1,229 @@
+// What the child sees on screen, read from rendered pixels: true bold type,
+// borders that nothing paints over, long answers shown whole, the menu on a
+// wide screen, and message boxes in one look.
+#include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTimer>
+
+#include "app/desktop_services.h"
+#include "base/widgets.h"
+#include "drill_fixture.h"
+#include "menu/frmhyosi.h"
+#include "menu/menu_layout.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+
+bool dark(QRgb c) { return qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; }
+
+// Every pixel of the one-pixel frame around `image` is black.
+::testing::AssertionResult framed(const QImage& image) {
+  const int w = image.width(), h = image.height();
+  for (int x = 0; x < w; ++x)
+    for (int y : {0, h - 1})
+      if (!dark(image.pixel(x, y))) return ::testing::AssertionFailure() << "not black at " << x << "," << y;
+  for (int y = 0; y < h; ++y)
+    for (int x : {0, w - 1})
+      if (!dark(image.pixel(x, y))) return ::testing::AssertionFailure() << "not black at " << x << "," << y;
+  return ::testing::AssertionSuccess();
+}
+
+int ink(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += dark(image.pixel(x, y));
+  return n;
+}
+
+// Large type must come out bold: the IPA faces have no bold and Qt drops its
+// made-up bold for glyphs this large, which is why the faces with true
+// weights come first.
+TEST(Fonts, LargeBoldTypeIsBoldInEveryFace) {
+  for (const FaceNames& f : design_faces) {
+    SCOPED_TRACE(std::string(f.design));
+    const QString installed = to_qstring(f.stand_ins[0]);
+    if (!QFontDatabase::families().contains(installed)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    for (double points : {12.0, 86.0}) {
+      const QFont regular = design_font(f.face, false, points);
+      const QFont bold = design_font(f.face, true, points);
+      EXPECT_EQ(QFontInfo(bold).family(), installed);
+      auto render = [&](const QFont& font) {
+        QImage image(QSize(points * 5, points * 2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("第1問"));
+        return image;
+      };
+      EXPECT_GT(ink(render(bold)), ink(render(regular)) * 1.15) << points << " points";
+    }
+  }
+}
+
+class Looks : public DrillTest {};
+
+// The slots' border is drawn over their fill, in both blink colours, at
+// every size.
+TEST_F(Looks, AnswerSlotsShowTheirBorderInBothColours) {
+  for (QSize screen : {QSize(800, 600), QSize(1920, 1080), QSize(640, 480)}) {
+    SCOPED_TRACE(screen.height());
+    ctx.screen = screen;
+    DrillWindow* w = open_started(0);
+    for (LabelButton* slot : w->lblkotae) {
+      for (QColor fill : {QColor(255, 255, 0), QColor(0, 255, 255)}) {
+        slot->set_fill(fill);
+        const QImage image = slot->grab().toImage();
+        EXPECT_TRUE(framed(image)) << slot->objectName().toStdString();
+        EXPECT_EQ(image.pixelColor(3, 3), fill);
+      }
+    }
+    delete w;
+  }
+}
+
+TEST_F(Looks, TheStartBannerKeepsItsBorderAllRound) {
+  for (QSize screen : {QSize(800, 600), QSize(1920, 1080)}) {
+    for (int syurui : {0, 20}) {
+      SCOPED_TRACE(syurui);
+      ctx.screen = screen;
+      ctx.timings.banner_ms = 60000;
+      DrillWindow* w = open(syurui);
+      EXPECT_TRUE(framed(w->pichajime->grab().toImage()));
+      // The text still starts 20 units down.
+      EXPECT_EQ(w->lblotoari->y(), qRound(20 * w->bairitu()));
+      delete w;
+    }
+  }
+}
+
+// Four digits in a slot sized for two: all four are seen, smaller, inside
+// the border.
+TEST_F(Looks, AFourDigitAnswerIsShownWhole) {
+  ctx.screen = {800, 600};
+  DrillWindow* w = open_started(0);
+  QTest::keyClicks(w, QStringLiteral("1234"));
+  LabelButton* slot = w->lblkotae[0];
+  ASSERT_EQ(slot->text(), QStringLiteral("1234"));
+  const QImage image = slot->grab().toImage();
+  // Runs of columns with ink, inside the border: one per digit, and none
+  // touching the border (a cut digit would).
+  int runs = 0;
+  bool in_run = false;
+  for (int x = 1; x < image.width() - 1; ++x) {
+    bool any = false;
+    for (int y = 1; y < image.height() - 1; ++y) any = any || dark(image.pixel(x, y));
+    if (any && (x == 1 || x == image.width() - 2)) ADD_FAILURE() << "a digit reaches the border at " << x;
+    if (any && !in_run) ++runs;
+    in_run = any;
+  }
+  EXPECT_EQ(runs, 4);
+}
+
+TEST(MenuPlacing, KeepsTheWidthFactorWheneverEveryControlFits) {
+  const struct {
+    int width, height;
+    float bairitu;
+  } cases[] = {
+      {800, 575, 1.0f}, {1016, 700, 1.27f}, {1024, 740, 1.28f}, {1280, 994, 1.6f}, {1600, 1175, 2.0f},
+  };
+  for (const auto& c : cases) {
+    const MenuPlacing p = menu_placing(c.width, c.height);
+    EXPECT_FLOAT_EQ(p.bairitu, c.bairitu) << c.width;
+    EXPECT_EQ(p.left, 0) << c.width;
+  }
+}
+
+// On 16:9 and wider the start button would fall below the window: the
+// largest factor at which it fits, the grid centred across.
+TEST(MenuPlacing, OnAWideScreenFitsTheLowestControlAndCentres) {
+  for (QSize inner : {QSize(1920, 1050), QSize(1366, 740), QSize(2560, 1400), QSize(1280, 690), QSize(3000, 400)}) {
+    SCOPED_TRACE(inner.width());
+    const MenuPlacing p = menu_placing(inner.width(), inner.height());
+    EXPECT_LT(p.bairitu, menu_factor(inner.width()));
+    EXPECT_LE(menu_foot(p.bairitu), inner.height());
+    EXPECT_GT(menu_foot(p.bairitu * 1.002f), inner.height());  // no room left below
+    EXPECT_NEAR(p.left, (inner.width() - 800 * p.bairitu) / 2, 1.0);
+  }
+}
+
+TEST_F(Looks, TheMenuOnAWideScreenShowsTheStartButtonAndTheWholeList) {
+  ctx.screen = {1920, 1080};
+  auto* menu = new frmhyosi(ctx);
+  menu->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QWidget* area = menu->centralWidget();
+  for (QWidget* control : {static_cast<QWidget*>(menu->Command1), static_cast<QWidget*>(menu->List1)})
+    EXPECT_TRUE(area->rect().contains(control->geometry())) << control->objectName().toStdString();
+  // Centred: as much room left of the heading as right of the grid.
+  const int left = menu->Label1->x() - qRound(50 * menu->bairitu());
+  EXPECT_EQ(left, menu->grid_left());
+  EXPECT_NEAR(left, area->width() - (left + 800 * menu->bairitu()), 1.0);
+  delete menu;
+}
+
+int indicator_height(QRadioButton* option) {
+  QStyleOptionButton o;
+  o.initFrom(option);
+  return option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, option).height();
+}
+
+TEST_F(Looks, TheSoundOptionsIndicatorsGrowWithTheirCaptions) {
+  int small = 0;
+  for (QSize screen : {QSize(800, 600), QSize(1600, 1200)}) {
+    ctx.screen = screen;
+    auto* menu = new frmhyosi(ctx);
+    menu->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const int h = indicator_height(menu->opotoari);
+    EXPECT_EQ(h, indicator_height(menu->opotonasi));
+    if (small == 0) {
+      small = h;
+      EXPECT_GE(h, 10);
+    } else {
+      EXPECT_NEAR(h, 2 * small, 2);
+    }
+    // Still inside its box beside the caption.
+    EXPECT_LE(h, menu->opotoari->height());
+    delete menu;
+  }
+}
+
+// Every box of the program comes through one service: the same readable
+// font, and OK without a picture, whoever asks (the second copy too).
+TEST(Messages, OneLookForEveryBox) {
+  QString seen_title, seen_text;
+  QFont seen_font;
+  bool ok_has_icon = true;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (!box || !box->isVisible()) continue;
+      seen_title = box->windowTitle();
+      seen_text = box->text();
+      seen_font = box->font();
+      ok_has_icon = !box->button(QMessageBox::Ok)->icon().isNull();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  show_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
+  EXPECT_EQ(seen_title, QStringLiteral("警告"));
+  EXPECT_EQ(seen_text, QStringLiteral("下にあるよ"));
+  EXPECT_EQ(seen_font.pointSizeF(), 14);
+  EXPECT_EQ(seen_font.family(), QFont(to_qstring(design_name(Face::gothic))).family());
+  EXPECT_FALSE(ok_has_icon);
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
