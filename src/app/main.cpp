@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <cstdio>
 
+#include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/desktop_services.h"
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
+  // Ties the windows to the desktop entry, for the desktop's name and icon.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
 
   const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
@@ -46,6 +49,7 @@ int main(int argc, char* argv[]) {
   // Windows close themselves as they hand over; the end commands end the loop.
   QApplication::setQuitOnLastWindowClosed(false);
   app.show(bunsu::Screen::menu, nullptr);
+  bunsu::after_first_paint(app.current(), [&services] { services.prepare(); });
   const int code = QApplication::exec();
 
   QList<QPointer<QWidget>> left;
