@@ -16,8 +16,9 @@ QString sound_file(Sound sound) {
   return sound == Sound::seikai ? QStringLiteral("seikai.wav") : QStringLiteral("matigai.wav");
 }
 
-DesktopServices::DesktopServices(QString program_dir) : program_dir_(std::move(program_dir)) {
-  // Loaded now, so the first mark of a drill sounds without a decoding delay.
+DesktopServices::DesktopServices(QString program_dir) : program_dir_(std::move(program_dir)) {}
+
+void DesktopServices::prepare() {
   effect(Sound::seikai);
   effect(Sound::matigai);
 }

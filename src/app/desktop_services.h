@@ -15,6 +15,12 @@ class DesktopServices : public Services {
   explicit DesktopServices(QString program_dir);
   ~DesktopServices() override;
 
+  // Starts the audio system and loads both sounds. Start-up leaves this until
+  // the menu is on screen (it is most of what a bare window does not do);
+  // a drill's first mark comes seconds later, so it still sounds at once.
+  // A sound asked for before this loads itself.
+  void prepare();
+
   void play(Sound sound) override;
   void message(QWidget* over, const QString& text, const QString& title) override;
   void beep() override;
