@@ -12,6 +12,7 @@
 #include "app/single_copy.h"
 #include "base/data_folders.h"
 #include "base/qt_look.h"
+#include "base/widgets.h"
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(art);
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   // Ties the windows to the desktop entry, for the desktop's name and icon.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
+  bunsu::install_accessible_pictures();
 
   const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
   if (options.help || !options.error.isEmpty()) {

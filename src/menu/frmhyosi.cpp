@@ -63,6 +63,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   List1 = new QListWidget(area);
   List1->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(qcolour(list_white).name()));
   List1->setToolTip(QStringLiteral("学習したいところをクリックしてね"));
+  List1->setAccessibleName(QStringLiteral("学習すること"));
   for (const Exercise& e : catalogue) List1->addItem(to_qstring(e.menu_text));
 
   Image1 = new SvgPicture(QStringLiteral(":/art/image1.svg"), area);
@@ -73,6 +74,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   Command1->setToolTip(QStringLiteral("ここをおすと学習が始まるよ"));
 
   picoto = make_panel(area, "picoto", sound_frame, false);
+  picoto->setAccessibleName(QStringLiteral("音"));
   opotoari = new QRadioButton(QStringLiteral("音あり"), picoto);
   opotoari->setToolTip(QStringLiteral("音がでるよ"));
   opotonasi = new QRadioButton(QStringLiteral("音なし"), picoto);

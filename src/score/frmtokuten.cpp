@@ -44,6 +44,7 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
 
   background = new SvgPicture(QStringLiteral(":/art/score_boy.svg"), this);
   background->setAttribute(Qt::WA_TransparentForMouseEvents);
+  background->setAccessibleName(QStringLiteral("ブイサインをする男の子"));
 
   Label1 = make_label(this, "Label1", QStringLiteral("あなたのとくてんは"), heading_blue);
   Label2 = make_label(this, "Label2", QString::number(ctx_.tokuten * 10), score_red);
