@@ -8,11 +8,12 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
   libgtest-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho)
 
-# The tests also drive a real X server for the single-copy warning, and
+# The tests also drive a real X server for the single-copy warning and a
+# sound server of their own with a null sink for the real audio output, and
 # check the Debian package with the desktop's own validators.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 dpkg-dev desktop-file-utils appstream)
+  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 // What only the two-term drill window does: its operands with their blanks
 // hidden, the point column, its layout, and its hints.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "base/widgets.h"
@@ -8,6 +9,8 @@
 #include "drill/hint_strip.h"
 #include "drill/shared_layout.h"
 #include "drill_fixture.h"
+#include "tools/frmkobaisu.h"
+#include "tools/frmyakusu.h"
 
 namespace bunsu {
 namespace {
@@ -138,6 +141,52 @@ TEST_F(TwoTerm, LayoutFollowsTheScreenHeight) {
   EXPECT_EQ(large.pichinto->geometry().topLeft(), small.pichinto->geometry().topLeft() * 2);
 }
 
+
+TEST_F(TwoTerm, TheNumberToolsOpenOverTheDrillWithItsDenominators) {
+  frmbunsu* w = open_two_term(14);  // two fractions over 21 + row
+  const QString d = QString::number(21 + w->junban()[0]);
+  QTest::mouseClick(w->lblkoyakusu, Qt::LeftButton);
+  auto* divisors = w->findChild<frmyakusu*>();
+  ASSERT_NE(divisors, nullptr);
+  EXPECT_TRUE(divisors->isModal());
+  EXPECT_EQ(divisors->Text1->text(), w->lblmon[1]->text());
+  EXPECT_EQ(divisors->Text2->text(), w->lblmon[4]->text());
+  EXPECT_EQ(divisors->Text1->text(), d);
+  // The drill waits for the tool: its keys do not reach it.
+  QTest::keyClick(divisors->Text1, Qt::Key_F3);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第1問"));
+  QTest::mouseClick(divisors->Command1, Qt::LeftButton);
+  EXPECT_TRUE(divisors->Label2->text().startsWith(QStringLiteral(" ") + d + QStringLiteral("の約数は , 1,")));
+  EXPECT_TRUE(divisors->Label2->text().endsWith(QStringLiteral(", ") + d));
+  QPointer<frmyakusu> gone = divisors;
+  QTest::mouseClick(divisors->Command3, Qt::LeftButton);
+  EXPECT_TRUE(wait_until([&] { return gone.isNull(); }));
+
+  QTest::mouseClick(w->lblkobaisu, Qt::LeftButton);
+  auto* multiples = w->findChild<frmkobaisu*>();
+  ASSERT_NE(multiples, nullptr);
+  EXPECT_EQ(multiples->Text1->text(), d);
+  multiples->close();
+}
+
+TEST_F(TwoTerm, NumberToolsOverTheBannerStartEmptyAndWaitOutThePause) {
+  ctx.timings.banner_ms = 300;
+  auto* w = static_cast<frmbunsu*>(open(0));
+  QTest::mouseClick(w->lblkoyakusu, Qt::LeftButton);
+  auto* divisors = w->findChild<frmyakusu*>();
+  ASSERT_NE(divisors, nullptr);
+  EXPECT_TRUE(divisors->Text1->text().isEmpty());
+  EXPECT_TRUE(divisors->Text2->text().isEmpty());
+  divisors->close();
+  ASSERT_TRUE(wait_until([&] { return w->state().started(); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  ctx.timings.pause_ms = 200;
+  write(w, w->answer());
+  QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
+  QTest::mouseClick(w->lblkobaisu, Qt::LeftButton);  // refused while the pause runs
+  EXPECT_EQ(w->findChild<frmkobaisu*>(), nullptr);
+}
 
 // The panel as it reaches the screen: rendered from a real window at scale
 // 1, so a fault anywhere from the rules to the painting shows in its pixels.

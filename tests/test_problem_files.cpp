@@ -17,6 +17,8 @@
 #include "bank/problem_check.h"
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
+#include "bank/sound_files.h"
+#include "wav_bytes.h"
 
 namespace bunsu {
 namespace {
@@ -232,6 +234,7 @@ class CheckerProgram : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     for (const auto& e : catalogue) fs::copy_file(data_dir + "/" + std::string(e.file), folder_ / e.file);
+    for (const auto name : sound_files) fs::copy_file(data_dir + "/" + std::string(name), folder_ / name);
   }
   void TearDown() override { fs::remove_all(folder_); }
 
@@ -293,6 +296,16 @@ TEST_F(CheckerProgram, NamesFileAndLineOfEachFault) {
   EXPECT_NE(r.output.find("mon1:1: 行の終わりが CR LF ではありません"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("mon1:20: 行の終わりが CR LF ではありません"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("問題はありません"), std::string::npos) << r.output;
+}
+
+TEST_F(CheckerProgram, ChecksTheTwoSoundsAsTheDrillDoes) {
+  write("seikai.wav", testing::wav_bytes(testing::WavSpec().rate(2)));
+  fs::remove(folder_ / "matigai.wav");
+  const Run r = check_folder();
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("seikai.wav: 音のファイルとして使えません: サンプリング周波数が 2 Hz です"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("matigai.wav: ファイルが見つかりません"), std::string::npos) << r.output;
 }
 
 TEST_F(CheckerProgram, UsageErrorsExitWithTwo) {

@@ -3,18 +3,36 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
+#include <cstdio>
 
+#include "bank/sound_files.h"
 #include "base/qt_look.h"
+#include "rules/wav_header.h"
 
 namespace bunsu {
 
-QString sound_file(Sound sound) {
-  return sound == Sound::seikai ? QStringLiteral("seikai.wav") : QStringLiteral("matigai.wav");
+QString sound_file(Sound sound) { return to_qstring(sound == Sound::seikai ? seikai_file : matigai_file); }
+
+namespace {
+
+// A file the player cannot take safely stays silent, like a missing one, and
+// says why on stderr for whoever put it there.
+bool playable(const QString& path) {
+  const std::optional<WavVerdict> verdict = check_wav_file(QFile::encodeName(path).toStdString());
+  if (!verdict) return false;
+  if (!verdict->usable())
+    std::fprintf(stderr, "bunsu: %s は鳴らしません: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                 verdict->fault.c_str());
+  return verdict->usable();
 }
+
+}  // namespace
 
 DesktopServices::DesktopServices(QString program_dir) : program_dir_(std::move(program_dir)) {}
 
@@ -31,7 +49,8 @@ QSoundEffect* DesktopServices::effect(Sound sound) {
     slot = std::make_unique<QSoundEffect>();
     // A missing file or no audio device leaves the effect silent; nothing is
     // reported and playing never waits.
-    slot->setSource(QUrl::fromLocalFile(QDir(program_dir_).absoluteFilePath(sound_file(sound))));
+    const QString path = QDir(program_dir_).absoluteFilePath(sound_file(sound));
+    if (playable(path)) slot->setSource(QUrl::fromLocalFile(path));
   }
   return slot.get();
 }
@@ -44,12 +63,17 @@ void DesktopServices::play(Sound sound) {
   e->play();
 }
 
+bool DesktopServices::will_play(Sound sound) { return !effect(sound)->source().isEmpty(); }
+
 void show_message(QWidget* over, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
+  // On the heap and watched: should the window under it go while the box
+  // waits, it takes the box with it, and nothing is deleted twice.
+  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
   // Large enough for a child to read; no picture on the button either.
-  box.setFont(design_font(Face::gothic, false, 14));
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-  box.exec();
+  box->setFont(design_font(Face::gothic, false, 14));
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  box->exec();
+  delete box.data();
 }
 
 void DesktopServices::message(QWidget* over, const QString& text, const QString& title) {

@@ -25,6 +25,9 @@ class DesktopServices : public Services {
   void message(QWidget* over, const QString& text, const QString& title) override;
   void beep() override;
 
+  // Whether the sound's file passed its check and was handed to the player.
+  bool will_play(Sound sound);
+
  private:
   QSoundEffect* effect(Sound sound);
 

@@ -14,6 +14,8 @@
 
 #include "bank/catalogue.h"
 #include "bank/problem_line.h"
+#include "bank/sound_files.h"
+#include "rules/wav_header.h"
 
 namespace bunsu {
 
@@ -450,6 +452,15 @@ std::vector<std::string> check_problem_folder(const std::string& folder, Missing
         out.push_back(file + ": " + f.what);
       else
         out.push_back(file + ":" + std::to_string(f.line) + ": " + f.what);
+    }
+  }
+  for (const std::string_view name : sound_files) {
+    const std::string file(name);
+    const std::optional<WavVerdict> verdict = check_wav_file(folder + "/" + file);
+    if (!verdict) {
+      if (missing == MissingFiles::fault) out.push_back(file + ": ファイルが見つかりません");
+    } else if (!verdict->usable()) {
+      out.push_back(file + ": 音のファイルとして使えません: " + verdict->fault);
     }
   }
   return out;

@@ -44,8 +44,9 @@ std::vector<Finding> check_problem_file(int syurui, const std::string& path);
 enum class MissingFiles { fault, skipped };
 
 // Every problem file the catalogue names, looked for in `folder`, in the
-// catalogue's order. Each finding reads "file:line: what", or "file: what"
-// for one about the whole file (a missing file, too few lines...).
+// catalogue's order, then the two sounds. Each finding reads "file:line:
+// what", or "file: what" for one about the whole file (a missing file, too
+// few lines, a sound the player would not take...).
 std::vector<std::string> check_problem_folder(const std::string& folder, MissingFiles missing = MissingFiles::fault);
 
 }  // namespace bunsu

@@ -19,31 +19,50 @@ BoxLook box_look(const LabelLook& look) {
 
 namespace {
 
-// Lays out `text` in `width` and returns the number of lines.
-int lay_out_lines(QTextLayout& layout, qreal width, qreal em, qreal first_baseline, bool wrap, Qt::Alignment align) {
-  QTextOption option;
-  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  option.setAlignment(align & Qt::AlignHorizontal_Mask);
+// Lines break between words and numbers, never inside one: after a comma or
+// a blank, or beside a Japanese letter, and never before a comma or a closing
+// mark, nor after an opening one. The toolkit's own rule would take "1,2,3"
+// or "(f.4)" for one word and break it anywhere, splitting 21 into 2 and 1.
+bool may_break(QChar before, QChar after) {
+  if (after == u',' || after == u'、' || after == u'。' || after == u'）' || before == u'（') return false;
+  if (before == u',' || before == u' ' || before == u'、') return true;
+  return before.unicode() > 0x7F || after.unicode() > 0x7F;
+}
+
+}  // namespace
+
+int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap) {
+  QTextOption option(align & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(wrap ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
   layout.setTextOption(option);
-  layout.beginLayout();
+  const QString& text = layout.text();
   int lines = 0;
+  layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
-    line.setPosition(QPointF(0, lines * em + first_baseline));
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    if (wrap && end < text.size()) {
+      // Back to the last place a line may end; a run with none is cut where it must.
+      int cut = end;
+      while (cut > start + 1 && !may_break(text[cut - 1], text[cut])) --cut;
+      if (may_break(text[cut - 1], text[cut])) line.setNumColumns(cut - start, width);
+    }
+    line.setPosition(QPointF(0, lines * pitch.em + pitch.offset));
     ++lines;
   }
   layout.endLayout();
   return lines;
 }
 
-qreal em_of(const QFont& font, qreal logical_dpi) {
-  return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * logical_dpi / 72.0;
+EmLines em_lines(const QFont& font, const QPaintDevice* device) {
+  const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
+  // Where a face one em tall puts its baseline.
+  const qreal em_ascent = 0.88 * em;
+  return {em, em_ascent - QFontMetricsF(font, device).ascent()};
 }
 
-}  // namespace
-
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
-               qreal logical_dpi) {
+void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look) {
   if (look.fill.isValid()) painter.fillRect(rect, look.fill);
   const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
   if (!text.isEmpty() && !area.isEmpty()) {
@@ -52,12 +71,10 @@ void paint_box(QPainter& painter, const QRect& rect, const QString& text, const 
       const qreal wide = QFontMetricsF(f, painter.device()).horizontalAdvance(text);
       if (wide > area.width()) f.setPointSizeF(std::max(1.0, f.pointSizeF() * area.width() / wide * 0.97));
     }
-    const qreal em = em_of(f, logical_dpi);
-    const QFontMetricsF metrics(f, painter.device());
-    // Where a face one em tall puts its baseline.
-    const qreal em_ascent = 0.88 * em;
+    const EmLines pitch = em_lines(f, painter.device());
+    const qreal em = pitch.em;
     QTextLayout layout(text, f, painter.device());
-    const int lines = lay_out_lines(layout, area.width(), em, em_ascent - metrics.ascent(), look.wrap, look.align);
+    const int lines = lay_out_lines(layout, area.width(), pitch, look.align, look.wrap);
     qreal top = area.top();
     if (look.align & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
     else if (look.align & Qt::AlignBottom) top += area.height() - lines * em;
@@ -93,7 +110,14 @@ QSize DesignLabel::sizeHint() const { return size(); }
 
 void DesignLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_, logicalDpiY());
+  paint_box(painter, rect(), text(), font(), look_);
+}
+
+DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text) {
+  auto* label = new DesignLabel(text, parent);
+  label->setObjectName(name);
+  label->set_look(box_look(look));
+  return label;
 }
 
 LabelButton::LabelButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
@@ -113,7 +137,7 @@ void LabelButton::set_fill(const QColor& colour) {
 
 void LabelButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_, logicalDpiY());
+  paint_box(painter, rect(), text(), font(), look_);
 }
 
 void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QTextLayout>
 #include <QWidget>
 #include <string_view>
 
@@ -30,12 +31,24 @@ struct BoxLook {
 
 BoxLook box_look(const LabelLook& look);
 
-// Draws a label box: fill, text set with its lines one em apart (the windows
-// are laid out for faces one em tall; the faces installed here are taller,
-// and without this a second line or a large mark would be cut at the foot of
-// its box), then the border, so nothing covers it.
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look,
-               qreal logical_dpi);
+// How every label of the program sets its lines: one em apart, as the
+// windows are laid out for faces one em tall (the faces installed here are
+// taller, and a line pitch of their own would push lines out of their
+// boxes). `offset` is where a QTextLine of line 0 goes to sit in its em.
+struct EmLines {
+  qreal em;
+  qreal offset;
+};
+EmLines em_lines(const QFont& font, const QPaintDevice* device);
+
+// Lays `layout` out in lines of `width`, one em apart, breaking only where a
+// line may end: between words and numbers, beside Japanese letters, never
+// inside a number or before a closing mark. Returns the number of lines.
+int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap);
+
+// Draws a label box: fill, text set with its lines one em apart, then the
+// border, so nothing covers it.
+void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
 
 // A label that paints itself from its look.
 class DesignLabel : public QLabel {
@@ -56,6 +69,9 @@ class DesignLabel : public QLabel {
  private:
   BoxLook look_;
 };
+
+// A label named `name` (its objectName) in the look of a window table.
+DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text = {});
 
 // A clickable label: a button that looks like a label box. It takes no
 // focus, so Enter and Space stay with the button that has it.

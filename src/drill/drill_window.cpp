@@ -64,9 +64,8 @@ constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子
 DesignLabel* make_shared_label(QWidget* parent, std::string_view name) {
   for (const SharedLabel& s : shared_labels) {
     if (s.name != name) continue;
-    auto* label = new DesignLabel(to_qstring(s.text), parent);
-    label->setObjectName(to_qstring(name));
-    BoxLook look = box_look(s.look);
+    DesignLabel* label = make_label(parent, to_qstring(name), s.look, to_qstring(s.text));
+    BoxLook look = label->look();
     if (s.middle) look.align = Qt::AlignCenter;
     label->set_look(look);
     label->setVisible(s.visible_at_load);
@@ -223,8 +222,9 @@ void DrillWindow::start_drill() {
   ReadResult read = read_problem_file(path.toStdString());
   if (read.error != ReadError::none) {
     const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
+    const QPointer<DrillWindow> alive(this);
     ctx_.services->message(this, to_qstring(read_error_message(read.error, file, folder)), QStringLiteral("お知らせ"));
-    if (!state_.closed()) back_to_menu();
+    if (alive && !state_.closed()) back_to_menu();
     return;
   }
   mondai_ = std::move(read.problems);

@@ -7,6 +7,8 @@
 #include "drill/hint_strip.h"
 #include "drill/tool_bar.h"
 #include "rules/hint_picture.h"
+#include "tools/frmkobaisu.h"
+#include "tools/frmyakusu.h"
 
 namespace bunsu {
 
@@ -16,13 +18,6 @@ using namespace two_term;
 
 constexpr std::uint32_t first_blue = 0x00FF0000;    // the first operand and its hint numbers
 constexpr std::uint32_t second_green = 0x00008000;  // the second operand and its hint numbers
-
-DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text = {}) {
-  auto* label = new DesignLabel(text, parent);
-  label->setObjectName(name);
-  label->set_look(box_look(look));
-  return label;
-}
 
 }  // namespace
 
@@ -157,6 +152,19 @@ void frmbunsu::show_product_form(bool shown) {
   line4->setVisible(shown);
 }
 
-void frmbunsu::open_tool(Command) {}
+void frmbunsu::open_tool(Command command) {
+  // The tools start from the two denominators on screen; over the start
+  // banner these are still empty, and so are the boxes.
+  const QString first = lblmon[1]->text();
+  const QString second = lblmon[4]->text();
+  QDialog* tool = nullptr;
+  if (command == Command::divisors)
+    tool = new frmyakusu(this, first, second);
+  else
+    tool = new frmkobaisu(this, first, second);
+  // Window-modal without an event loop of its own: the drill waits, its
+  // timers go on.
+  tool->open();
+}
 
 }  // namespace bunsu

@@ -17,13 +17,6 @@ constexpr std::array<std::uint32_t, 6> operand_colours{0x00FF0000, 0x00FF0000, 0
                                                       0x0000FF00, 0x000000FF, 0x000000FF};
 constexpr std::array<std::uint32_t, 3> hint_colours{0x00FF0000, 0x00008000, 0x000000FF};
 
-DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text = {}) {
-  auto* label = new DesignLabel(text, parent);
-  label->setObjectName(name);
-  label->set_look(box_look(look));
-  return label;
-}
-
 }  // namespace
 
 frmbunsu2::frmbunsu2(AppContext& context, QWidget* parent) : DrillWindow(context, parent) {

@@ -22,13 +22,6 @@ constexpr std::uint32_t end_magenta = 0x00FF00FF;
 constexpr double picture_width_inches = 3.2;
 constexpr double picture_height_inches = 5.7;
 
-DesignLabel* make_label(QWidget* parent, const char* name, const QString& text, std::uint32_t colour) {
-  auto* label = new DesignLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->set_look(box_look({.text = colour, .transparent = true}));
-  return label;
-}
-
 void place(QWidget* w, const ScoreBox& b) {
   w->setGeometry(qRound(b.left), qRound(b.top), qRound(b.width), qRound(b.height));
 }
@@ -46,9 +39,11 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   background->setAttribute(Qt::WA_TransparentForMouseEvents);
   background->setAccessibleName(QStringLiteral("ブイサインをする男の子"));
 
-  Label1 = make_label(this, "Label1", QStringLiteral("あなたのとくてんは"), heading_blue);
-  Label2 = make_label(this, "Label2", QString::number(ctx_.tokuten * 10), score_red);
-  Label3 = make_label(this, "Label3", QStringLiteral("てん"), unit_green);
+  Label1 = make_label(this, QStringLiteral("Label1"), {.text = heading_blue, .transparent = true},
+                      QStringLiteral("あなたのとくてんは"));
+  Label2 = make_label(this, QStringLiteral("Label2"), {.text = score_red, .transparent = true},
+                      QString::number(ctx_.tokuten * 10));
+  Label3 = make_label(this, QStringLiteral("Label3"), {.text = unit_green, .transparent = true}, QStringLiteral("てん"));
 
   Command1 = new QPushButton(QStringLiteral("もう一度する"), this);
   Command1->setStyleSheet(button_style(again_cyan));

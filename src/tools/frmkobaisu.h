@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "tools/frmyakusu.h"
+#include "tools/tool_dialog.h"
 
 namespace bunsu {
 

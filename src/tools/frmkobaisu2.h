@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "tools/frmyakusu.h"
+#include "tools/tool_dialog.h"
 
 namespace bunsu {
 
