@@ -65,6 +65,11 @@ void DesktopServices::play(Sound sound) {
 
 bool DesktopServices::will_play(Sound sound) { return !effect(sound)->source().isEmpty(); }
 
+bool DesktopServices::ready(Sound sound) const {
+  const QSoundEffect* e = (sound == Sound::seikai ? seikai_ : matigai_).get();
+  return e && e->status() == QSoundEffect::Ready;
+}
+
 void show_message(QWidget* over, const QString& text, const QString& title) {
   // On the heap and watched: should the window under it go while the box
   // waits, it takes the box with it, and nothing is deleted twice.

@@ -27,6 +27,8 @@ class DesktopServices : public Services {
 
   // Whether the sound's file passed its check and was handed to the player.
   bool will_play(Sound sound);
+  // Whether the sound is loaded, so that asking for it sounds at once.
+  bool ready(Sound sound) const;
 
  private:
   QSoundEffect* effect(Sound sound);
