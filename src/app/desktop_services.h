@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "base/app_context.h"
@@ -12,7 +13,9 @@ namespace bunsu {
 
 class DesktopServices : public Services {
  public:
-  explicit DesktopServices(QString program_dir);
+  // The sounds come from `program_dir` unless one of `own_dirs` holds a file
+  // of the same name, as the problem files do.
+  explicit DesktopServices(QString program_dir, QStringList own_dirs = {});
   ~DesktopServices() override;
 
   // Starts the audio system and loads both sounds. Start-up leaves this until
@@ -34,6 +37,7 @@ class DesktopServices : public Services {
   QSoundEffect* effect(Sound sound);
 
   QString program_dir_;
+  QStringList own_dirs_;
   std::unique_ptr<QSoundEffect> seikai_;
   std::unique_ptr<QSoundEffect> matigai_;
 };

@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     bunsu::show_message(nullptr,
                         QStringLiteral("問題のフォルダ「%1」が見つかりません。\nいつもの問題で始めます。").arg(options.folder),
                         QStringLiteral("お知らせ"));
-  bunsu::DesktopServices services(context.program_dir);
+  bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);
   // Windows close themselves as they hand over; the end commands end the loop.
