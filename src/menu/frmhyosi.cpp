@@ -61,6 +61,9 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   Label1 = heading;
 
   List1 = new QListWidget(area);
+  // Every entry is one line in one font: the list need not lay out all 22
+  // texts to size its rows, which it would do before its first paint.
+  List1->setUniformItemSizes(true);
   List1->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(qcolour(list_white).name()));
   List1->setToolTip(QStringLiteral("学習したいところをクリックしてね"));
   List1->setAccessibleName(QStringLiteral("学習すること"));
