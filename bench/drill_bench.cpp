@@ -68,6 +68,7 @@ int main(int argc, char* argv[]) {
   bunsu::AppContext ctx;
   ctx.program_dir = QCoreApplication::applicationDirPath();
   bunsu::DesktopServices services(ctx.program_dir);
+  services.prepare();
   ctx.services = &services;
   bunsu::App app(ctx);
   app.show(bunsu::Screen::menu, nullptr);

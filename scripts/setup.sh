@@ -8,12 +8,13 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
   libgtest-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho)
 
-# The tests also drive a real X server for the single-copy warning, and a
+# The tests also drive a real X server for the single-copy warning and a
 # sound server of their own with a null sink for the real audio output; CI
-# builds the fuzz targets with clang.
+# checks the Debian package with the desktop's own validators and builds the
+# fuzz targets with clang.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 pulseaudio clang libclang-rt-dev)
+  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
 fi
 
 missing=()

@@ -7,6 +7,7 @@
 #include "drill/frmbunsu.h"
 #include "drill3/frmbunsu2.h"
 #include "score/frmtokuten.h"
+#include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/desktop_services.h"
 #include "menu/frmhyosi.h"
@@ -138,8 +139,46 @@ TEST_F(Loop, HandingOverClosesTheOldWindowWithoutEnding) {
   EXPECT_EQ(app.ends, 0);
 }
 
+// Start-up leaves the sounds until the menu is on screen: the step runs once,
+// after the first paint, and not at all for a window that went first.
+TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaintOnly) {
+  int runs = 0;
+  bool painted_before = false;
+  auto* window = new QLabel(QStringLiteral("学習することを選んでね"));
+  bool painted = false;
+  struct PaintSeen : QObject {
+    bool* seen;
+    explicit PaintSeen(bool* s) : seen(s) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) *seen = true;
+      return false;
+    }
+  } watch(&painted);
+  window->installEventFilter(&watch);
+  after_first_paint(window, [&] {
+    ++runs;
+    painted_before = painted;
+  });
+  EXPECT_EQ(runs, 0);
+  window->show();
+  ASSERT_TRUE(wait_until([&] { return runs == 1; }));
+  EXPECT_TRUE(painted_before);
+  window->update();
+  window->repaint();
+  QTest::qWait(50);
+  EXPECT_EQ(runs, 1);
+  delete window;
+
+  auto* gone = new QLabel;
+  after_first_paint(gone, [&] { ++runs; });
+  delete gone;
+  QTest::qWait(50);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(RealSound, PlaysWithoutBlockingOrFailingTheDrill) {
   DesktopServices real(QStringLiteral(BUNSU_DATA_DIR));
+  real.prepare();
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < 5; ++i) {

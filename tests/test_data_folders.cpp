@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/command_line.h"
+#include "app/desktop_services.h"
 #include "base/data_folders.h"
 #include "drill_fixture.h"
 
@@ -56,6 +57,18 @@ TEST(DataFolders, TheUsersFolderIsTheDesktopsDataPlaceForTheProgram) {
   EXPECT_EQ(own_data_folders({}), QStringList{QDir(home.path()).filePath("bunsu-drill")});
   QCoreApplication::setApplicationName(name);
   qunsetenv("XDG_DATA_HOME");
+}
+
+// The sounds are chosen the same way: a teacher's own sound is used, and one
+// that is not there comes from the shipped folder.
+TEST(DataFolders, SoundsComeFromTheOwnFolderFirst) {
+  QTemporaryDir shipped, own;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(BUNSU_DATA_DIR "/seikai.wav"), QDir(own.path()).filePath("seikai.wav")));
+  DesktopServices services(shipped.path(), {own.path()});
+  EXPECT_TRUE(services.will_play(Sound::seikai));
+  EXPECT_FALSE(services.will_play(Sound::matigai));  // in neither folder
+  DesktopServices shipped_only(shipped.path());
+  EXPECT_FALSE(shipped_only.will_play(Sound::seikai));
 }
 
 TEST(CommandLine, NamesAFolderOrAsksForHelp) {

@@ -14,6 +14,8 @@
 
 #include "app/desktop_services.h"
 #include "base/widgets.h"
+#include "drill/frmbunsu.h"
+#include "drill/hint_strip.h"
 #include "drill_fixture.h"
 #include "menu/frmhyosi.h"
 #include "menu/menu_layout.h"
@@ -127,6 +129,29 @@ TEST_F(Looks, AFourDigitAnswerIsShownWhole) {
     in_run = any;
   }
   EXPECT_EQ(runs, 4);
+}
+
+// On a screen of two device pixels a pixel, the strips' border is two device
+// pixels thick all round, with nothing left unpainted beside it.
+TEST_F(Looks, HintStripsKeepWholeBordersOnADenseScreen) {
+  auto* w = static_cast<frmbunsu*>(open_started(0));
+  w->run(Command::first_hint);
+  int checked = 0;
+  for (HintStrip* strip : w->strips) {
+    if (!strip->isVisible()) continue;
+    QImage image(strip->size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    strip->render(&image);
+    image.setDevicePixelRatio(1);
+    const int wide = image.width(), high = image.height();
+    for (int inset : {0, 1}) {
+      EXPECT_TRUE(framed(image.copy(inset, inset, wide - 2 * inset, high - 2 * inset)))
+          << strip->objectName().toStdString() << " inset " << inset;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 TEST(MenuPlacing, KeepsTheWidthFactorWheneverEveryControlFits) {

@@ -492,7 +492,8 @@ TEST_F(CheckerProgram, WithNoFolderChecksTheTeachersOwnFiles) {
   fs::create_directories(own);
   const Run empty = run("", home);
   EXPECT_EQ(empty.status, 1) << empty.output;
-  EXPECT_NE(empty.output.find("問題のファイル（mon1 から mon23 まで）がありません"), std::string::npos) << empty.output;
+  EXPECT_NE(empty.output.find("問題のファイル（mon1 から mon23 まで）も音のファイルもありません"), std::string::npos)
+      << empty.output;
 
   fs::copy_file(folder_ / "mon5", own / "mon5");
   const Run good = run("", home);

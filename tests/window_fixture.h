@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/qt_look.h"
+#include "base/widgets.h"
 #include "base/app_context.h"
 
 inline void init_art() { Q_INIT_RESOURCE(art); }
@@ -26,6 +27,7 @@ class QtEnvironment : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
     install_font_substitutes();
+    install_accessible_pictures();
     init_art();
   }
   void TearDown() override {

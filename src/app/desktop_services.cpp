@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "bank/sound_files.h"
+#include "base/data_folders.h"
 #include "base/qt_look.h"
 #include "rules/wav_header.h"
 
@@ -34,8 +36,10 @@ bool playable(const QString& path) {
 
 }  // namespace
 
-DesktopServices::DesktopServices(QString program_dir) : program_dir_(std::move(program_dir)) {
-  // Loaded now, so the first mark of a drill sounds without a decoding delay.
+DesktopServices::DesktopServices(QString program_dir, QStringList own_dirs)
+    : program_dir_(std::move(program_dir)), own_dirs_(std::move(own_dirs)) {}
+
+void DesktopServices::prepare() {
   effect(Sound::seikai);
   effect(Sound::matigai);
 }
@@ -48,7 +52,7 @@ QSoundEffect* DesktopServices::effect(Sound sound) {
     slot = std::make_unique<QSoundEffect>();
     // A missing file or no audio device leaves the effect silent; nothing is
     // reported and playing never waits.
-    const QString path = QDir(program_dir_).absoluteFilePath(sound_file(sound));
+    const QString path = QFileInfo(choose_data_file(own_dirs_, program_dir_, sound_file(sound))).absoluteFilePath();
     if (playable(path)) slot->setSource(QUrl::fromLocalFile(path));
   }
   return slot.get();
@@ -67,6 +71,11 @@ bool DesktopServices::will_play(Sound sound) { return !effect(sound)->source().i
 void DesktopServices::stop_all() {
   for (QSoundEffect* e : {seikai_.get(), matigai_.get()})
     if (e) e->stop();
+}
+
+bool DesktopServices::ready(Sound sound) const {
+  const QSoundEffect* e = (sound == Sound::seikai ? seikai_ : matigai_).get();
+  return e && e->status() == QSoundEffect::Ready;
 }
 
 void show_message(QWidget* over, const QString& text, const QString& title) {

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <cstdio>
 
+#include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/desktop_services.h"
@@ -11,12 +12,16 @@
 #include "app/single_copy.h"
 #include "base/data_folders.h"
 #include "base/qt_look.h"
+#include "base/widgets.h"
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
+  // Ties the windows to the desktop entry, for the desktop's name and icon.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
+  bunsu::install_accessible_pictures();
 
   const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
   if (options.help || !options.error.isEmpty()) {
@@ -47,13 +52,14 @@ int main(int argc, char* argv[]) {
     bunsu::show_message(nullptr,
                         QStringLiteral("問題のフォルダ「%1」が見つかりません。\nいつもの問題で始めます。").arg(options.folder),
                         QStringLiteral("お知らせ"));
-  bunsu::DesktopServices services(context.program_dir);
+  bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);
   app.set_ending([&] { bunsu::leave_at_once(services, single_copy); });
   // Windows close themselves as they hand over; the end commands leave at once.
   QApplication::setQuitOnLastWindowClosed(false);
   app.show(bunsu::Screen::menu, nullptr);
+  bunsu::after_first_paint(app.current(), [&services] { services.prepare(); });
   // The loop ends by itself only when the desktop asks every program to quit.
   bunsu::leave_at_once(services, single_copy, QApplication::exec());
 }

@@ -1,5 +1,6 @@
 #include "base/widgets.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -151,6 +152,20 @@ void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {
     cache_.setDevicePixelRatio(ratio);
   }
   painter.drawPixmap(box.topLeft(), cache_);
+}
+
+namespace {
+
+QAccessibleInterface* picture_interface(const QString&, QObject* object) {
+  if (auto* picture = qobject_cast<SvgPicture*>(object)) return new QAccessibleWidget(picture, QAccessible::Graphic);
+  return nullptr;
+}
+
+}  // namespace
+
+void install_accessible_pictures() {
+  QAccessible::removeFactory(picture_interface);
+  QAccessible::installFactory(picture_interface);
 }
 
 SvgPicture::SvgPicture(const QString& resource, QWidget* parent) : QWidget(parent), art_(resource) {

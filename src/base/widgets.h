@@ -104,6 +104,10 @@ class SvgCache {
   QPixmap cache_;
 };
 
+// Lets screen readers present the pictures as pictures, by their names;
+// call once at start.
+void install_accessible_pictures();
+
 // A picture stretched to its box.
 class SvgPicture : public QWidget {
   Q_OBJECT

@@ -14,6 +14,7 @@
 
 #include "bank/catalogue.h"
 #include "bank/problem_check.h"
+#include "bank/sound_files.h"
 #include "base/data_folders.h"
 
 namespace {
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
     std::string found;
     for (const bunsu::Exercise& e : bunsu::catalogue)
       if (std::filesystem::exists(folder + "/" + std::string(e.file), error)) found += " " + std::string(e.file);
+    for (const std::string_view sound : bunsu::sound_files)
+      if (std::filesystem::exists(folder + "/" + std::string(sound), error)) found += " " + std::string(sound);
     if (found.empty()) {
-      std::printf("フォルダ「%s」に問題のファイル（mon1 から mon23 まで）がありません\n", folder.c_str());
+      std::printf("フォルダ「%s」に問題のファイル（mon1 から mon23 まで）も音のファイルもありません\n", folder.c_str());
       return 1;
     }
     std::printf("フォルダ「%s」の%s を調べます\n", folder.c_str(), found.c_str());

@@ -141,6 +141,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   });
 
   pichinto = make_shared_panel(this, "pichinto");
+  pichinto->setAccessibleName(QStringLiteral("ヒント"));
 
   lblmaru = make_shared_label(this, "lblmaru");
   lblbatu = make_shared_label(this, "lblbatu");

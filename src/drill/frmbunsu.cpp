@@ -51,6 +51,7 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   for (int i = 0; i < 4; ++i) {
     auto* strip = new HintStrip(pichinto);
     strip->setObjectName(QStringLiteral("pichinto%1").arg(i + 1));
+    strip->setAccessibleName(QStringLiteral("ヒントの図 %1").arg(i + 1));
     strips[static_cast<std::size_t>(i)] = strip;
   }
 

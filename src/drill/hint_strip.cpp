@@ -47,8 +47,10 @@ void HintStrip::draw(const std::vector<StripOp>& ops) {
 
 void HintStrip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(Qt::black);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  // The border is the black left around the drawing: a line pen would cover
+  // only part of a pixel on a dense screen, and this widget paints every
+  // pixel itself.
+  painter.fillRect(rect(), Qt::black);
   // Scaled without smoothing on a dense screen, so edges stay sharp.
   painter.drawImage(QRect(1, 1, surface_.width(), surface_.height()), surface_);
 }

@@ -61,8 +61,12 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   Label1 = heading;
 
   List1 = new QListWidget(area);
+  // Every entry is one line in one font: the list need not lay out all 22
+  // texts to size its rows, which it would do before its first paint.
+  List1->setUniformItemSizes(true);
   List1->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(qcolour(list_white).name()));
   List1->setToolTip(QStringLiteral("学習したいところをクリックしてね"));
+  List1->setAccessibleName(QStringLiteral("学習すること"));
   for (const Exercise& e : catalogue) List1->addItem(to_qstring(e.menu_text));
 
   Image1 = new SvgPicture(QStringLiteral(":/art/image1.svg"), area);
@@ -73,6 +77,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   Command1->setToolTip(QStringLiteral("ここをおすと学習が始まるよ"));
 
   picoto = make_panel(area, "picoto", sound_frame, false);
+  picoto->setAccessibleName(QStringLiteral("音"));
   opotoari = new QRadioButton(QStringLiteral("音あり"), picoto);
   opotoari->setToolTip(QStringLiteral("音がでるよ"));
   opotonasi = new QRadioButton(QStringLiteral("音なし"), picoto);

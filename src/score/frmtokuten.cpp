@@ -37,6 +37,7 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
 
   background = new SvgPicture(QStringLiteral(":/art/score_boy.svg"), this);
   background->setAttribute(Qt::WA_TransparentForMouseEvents);
+  background->setAccessibleName(QStringLiteral("ブイサインをする男の子"));
 
   Label1 = make_label(this, QStringLiteral("Label1"), {.text = heading_blue, .transparent = true},
                       QStringLiteral("あなたのとくてんは"));

@@ -1,0 +1,145 @@
+// What a screen reader meets: every control a child can see, in every window,
+// has a name in Japanese (or the digit or sign it shows), found by walking
+// the accessibility tree the way an assistive tool does.
+#include <QAccessible>
+#include <QListWidget>
+#include <QPushButton>
+#include <set>
+
+#include "drill/frmbunsu.h"
+#include "drill_fixture.h"
+#include "menu/frmhyosi.h"
+#include "score/frmtokuten.h"
+#include "tools/frmkobaisu.h"
+#include "tools/frmkobaisu2.h"
+#include "tools/frmyakusu.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+
+// Roles of what a child reads or acts on; layout-only containers are left out.
+bool meets_the_child(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::RadioButton:
+    case QAccessible::CheckBox:
+    case QAccessible::List:
+    case QAccessible::ListItem:
+    case QAccessible::EditableText:
+    case QAccessible::StaticText:
+    case QAccessible::Graphic:
+    case QAccessible::MenuItem:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Japanese, or only the digits and signs a label shows ("7", "100", "＝").
+bool readable_name(const QString& name) {
+  if (name.trimmed().isEmpty()) return false;
+  for (QChar c : name)
+    if (c.unicode() > 0x7f) return true;
+  for (QChar c : name)
+    if (!c.isDigit() && !QStringLiteral(" -+=").contains(c)) return false;
+  return true;
+}
+
+struct Walk {
+  std::vector<std::string> unnamed;
+  int named = 0;
+  std::set<QString> names;
+};
+
+void walk(QAccessibleInterface* node, Walk& out, const QString& path) {
+  if (!node || !node->isValid() || node->state().invisible) return;
+  const QString here = path + "/" + (node->object() ? node->object()->objectName() : QString()) + "[" +
+                       QString::number(node->role()) + "]";
+  // Text a label shows only while a problem is on screen may be empty now;
+  // what counts is what a child meets, so an empty label is no control.
+  const bool empty_label = node->role() == QAccessible::StaticText && node->text(QAccessible::Name).isEmpty();
+  if (meets_the_child(node->role()) && !empty_label) {
+    const QString name = node->text(QAccessible::Name);
+    if (readable_name(name)) {
+      ++out.named;
+      out.names.insert(name);
+    } else {
+      out.unnamed.push_back(here.toStdString() + " '" + name.toStdString() + "'");
+    }
+  }
+  for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), out, here);
+}
+
+Walk walk_window(QWidget* window) {
+  Walk out;
+  walk(QAccessible::queryAccessibleInterface(window), out, window->metaObject()->className());
+  return out;
+}
+
+class Accessibility : public DrillTest {};
+
+TEST_F(Accessibility, TheMenu) {
+  auto* menu = new frmhyosi(ctx);
+  menu->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const Walk w = walk_window(menu);
+  EXPECT_TRUE(w.unnamed.empty()) << ::testing::PrintToString(w.unnamed);
+  for (const char* name : {"学習を始める", "音あり", "音なし", "えらんでね", "学習することを選んでね"})
+    EXPECT_TRUE(w.names.count(QString::fromUtf8(name))) << name;
+  EXPECT_TRUE(w.names.count(QString::fromUtf8(catalogue[0].menu_text.data(), catalogue[0].menu_text.size())));
+  delete menu;
+}
+
+TEST_F(Accessibility, BothDrillWindowsWithTheirHints) {
+  for (int syurui : {0, 14, 20}) {
+    SCOPED_TRACE(syurui);
+    DrillWindow* d = open_started(syurui);
+    d->run(Command::first_hint);
+    QTest::qWait(20);
+    const Walk w = walk_window(d);
+    EXPECT_TRUE(w.unnamed.empty()) << ::testing::PrintToString(w.unnamed);
+    for (const char* name : {"整数", "分母", "分子", "7", "0", "たしかめる", "なおす", "ヒント１", "もう一度", "もどる",
+                             "終わる"})
+      EXPECT_TRUE(w.names.count(QString::fromUtf8(name))) << name;
+    EXPECT_GT(w.named, 30);
+    delete d;
+  }
+}
+
+TEST_F(Accessibility, TheScoreWindow) {
+  ctx.tokuten = 7;
+  auto* score = new frmtokuten(ctx);
+  score->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
+  const Walk w = walk_window(score);
+  EXPECT_TRUE(w.unnamed.empty()) << ::testing::PrintToString(w.unnamed);
+  for (const char* name : {"あなたのとくてんは", "70", "てん", "もう一度する", "別の問題をする", "終わりにする"})
+    EXPECT_TRUE(w.names.count(QString::fromUtf8(name))) << name;
+  delete score;
+}
+
+TEST_F(Accessibility, TheNumberTools) {
+  QWidget parent;
+  parent.resize(800, 600);
+  parent.show();
+  std::vector<QWidget*> tools{new frmyakusu(&parent, "12", "18"), new frmkobaisu(&parent, "4", "6"),
+                              new frmkobaisu2(&parent, [] { return std::array<QString, 3>{"12", "8", "6"}; })};
+  for (QWidget* tool : tools) {
+    SCOPED_TRACE(tool->metaObject()->className());
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    // Press every button but the end once, so the answers a child asks for are on screen.
+    for (QPushButton* b : tool->findChildren<QPushButton*>())
+      if (b->isVisible() && !QString(b->text()).remove(QLatin1Char(' ')).contains(QStringLiteral("おわり"))) b->click();
+    const Walk w = walk_window(tool);
+    EXPECT_TRUE(w.unnamed.empty()) << ::testing::PrintToString(w.unnamed);
+    EXPECT_GT(w.named, 2);
+  }
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
