@@ -208,8 +208,8 @@ class Runner : public QObject {
     }
     if (over) {
       // Done, but a box still waits for its answer.
-      if (++answering_ > 1000) fail(s, QStringLiteral("a message box does not go when answered"));
-      s.events.key(Qt::Key_Return);
+      if (++answering_ > 100) fail(s, QStringLiteral("a message box does not go when answered"));
+      s.events.answer_box();
       return;
     }
     const QString what = s.events.deliver();
@@ -429,7 +429,7 @@ int end_for_real(std::uint64_t seed, const QString& data_dir) {
   int delivered = 0;
   Ticker tick([&] {
     if (QThread::currentThread()->loopLevel() > 1) {
-      events.key(Qt::Key_Return);  // a message box: answer it
+      events.answer_box();
       return;
     }
     if (delivered++ < free_events) {

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 #include "bank/catalogue.h"
@@ -57,11 +59,16 @@ QString name_of(const QWidget* w) {
   return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
 }
 
-// The windows on screen, each once.
+// The windows on screen, each once, in an order that does not hang on where
+// they lie in memory, so that a seed replays the same choices.
 std::vector<QWidget*> visible_windows() {
   std::vector<QWidget*> out;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowHandle()) out.push_back(w);
+  const auto key = [](const QWidget* w) {
+    return std::make_pair(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const QWidget* a, const QWidget* b) { return key(a) < key(b); });
   return out;
 }
 
@@ -241,6 +248,14 @@ QString EventSource::click(QWidget* widget, QPoint at, bool twice) {
                           Qt::NoModifier, timestamp_);
   }
   return said;
+}
+
+QString EventSource::answer_box() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return wait();
+  QAbstractButton* ok = box->button(QMessageBox::Ok);
+  if (!ok) return QStringLiteral("a box without OK");
+  return click(ok, ok->rect().center());
 }
 
 QString EventSource::random_key() {

@@ -39,6 +39,9 @@ class EventSource {
   // A click at `at` in `widget`, through its window.
   QString click(QWidget* widget, QPoint at, bool twice = false);
 
+  // OK on the message box in front, as a child closes it at last.
+  QString answer_box();
+
  private:
   int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
