@@ -1,6 +1,7 @@
 // A sound server of the test's own with a null sink, so that the real audio
 // output runs (and can fail) as it does on a desktop. Without pulseaudio on
-// the machine the server is simply not there and such tests skip.
+// the machine the server is simply not there and such tests skip. Should the
+// test die without stopping it, the server goes by itself once idle.
 #pragma once
 
 #include <QFile>
@@ -20,7 +21,7 @@ class AudioServer {
     server_.setProcessEnvironment(environment());
     server_.setStandardOutputFile(QProcess::nullDevice());
     server_.setStandardErrorFile(QProcess::nullDevice());
-    server_.start(pulseaudio, {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+    server_.start(pulseaudio, {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=10"),
                                QStringLiteral("--use-pid-file=no"), QStringLiteral("-n"),
                                QStringLiteral("--load=module-native-protocol-unix"),
                                QStringLiteral("--load=module-null-sink")});
@@ -30,10 +31,12 @@ class AudioServer {
       QThread::msleep(25);
     running_ = QFile::exists(socket) && server_.state() == QProcess::Running;
   }
-  ~AudioServer() {
+  ~AudioServer() { stop(); }
+  void stop() {
     server_.kill();
     server_.waitForFinished(10000);
   }
+  qint64 pid() const { return server_.processId(); }
   AudioServer(const AudioServer&) = delete;
   AudioServer& operator=(const AudioServer&) = delete;
 
