@@ -2,7 +2,7 @@
 // take safely, and it never reads past the bytes it is given.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "rules/wav_header.h"
+#include "bank/wav_header.h"
 
 using namespace bunsu;
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "rules/wav_header.h"
+#include "bank/wav_header.h"
 #include "wav_bytes.h"
 
 namespace bunsu {

@@ -15,7 +15,7 @@
 #include "bank/sound_files.h"
 #include "base/data_folders.h"
 #include "base/qt_look.h"
-#include "rules/wav_header.h"
+#include "bank/wav_header.h"
 
 namespace bunsu {
 

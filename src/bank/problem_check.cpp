@@ -14,7 +14,7 @@
 #include "bank/problem_line.h"
 #include "bank/shuffle.h"
 #include "bank/sound_files.h"
-#include "rules/wav_header.h"
+#include "bank/wav_header.h"
 
 namespace bunsu {
 

@@ -1,4 +1,4 @@
-#include "rules/wav_header.h"
+#include "bank/wav_header.h"
 
 #include <algorithm>
 #include <fstream>
