@@ -106,8 +106,6 @@ void DesignLabel::set_fill(const QColor& colour) {
   update();
 }
 
-QSize DesignLabel::sizeHint() const { return size(); }
-
 void DesignLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paint_box(painter, rect(), text(), font(), look_);

@@ -61,7 +61,6 @@ class DesignLabel : public QLabel {
   // A fill that changes often (the blinking answer slot): only a repaint.
   void set_fill(const QColor& colour);
   QColor fill() const { return look_.fill; }
-  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
