@@ -16,6 +16,8 @@ class QWidget;
 
 namespace bunsu {
 
+class DrillObserver;
+
 enum class Screen { menu, two_term, three_term, score };
 
 enum class Sound { seikai, matigai };
@@ -60,6 +62,8 @@ struct AppContext {
 
   HandOver* hand_over = nullptr;
   Services* services = nullptr;
+  // Told of each drill's events (the learning record); none: nobody listens.
+  DrillObserver* observer = nullptr;
 
   QSize screen_size() const;
   // A data file of the program by its bare name: the one place that chooses
