@@ -60,6 +60,7 @@ class RecordFile {
   FileOutcome open_once();
   FileOutcome move_aside();
   FileOutcome exec(QSqlQuery& q);
+  FileOutcome outcome(const QSqlError& error) const;
   FileOutcome write_drill(const DrillRow& row);
   FileOutcome write_in_transaction(const RecordJob& job);
 
