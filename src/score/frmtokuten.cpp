@@ -52,6 +52,12 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   Command3 = new QPushButton(QStringLiteral("終わりにする"), this);
   Command3->setStyleSheet(button_style(end_magenta));
 
+  // The learning record: left of the three ways on, below the score.
+  cmdkiroku = new QPushButton(QStringLiteral("きろくを見る"), this);
+  cmdkiroku->setObjectName(QStringLiteral("cmdkiroku"));
+  cmdkiroku->setStyleSheet(button_style(0x00FFE0C0));
+  connect(cmdkiroku, &QPushButton::clicked, this, [this] { ctx_.hand_over->show_record(this); });
+
   connect(Command1, &QPushButton::clicked, this, [this] {
     ctx_.hand_over->show(
         drill_screen(ctx_.syurui) == DrillScreen::three_term ? Screen::three_term : Screen::two_term, this);
@@ -81,6 +87,8 @@ void frmtokuten::lay_out() {
   if (layout_.button_points > 0) plain.setPointSize(layout_.button_points);
   Command2->setFont(plain);
   Command3->setFont(design_font(Face::gothic, true, layout_.button_points));
+  place(cmdkiroku, {layout_.command3.left - 2.1f * layout_.u, layout_.command3.top, 1.9f * layout_.u, 0.25f * layout_.u});
+  cmdkiroku->setFont(design_font(Face::gothic, true, layout_.button_points));
   background->setGeometry(0, 0, qRound(picture_width_inches * logicalDpiX()),
                           qRound(picture_height_inches * logicalDpiY()));
   background->lower();
