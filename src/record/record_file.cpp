@@ -223,6 +223,12 @@ FileOutcome RecordFile::write_in_transaction(const RecordJob& job) {
   return exec(q);
 }
 
+void RecordFile::checkpoint() {
+  if (!open_ || sql().checkpoint.isEmpty()) return;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.exec(sql().checkpoint);
+}
+
 FileOutcome RecordFile::write(const RecordJob& job) {
   if (!open_) return {FileProblem::failed, QStringLiteral("not open")};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);

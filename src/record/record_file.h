@@ -52,6 +52,8 @@ class RecordFile {
   void close();
 
   FileOutcome write(const RecordJob& job);
+  // At a quiet moment: the journal folded back into the file.
+  void checkpoint();
 
   const QString& path() const { return path_; }
   const QString& moved_to() const { return moved_to_; }
