@@ -53,7 +53,7 @@ TEST_P(Flow, TenRightAnswersScoreTen) {
     write(w, w->answer());
     judge(w);
   }
-  EXPECT_EQ(ctx.tokuten, 10);
+  EXPECT_EQ(hand_over.scores, std::vector<int>{10});
   ASSERT_EQ(hand_over.asked.size(), 1u);
   EXPECT_EQ(hand_over.asked[0], Screen::score);
   EXPECT_EQ(std::count(services.played.begin(), services.played.end(), Sound::seikai), 10);
@@ -84,7 +84,7 @@ TEST_P(Flow, MarksAdviceAndTheNextProblem) {
   EXPECT_FALSE(w->lblbatu->isVisible());
   for (auto* slot : w->lblkotae) EXPECT_TRUE(slot->text().isEmpty());
   EXPECT_EQ(w->entry().kotaeno(), 0);
-  EXPECT_EQ(ctx.tokuten, 0);
+  EXPECT_EQ(w->state().tokuten(), 0);
 }
 
 
@@ -97,14 +97,14 @@ TEST_P(Flow, ADoublePressIsJudgedOnceWithOneBeep) {
   QTest::keyClick(w->cmdtasikame, Qt::Key_Return);
   EXPECT_EQ(services.beeps, 2);
   EXPECT_EQ(services.played.size(), 1u);
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
   // Once more and hints wait for the pause to end.
   QTest::keyClick(w, Qt::Key_F3);
   QTest::keyClick(w, Qt::Key_F1);
   EXPECT_NE(w->lblmondaisu->text(), QStringLiteral("なおし"));
   EXPECT_FALSE(w->imghinto1->isVisible());
   ASSERT_TRUE(wait_until([&] { return w->lblmondaisu->text() == QStringLiteral("第2問"); }));
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
 }
 
 
@@ -135,7 +135,7 @@ TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
   write(w, w->answer());
   judge(w);
   EXPECT_TRUE(services.played.back() == Sound::seikai);
-  EXPECT_EQ(ctx.tokuten, 3);  // the redo, right this time, earned nothing
+  EXPECT_EQ(w->state().tokuten(), 3);  // the redo, right this time, earned nothing
   EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第5問"));
 
   for (int k = 0; k < 5; ++k) {
@@ -151,7 +151,7 @@ TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
   EXPECT_TRUE(hand_over.asked.empty());
   write(w, w->answer());
   judge(w);
-  EXPECT_EQ(ctx.tokuten, 9);
+  EXPECT_EQ(hand_over.scores, std::vector<int>{9});
   ASSERT_EQ(hand_over.asked.size(), 1u);
   EXPECT_EQ(hand_over.asked[0], Screen::score);
 }
@@ -204,7 +204,7 @@ TEST_P(Flow, EnterPressesTheFocusedCheckButton) {
   QTest::keyClicks(w, QString::number(w->answer().bunsi));
   QTest::keyClick(w->cmdtasikame, Qt::Key_Return);
   EXPECT_TRUE(w->lblmaru->isVisible());
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
 }
 
 
@@ -216,7 +216,7 @@ TEST_P(Flow, NoSoundWithOtonasi) {
   write(w, wrong(w->answer()));
   judge(w);
   EXPECT_TRUE(services.played.empty());
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
 }
 
 

@@ -18,7 +18,7 @@ class App : public QObject, public HandOver {
  public:
   explicit App(AppContext& context);
   ~App() override;
-  bool show(Screen next, QWidget* from) override;
+  bool show(Screen next, QWidget* from, DrillResult result = {}) override;
   void end_program() override;
 
   // How the end commands end the program; without one they leave the event
