@@ -7,6 +7,7 @@
 
 #include "base/widgets.h"
 #include "drill_fixture.h"
+#include "rules/drill_events.h"
 
 namespace bunsu {
 namespace {
@@ -331,6 +332,69 @@ TEST_P(Flow, AByteOrderMarkBeforeLineOneChangesNothing) {
   judge(w);
   EXPECT_EQ(shown(), want);
   EXPECT_EQ(w->answer(), three ? (Answer{0, 20, 7}) : (Answer{0, 5, 3}));
+}
+
+TEST_P(Flow, AKeyHeldDownActsOnlyOnItsFirstPress) {
+  DrillWindow* w = open_started(GetParam());
+  write(w, w->answer());
+  judge(w);
+  ASSERT_EQ(w->lblmondaisu->text(), QStringLiteral("第2問"));
+  const auto held = [w](Qt::Key key) { QTest::simulateEvent(w, true, key, {}, QString(), true); };
+  held(Qt::Key_F3);
+  held(Qt::Key_F4);
+  held(Qt::Key_F5);
+  held(Qt::Key_Shift);
+  QTest::mouseClick(w->cmdtugi, Qt::LeftButton);  // focus on たしかめる, and on to the second slot
+  held(Qt::Key_Return);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第2問"));
+  EXPECT_TRUE(hand_over.asked.empty());
+  EXPECT_EQ(hand_over.ends, 0);
+  EXPECT_EQ(w->entry().kotaeno(), 1);
+  EXPECT_FALSE(w->pausing());
+  // Pressed afresh, they act.
+  QTest::keyClick(w, Qt::Key_Shift);
+  EXPECT_EQ(w->entry().kotaeno(), 2);
+  QTest::keyClick(w, Qt::Key_F3);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("なおし"));
+}
+
+// What the listener hears from a window, one line an event.
+struct Heard : DrillObserver {
+  std::vector<std::string> events;
+  void drill_started(int syurui) override { events.push_back("started " + std::to_string(syurui)); }
+  void problem_shown(int position, bool redo) override {
+    events.push_back("shown " + std::to_string(position) + (redo ? " redo" : ""));
+  }
+  void help_opened(Command command) override { events.push_back("help " + std::to_string(static_cast<int>(command))); }
+  void answer_judged(const JudgedAnswer& a) override {
+    events.push_back("judged " + std::to_string(a.position) + " " + std::to_string(static_cast<int>(a.verdict)));
+  }
+  void drill_ended(DrillEnd how, int score) override {
+    events.push_back("ended " + std::to_string(static_cast<int>(how)) + " " + std::to_string(score));
+  }
+};
+
+TEST_P(Flow, TheListenerHearsWhatTheChildDid) {
+  Heard heard;
+  ctx.observer = &heard;
+  ctx.timings.banner_ms = 100;
+  DrillWindow* w = open(GetParam());
+  QTest::mouseClick(w->imghinto2, Qt::LeftButton);  // over the banner: no problem to tell of
+  ASSERT_TRUE(wait_until([&] { return w->state().started(); }));
+  QTest::mouseClick(w->imghinto, Qt::LeftButton);
+  write(w, w->answer());
+  judge(w);
+  QTest::mouseClick(w->imgmoitido, Qt::LeftButton);
+  QTest::mouseClick(w->imgmodoru, Qt::LeftButton);
+  const std::string type = std::to_string(GetParam());
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"started " + type, "shown 1", "help 0", "judged 1 0", "shown 2",
+                                                     "shown 1 redo", "ended 1 10"}));
+
+  // A drill whose window is closed from outside ends as closed.
+  heard.events.clear();
+  w = open_started(GetParam());
+  w->close();
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"started " + type, "shown 1", "ended 3 0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrillWindows, Flow, ::testing::Values(0, 20),
