@@ -5,8 +5,7 @@
 namespace bunsu {
 
 std::variant<DrillSession, DrillSession::Refusal> DrillSession::make(int syurui, const ReadResult& read,
-                                                                     const std::string& file,
-                                                                     const std::string& folder,
+                                                                     const std::string& file, const std::string& folder,
                                                                      const UnitRandom& random,
                                                                      DrillObserver* observer) {
   const std::optional<Exercise> exercise = bunsu::exercise(syurui);

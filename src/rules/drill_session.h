@@ -74,8 +74,8 @@ class DrillSession {
   void close();
 
  private:
-  DrillSession(int syurui, const Exercise& exercise, DrillObserver* observer) :
-      syurui_(syurui), exercise_(exercise), observer_(observer) {}
+  DrillSession(int syurui, const Exercise& exercise, DrillObserver* observer)
+      : syurui_(syurui), exercise_(exercise), observer_(observer) {}
   void shown();
 
   int syurui_;
