@@ -1,6 +1,7 @@
 #include "rules/drill_session.h"
 
 #include "bank/problem_check.h"
+#include "bank/problem_line.h"
 
 namespace bunsu {
 

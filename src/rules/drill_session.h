@@ -12,7 +12,7 @@
 
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
-#include "bank/problem_line.h"
+#include "bank/shuffle.h"
 #include "base/random.h"
 #include "rules/drill_events.h"
 #include "rules/drill_state.h"
