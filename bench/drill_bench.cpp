@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "app/desktop_services.h"
 #include "menu/frmhyosi.h"
+#include "rules/drill_events.h"
 
 namespace {
 
@@ -70,6 +71,12 @@ int main(int argc, char* argv[]) {
   bunsu::DesktopServices services(ctx.program_dir);
   services.prepare();
   ctx.services = &services;
+  // The score as the drill tells it at its end.
+  struct Score : bunsu::DrillObserver {
+    int points = -1;
+    void drill_ended(bunsu::DrillEnd, int score) override { points = score / 10; }
+  } score;
+  ctx.observer = &score;
   bunsu::App app(ctx);
   app.show(bunsu::Screen::menu, nullptr);
   idle_sleep(500);
@@ -105,7 +112,7 @@ int main(int argc, char* argv[]) {
   std::printf("screen: %dx%d (%s)\n", screen.width(), screen.height(), qPrintable(QGuiApplication::platformName()));
   std::printf("start command to first paint of the drill window: %.1f ms\n", static_cast<double>(paint.at_ms) / 1000.0);
   std::printf("whole drill: %.1f s wall, %.3f s CPU, %.2f %% of one core\n", seconds, cpu, 100.0 * cpu / seconds);
-  std::printf("points: %d of 10\n", ctx.tokuten);
+  std::printf("points: %d of 10\n", score.points);
   std::printf("peak memory (max RSS): %.1f MiB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The judging of three answer slots holding any text against any answer.
 // Input: the three slots on lines 1 to 3, the answer's three numbers on line 4.
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "base/numbers.h"
@@ -28,7 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& title = j.advice->title;
     FUZZ_CHECK(title == "約分していないよ" || title == "もう少し" || title == "おしいよ");
     FUZZ_CHECK(!j.advice->text.empty());
+    // A factor worked out from a zero would read "INF" or "NAN" to the child.
+    std::string lower = j.advice->text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    FUZZ_CHECK(lower.find("inf") == std::string::npos && lower.find("nan") == std::string::npos);
   }
+  FUZZ_CHECK(j.correct == (j.verdict == Verdict::right));
+  FUZZ_CHECK(j.advice.has_value() == (j.verdict != Verdict::right && j.verdict != Verdict::wrong));
   // Empty slots match only an answer of nothing.
   const std::array<std::string, 3> empty{};
   FUZZ_CHECK(saiten(empty, correct).correct == (correct == Answer{}));

@@ -18,7 +18,8 @@ expected=(./usr/bin/bunsu-drill ./usr/bin/mondai_check ./usr/lib/bunsu-drill/bun
   ./usr/lib/bunsu-drill/seikai.wav ./usr/lib/bunsu-drill/matigai.wav
   ./usr/share/applications/bunsu-drill.desktop ./usr/share/metainfo/invalid.bunsu_drill.BunsuDrill.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/bunsu-drill.svg)
-for n in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 20 21 22 23; do expected+=("./usr/lib/bunsu-drill/mon$n"); done
+# The problem files are those the catalogue names.
+for f in $(grep -o '"mon[0-9]*"' src/bank/catalogue.h | tr -d '"'); do expected+=("./usr/lib/bunsu-drill/$f"); done
 for size in 32 48 128; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/bunsu-drill.png"); done
 for f in "${expected[@]}"; do grep -qxF "$f" <<< "$files" || fail "the package lacks $f"; done
 echo "files: ${#expected[@]} expected ones present, $(grep -c . <<< "$files") entries in all"

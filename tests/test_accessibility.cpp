@@ -109,8 +109,7 @@ TEST_F(Accessibility, BothDrillWindowsWithTheirHints) {
 }
 
 TEST_F(Accessibility, TheScoreWindow) {
-  ctx.tokuten = 7;
-  auto* score = new frmtokuten(ctx);
+  auto* score = new frmtokuten(ctx, {7});
   score->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
   const Walk w = walk_window(score);

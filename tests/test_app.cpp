@@ -60,7 +60,7 @@ TEST_F(Loop, MenuDrillScoreAndBackAgain) {
   score->Command1->click();
   drill = current<frmbunsu>(app);
   ASSERT_NE(drill, nullptr);
-  EXPECT_EQ(ctx.tokuten, 0);
+  EXPECT_EQ(drill->state().tokuten(), 0);
   ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
   QTest::keyClick(drill, Qt::Key_F4);
 
@@ -96,8 +96,8 @@ TEST_F(Loop, TheThreeTermDrillFromTheMenuAndAgainFromTheScore) {
   ASSERT_NE(score, nullptr);
   EXPECT_EQ(score->Label2->text(), QStringLiteral("100"));
   score->Command1->click();
-  EXPECT_NE(current<frmbunsu2>(app), nullptr);
-  EXPECT_EQ(ctx.tokuten, 0);
+  ASSERT_NE(current<frmbunsu2>(app), nullptr);
+  EXPECT_EQ(current<frmbunsu2>(app)->state().tokuten(), 0);
 }
 
 // The real hand-over, with the end of the program counted instead.

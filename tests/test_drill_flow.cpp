@@ -7,6 +7,7 @@
 
 #include "base/widgets.h"
 #include "drill_fixture.h"
+#include "rules/drill_events.h"
 
 namespace bunsu {
 namespace {
@@ -53,7 +54,7 @@ TEST_P(Flow, TenRightAnswersScoreTen) {
     write(w, w->answer());
     judge(w);
   }
-  EXPECT_EQ(ctx.tokuten, 10);
+  EXPECT_EQ(hand_over.scores, std::vector<int>{10});
   ASSERT_EQ(hand_over.asked.size(), 1u);
   EXPECT_EQ(hand_over.asked[0], Screen::score);
   EXPECT_EQ(std::count(services.played.begin(), services.played.end(), Sound::seikai), 10);
@@ -84,7 +85,7 @@ TEST_P(Flow, MarksAdviceAndTheNextProblem) {
   EXPECT_FALSE(w->lblbatu->isVisible());
   for (auto* slot : w->lblkotae) EXPECT_TRUE(slot->text().isEmpty());
   EXPECT_EQ(w->entry().kotaeno(), 0);
-  EXPECT_EQ(ctx.tokuten, 0);
+  EXPECT_EQ(w->state().tokuten(), 0);
 }
 
 
@@ -97,14 +98,14 @@ TEST_P(Flow, ADoublePressIsJudgedOnceWithOneBeep) {
   QTest::keyClick(w->cmdtasikame, Qt::Key_Return);
   EXPECT_EQ(services.beeps, 2);
   EXPECT_EQ(services.played.size(), 1u);
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
   // Once more and hints wait for the pause to end.
   QTest::keyClick(w, Qt::Key_F3);
   QTest::keyClick(w, Qt::Key_F1);
   EXPECT_NE(w->lblmondaisu->text(), QStringLiteral("なおし"));
   EXPECT_FALSE(w->imghinto1->isVisible());
   ASSERT_TRUE(wait_until([&] { return w->lblmondaisu->text() == QStringLiteral("第2問"); }));
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
 }
 
 
@@ -135,7 +136,7 @@ TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
   write(w, w->answer());
   judge(w);
   EXPECT_TRUE(services.played.back() == Sound::seikai);
-  EXPECT_EQ(ctx.tokuten, 3);  // the redo, right this time, earned nothing
+  EXPECT_EQ(w->state().tokuten(), 3);  // the redo, right this time, earned nothing
   EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第5問"));
 
   for (int k = 0; k < 5; ++k) {
@@ -151,7 +152,7 @@ TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
   EXPECT_TRUE(hand_over.asked.empty());
   write(w, w->answer());
   judge(w);
-  EXPECT_EQ(ctx.tokuten, 9);
+  EXPECT_EQ(hand_over.scores, std::vector<int>{9});
   ASSERT_EQ(hand_over.asked.size(), 1u);
   EXPECT_EQ(hand_over.asked[0], Screen::score);
 }
@@ -204,7 +205,7 @@ TEST_P(Flow, EnterPressesTheFocusedCheckButton) {
   QTest::keyClicks(w, QString::number(w->answer().bunsi));
   QTest::keyClick(w->cmdtasikame, Qt::Key_Return);
   EXPECT_TRUE(w->lblmaru->isVisible());
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
 }
 
 
@@ -216,7 +217,7 @@ TEST_P(Flow, NoSoundWithOtonasi) {
   write(w, wrong(w->answer()));
   judge(w);
   EXPECT_TRUE(services.played.empty());
-  EXPECT_EQ(ctx.tokuten, 1);
+  EXPECT_EQ(w->state().tokuten(), 1);
 }
 
 
@@ -333,9 +334,72 @@ TEST_P(Flow, AByteOrderMarkBeforeLineOneChangesNothing) {
   EXPECT_EQ(w->answer(), three ? (Answer{0, 20, 7}) : (Answer{0, 5, 3}));
 }
 
+TEST_P(Flow, AKeyHeldDownActsOnlyOnItsFirstPress) {
+  DrillWindow* w = open_started(GetParam());
+  write(w, w->answer());
+  judge(w);
+  ASSERT_EQ(w->lblmondaisu->text(), QStringLiteral("第2問"));
+  const auto held = [w](Qt::Key key) { QTest::simulateEvent(w, true, key, {}, QString(), true); };
+  held(Qt::Key_F3);
+  held(Qt::Key_F4);
+  held(Qt::Key_F5);
+  held(Qt::Key_Shift);
+  QTest::mouseClick(w->cmdtugi, Qt::LeftButton);  // focus on たしかめる, and on to the second slot
+  held(Qt::Key_Return);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("第2問"));
+  EXPECT_TRUE(hand_over.asked.empty());
+  EXPECT_EQ(hand_over.ends, 0);
+  EXPECT_EQ(w->entry().kotaeno(), 1);
+  EXPECT_FALSE(w->pausing());
+  // Pressed afresh, they act.
+  QTest::keyClick(w, Qt::Key_Shift);
+  EXPECT_EQ(w->entry().kotaeno(), 2);
+  QTest::keyClick(w, Qt::Key_F3);
+  EXPECT_EQ(w->lblmondaisu->text(), QStringLiteral("なおし"));
+}
+
+// What the listener hears from a window, one line an event.
+struct Heard : DrillObserver {
+  std::vector<std::string> events;
+  void drill_started(int syurui) override { events.push_back("started " + std::to_string(syurui)); }
+  void problem_shown(int position, bool redo) override {
+    events.push_back("shown " + std::to_string(position) + (redo ? " redo" : ""));
+  }
+  void help_opened(Command command) override { events.push_back("help " + std::to_string(static_cast<int>(command))); }
+  void answer_judged(const JudgedAnswer& a) override {
+    events.push_back("judged " + std::to_string(a.position) + " " + std::to_string(static_cast<int>(a.verdict)));
+  }
+  void drill_ended(DrillEnd how, int score) override {
+    events.push_back("ended " + std::to_string(static_cast<int>(how)) + " " + std::to_string(score));
+  }
+};
+
+TEST_P(Flow, TheListenerHearsWhatTheChildDid) {
+  Heard heard;
+  ctx.observer = &heard;
+  ctx.timings.banner_ms = 100;
+  DrillWindow* w = open(GetParam());
+  QTest::mouseClick(w->imghinto2, Qt::LeftButton);  // over the banner: no problem to tell of
+  ASSERT_TRUE(wait_until([&] { return w->state().started(); }));
+  QTest::mouseClick(w->imghinto, Qt::LeftButton);
+  write(w, w->answer());
+  judge(w);
+  QTest::mouseClick(w->imgmoitido, Qt::LeftButton);
+  QTest::mouseClick(w->imgmodoru, Qt::LeftButton);
+  const std::string type = std::to_string(GetParam());
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"started " + type, "shown 1", "help 0", "judged 1 0", "shown 2",
+                                                     "shown 1 redo", "ended 1 10"}));
+
+  // A drill whose window is closed from outside ends as closed.
+  heard.events.clear();
+  w = open_started(GetParam());
+  w->close();
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"started " + type, "shown 1", "ended 3 0"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDrillWindows, Flow, ::testing::Values(0, 20),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("TwoTerm") : std::string("ThreeTerm");
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return param.param == 0 ? std::string("TwoTerm") : std::string("ThreeTerm");
                          });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bank/problem_line.h"
 #include "rules/answer_entry.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"
@@ -9,34 +10,46 @@ namespace bunsu {
 namespace {
 
 TEST(Judging, WorkedExamples) {
+  using enum Verdict;
   const struct {
     Answer correct;
     std::array<std::string, 3> written;
-    bool ok;
+    Verdict verdict;
     const char* text;
     const char* title;
   } cases[] = {
-      {{0, 3, 2}, {"", "3", "2"}, true, nullptr, nullptr},
-      {{0, 3, 2}, {"", "6", "4"}, false, "分母の 6 と、分子の 4 は 2 で約分できるよ。", "約分していないよ"},
-      {{1, 3, 2}, {"", "3", "5"}, false, "仮分数は帯分数になおしてね。", "おしいよ"},
-      {{2, 0, 0}, {"", "3", "6"}, false, "整数になおせるよ", "もう少し"},
-      {{1, 3, 2}, {"1", "6", "4"}, false, "分母の 6 と、分子の 4 は 2 で約分できるよ。", "約分していないよ"},
-      {{1, 3, 2}, {"2", "3", "3"}, false, nullptr, nullptr},
+      {{0, 3, 2}, {"", "3", "2"}, right, nullptr, nullptr},
+      {{0, 3, 2}, {"", "6", "4"}, not_reduced, "分母の 6 と、分子の 4 は 2 で約分できるよ。", "約分していないよ"},
+      {{1, 3, 2}, {"", "3", "5"}, improper, "仮分数は帯分数になおしてね。", "おしいよ"},
+      {{2, 0, 0}, {"", "3", "6"}, whole_number, "整数になおせるよ", "もう少し"},
+      {{1, 3, 2}, {"1", "6", "4"}, not_reduced, "分母の 6 と、分子の 4 は 2 で約分できるよ。", "約分していないよ"},
+      {{1, 3, 2}, {"2", "3", "3"}, wrong, nullptr, nullptr},
       // Leading zeros read as the number; empty slots read 0.
-      {{0, 5, 3}, {"0", "05", "003"}, true, nullptr, nullptr},
-      {{2, 0, 0}, {"2", "", ""}, true, nullptr, nullptr},
-      {{1, 4, 3}, {"", "", ""}, false, nullptr, nullptr},
+      {{0, 5, 3}, {"0", "05", "003"}, right, nullptr, nullptr},
+      {{2, 0, 0}, {"2", "", ""}, right, nullptr, nullptr},
+      {{1, 4, 3}, {"", "", ""}, wrong, nullptr, nullptr},
       // n = d brings no message; an unreduced fraction with the wrong whole part neither.
-      {{0, 3, 2}, {"", "4", "4"}, false, nullptr, nullptr},
-      {{1, 3, 2}, {"", "9", "6"}, false, nullptr, nullptr},
-      {{0, 4, 3}, {"", "12", "9"}, false, "分母の 12 と、分子の 9 は 3 で約分できるよ。", "約分していないよ"},
+      {{0, 3, 2}, {"", "4", "4"}, wrong, nullptr, nullptr},
+      {{1, 3, 2}, {"", "9", "6"}, wrong, nullptr, nullptr},
+      {{0, 4, 3}, {"", "12", "9"}, not_reduced, "分母の 12 と、分子の 9 は 3 で約分できるよ。", "約分していないよ"},
       // A file answer not in lowest terms can make the factor a fraction.
-      {{0, 4, 2}, {"", "6", "3"}, false, "分母の 6 と、分子の 3 は 1.5 で約分できるよ。", "約分していないよ"},
+      {{0, 4, 2}, {"", "6", "3"}, not_reduced, "分母の 6 と、分子の 3 は 1.5 で約分できるよ。", "約分していないよ"},
+      // A whole-number answer has no fraction to compare with: a fraction
+      // written beside the right whole part is wrong, never "not reduced"
+      // by an infinite or undefined factor.
+      {{2, 0, 0}, {"2", "4", "2"}, wrong, nullptr, nullptr},
+      {{2, 0, 0}, {"2", "3", "0"}, wrong, nullptr, nullptr},
+      {{2, 0, 0}, {"2", "0", "0"}, right, nullptr, nullptr},
+      {{3, 0, 0}, {"1", "4", "8"}, whole_number, "整数になおせるよ", "もう少し"},
+      {{3, 0, 0}, {"", "4", "9"}, improper, "仮分数は帯分数になおしてね。", "おしいよ"},
+      // A numerator of 0 in the answer compares as nothing either.
+      {{1, 5, 0}, {"1", "2", "0"}, wrong, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const Judgement j = saiten(c.written, c.correct);
     SCOPED_TRACE(c.written[0] + "," + c.written[1] + "," + c.written[2]);
-    EXPECT_EQ(j.correct, c.ok);
+    EXPECT_EQ(j.correct, c.verdict == right);
+    EXPECT_EQ(j.verdict, c.verdict);
     ASSERT_EQ(j.advice.has_value(), c.text != nullptr);
     if (c.text) {
       EXPECT_EQ(j.advice->text, c.text);
@@ -160,44 +173,36 @@ TEST(DrillState, OnceMoreIsRefusedDuringThePause) {
   EXPECT_EQ(s.tokuten(), 2);
 }
 
-TEST(DrillState, EachPhaseAllowsItsCommands) {
+TEST(DrillState, WhatAChildMayAskForAtEachStep) {
   using enum Command;
-  // A drill driven into each phase, and what it allows there.
-  const auto in_phase = [](Phase phase) {
-    DrillState s;
-    if (phase == Phase::banner) return s;
-    s.begin();
-    if (phase == Phase::pausing) s.press_check();
-    if (phase == Phase::redo) {
-      s.press_check();
-      s.advance();
-      s.once_more();
-    }
-    if (phase == Phase::closed) s.close();
-    return s;
+  const auto allowed = [](const DrillState& s) {
+    std::string out;
+    for (Command c : {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples})
+      out += s.allows(c) ? 'Y' : '.';
+    return out;
   };
-  const struct {
-    Phase phase;
-    std::array<Command, command_count> commands;
-    std::array<bool, command_count> allowed;
-  } cases[] = {
-      {Phase::banner, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
-       {false, false, false, false, false, true, true}},
-      {Phase::open, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
-       {true, true, true, true, true, true, true}},
-      {Phase::pausing, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
-       {false, false, false, true, true, false, false}},
-      {Phase::redo, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
-       {true, true, false, true, true, true, true}},
-      {Phase::closed, {first_hint, further_hint, once_more, back_to_menu, end, divisors, multiples},
-       {false, false, false, false, false, false, false}},
-  };
-  for (const auto& c : cases) {
-    const DrillState s = in_phase(c.phase);
-    ASSERT_EQ(s.phase(), c.phase);
-    for (std::size_t k = 0; k < c.commands.size(); ++k)
-      EXPECT_EQ(s.allows(c.commands[k]), c.allowed[k]) << static_cast<int>(c.phase) << " " << k;
-  }
+  DrillState s;
+  // Over the start banner the number tools open, with empty boxes; the tool
+  // bar waits for the first problem.
+  EXPECT_EQ(allowed(s), ".....YY");
+  s.begin();
+  EXPECT_EQ(allowed(s), "YYYYYYY");
+  // Judged: during the pause the child may only leave.
+  ASSERT_TRUE(s.press_check());
+  EXPECT_EQ(allowed(s), "...YY..");
+  s.advance();
+  EXPECT_EQ(allowed(s), "YYYYYYY");
+  // Brought back by once more: everything but a second once more.
+  ASSERT_EQ(s.once_more(), DrillState::OnceMore::previous_problem);
+  EXPECT_EQ(allowed(s), "YY.YYYY");
+  // Judging the redo pauses like any judgement, and the next one is open again.
+  ASSERT_TRUE(s.press_check());
+  EXPECT_EQ(allowed(s), "...YY..");
+  s.advance();
+  EXPECT_EQ(allowed(s), "YYYYYYY");
+  // The window has gone.
+  s.close();
+  EXPECT_EQ(allowed(s), ".......");
 }
 
 TEST(ThreeTermHint, OnlyATimesSignKeepsAFractionUpright) {

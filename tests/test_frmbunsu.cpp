@@ -79,7 +79,7 @@ TEST_F(TwoTerm, SevenRightAnswersScoreSevenWithTheirMarks) {
       judge(w);
       int shown = 0;
       for (auto* mark : w->lblten) shown += mark->isVisible();
-      EXPECT_EQ(shown, ctx.tokuten);
+      EXPECT_EQ(shown, w->state().tokuten());
       if (shown > 0) {
         EXPECT_EQ(w->lblten[static_cast<std::size_t>(shown - 1)]->text(),
                   QString::number(shown * 10) + QStringLiteral("　点"));
@@ -88,7 +88,7 @@ TEST_F(TwoTerm, SevenRightAnswersScoreSevenWithTheirMarks) {
       judge(w);
     }
   }
-  EXPECT_EQ(ctx.tokuten, 7);
+  EXPECT_EQ(hand_over.scores, std::vector<int>{7});
   EXPECT_EQ(std::count(services.played.begin(), services.played.end(), Sound::matigai), 3);
 }
 

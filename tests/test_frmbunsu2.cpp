@@ -41,7 +41,7 @@ TEST_F(ThreeTerm, TheScoreRunsAlongInTenPointSteps) {
   EXPECT_EQ(seen, expected);
   ASSERT_TRUE(wait_until([&] { return !hand_over.asked.empty(); }));
   EXPECT_EQ(hand_over.asked[0], Screen::score);
-  EXPECT_EQ(ctx.tokuten, 7);
+  EXPECT_EQ(hand_over.scores, std::vector<int>{7});
 }
 
 TEST_F(ThreeTerm, ACorrectRedoBeforeAnyPointShowsNoughtPoints) {
@@ -53,7 +53,7 @@ TEST_F(ThreeTerm, ACorrectRedoBeforeAnyPointShowsNoughtPoints) {
   write(w, w->answer());
   QTest::mouseClick(w->cmdtasikame, Qt::LeftButton);
   EXPECT_EQ(w->lbltokuten->text(), QStringLiteral("0点"));
-  EXPECT_EQ(ctx.tokuten, 0);
+  EXPECT_EQ(w->state().tokuten(), 0);
 }
 
 TEST_F(ThreeTerm, ShowsThreeFractionsAndTheirSigns) {
@@ -137,7 +137,11 @@ TEST_F(ThreeTerm, TheMultiplesWindowFollowsTheProblemAndClosesWithTheDrill) {
   judge(w);
   const QString next_d = w->lblmon[1]->text();
   ASSERT_NE(next_d, first_d);
-  QTest::keyClick(w, Qt::Key_F1);  // shown again: to the front, read afresh
+  // Back on the drill window (the tool took the keyboard), F1 shows it
+  // again: to the front, read afresh.
+  QApplication::setActiveWindow(w);
+  ASSERT_EQ(QApplication::activeWindow(), w);
+  QTest::keyClick(w, Qt::Key_F1);
   ASSERT_TRUE(wait_until([&] { return tool->Label1->text().startsWith(QStringLiteral(" ") + next_d); }))
       << tool->Label1->text().toStdString();
   EXPECT_EQ(w->multiples(), tool.data());

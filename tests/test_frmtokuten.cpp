@@ -50,9 +50,8 @@ class Score : public ::testing::Test {
   QPointer<frmtokuten> window;
   void TearDown() override { delete window.data(); }
   frmtokuten* open(int tokuten, int syurui = 0) {
-    ctx.tokuten = static_cast<std::int16_t>(tokuten);
     ctx.syurui = static_cast<std::int16_t>(syurui);
-    auto* w = new frmtokuten(ctx);
+    auto* w = new frmtokuten(ctx, {static_cast<std::int16_t>(tokuten)});
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     window = w;

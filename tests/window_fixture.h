@@ -59,11 +59,13 @@ class RecordingServices : public Services {
 class RecordingHandOver : public HandOver {
  public:
   std::vector<Screen> asked;
+  std::vector<int> scores;  // the points handed to each score window
   int ends = 0;
   bool refuse = false;
   // Like the real hand-over, the window that asked closes.
-  bool show(Screen screen, QWidget* from) override {
+  bool show(Screen screen, QWidget* from, DrillResult result = {}) override {
     asked.push_back(screen);
+    if (screen == Screen::score) scores.push_back(result.tokuten);
     if (refuse) return false;
     if (from) from->close();
     return true;

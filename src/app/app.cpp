@@ -18,7 +18,7 @@ App::~App() {
   delete current_.data();
 }
 
-bool App::show(Screen screen, QWidget* from) {
+bool App::show(Screen screen, QWidget* from, DrillResult result) {
   // A window already handed over (an event still on its way to it) leads nowhere.
   if (from && from != current_.data()) return false;
   QWidget* next = nullptr;
@@ -26,7 +26,7 @@ bool App::show(Screen screen, QWidget* from) {
   switch (screen) {
     case Screen::menu: next = new frmhyosi(ctx_); break;
     case Screen::two_term: next = new frmbunsu(ctx_); full_screen = true; break;
-    case Screen::score: next = new frmtokuten(ctx_); break;
+    case Screen::score: next = new frmtokuten(ctx_, result); break;
     case Screen::three_term: next = new frmbunsu2(ctx_); full_screen = true; break;
   }
   next->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,7 +20,7 @@ class App : public QObject, public HandOver {
  public:
   explicit App(AppContext& context);
   ~App() override;
-  bool show(Screen next, QWidget* from) override;
+  bool show(Screen next, QWidget* from, DrillResult result = {}) override;
   void end_program() override;
   void show_record(QWidget* over) override;
 

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "base/domain.h"
 #include "base/random.h"
 
 class QWidget;
@@ -18,17 +20,21 @@ namespace bunsu {
 
 class DrillObserver;
 
-enum class Screen { menu, two_term, three_term, score };
-
 enum class Sound { seikai, matigai };
+
+// What a finished drill hands on to the score window.
+struct DrillResult {
+  std::int16_t tokuten = 0;  // points, 0 to 10
+};
 
 // The way from one main window to the next.
 class HandOver {
  public:
   virtual ~HandOver() = default;
   // Shows the next window, then closes `from` (when given). False when the
-  // next window cannot be shown; `from` then stays open.
-  virtual bool show(Screen next, QWidget* from) = 0;
+  // next window cannot be shown; `from` then stays open. The score window
+  // shows `result`; the other windows take no notice of it.
+  virtual bool show(Screen next, QWidget* from, DrillResult result = {}) = 0;
   // Ends the program at once.
   virtual void end_program() = 0;
   // Opens the learning record over `over`, which stays open beneath it.
@@ -54,7 +60,6 @@ struct Timings {
 struct AppContext {
   std::int16_t syurui = 0;   // exercise type, 0 to 21
   std::int16_t otonasi = 0;  // 0 sounds on, 1 silent
-  std::int16_t tokuten = 0;  // points of the current drill, 0 to 10
 
   Timings timings;
   QString program_dir;    // where the shipped problem and sound files lie

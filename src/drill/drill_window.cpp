@@ -1,5 +1,6 @@
 #include "drill/drill_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "bank/problem_check.h"
 #include "base/numbers.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
@@ -125,7 +125,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     look.shrink_to_fit = true;
     slot->set_look(look);
     connect(slot, &QAbstractButton::clicked, this, [this, i] {
-      if (!state_.closed()) entry_.choose(i);
+      if (!state().closed()) entry_.choose(i);
     });
     lblkotae[static_cast<std::size_t>(i)] = slot;
   }
@@ -186,9 +186,31 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   pause_->setSingleShot(true);
   pause_->setTimerType(Qt::PreciseTimer);  // a monotonic clock, whatever the time of day
   connect(pause_, &QTimer::timeout, this, &DrillWindow::after_pause);
+
+  // The function keys act while this window is the active one; a key held
+  // down acts once.
+  for (const ToolCommandRow& row : tool_commands) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(row.key));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);
+    const Command c = row.command;
+    connect(action, &QAction::triggered, this, [this, c] { run(c); });
+    addAction(action);
+  }
 }
 
-DrillWindow::~DrillWindow() { qApp->removeEventFilter(this); }
+DrillWindow::~DrillWindow() = default;
+
+const Order& DrillWindow::junban() const {
+  static constexpr Order none{};
+  return session_ ? session_->junban() : none;
+}
+
+const Problem& DrillWindow::problem() const {
+  static const Problem none{};
+  return session_ ? session_->problem() : none;
+}
 
 void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow> lines) {
   const QSize screen = ctx_.screen_size();
@@ -207,11 +229,9 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   lblbatu->raise();
   pichajime->raise();
 
-  ctx_.tokuten = 0;
-  lblmondaisu->setText(to_qstring(state_.caption()));
+  lblmondaisu->setText(to_qstring(state().caption()));
   Timer1->start();
   Timer2->start();
-  qApp->installEventFilter(this);
 }
 
 bool DrillWindow::pausing() const { return pause_->isActive(); }
@@ -220,58 +240,49 @@ void DrillWindow::start_drill() {
   Timer2->stop();
   const std::string file(exercise_.file);
   const QString path = ctx_.data_path(file);
-  ReadResult read = read_problem_file(path.toStdString());
-  // A line that is no problem would give a drill in which an empty answer
-  // scores; the file is refused like a missing one.
-  const std::optional<Finding> unusable =
-      read.error == ReadError::none ? first_unusable_line(ctx_.syurui, read.problems) : std::nullopt;
-  if (read.error != ReadError::none || unusable) {
-    const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
-    const std::string text =
-        unusable ? unusable_line_message(file, *unusable, folder) : read_error_message(read.error, file, folder);
+  const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
+  auto made = DrillSession::make(ctx_.syurui, read_problem_file(path.toStdString()), file, folder,
+                                 ctx_.make_random(), ctx_.observer);
+  if (auto* refusal = std::get_if<DrillSession::Refusal>(&made)) {
     const QPointer<DrillWindow> alive(this);
-    ctx_.services->message(this, to_qstring(text), QStringLiteral("お知らせ"));
-    if (alive && !state_.closed()) back_to_menu();
+    ctx_.services->message(this, to_qstring(refusal->message), QStringLiteral("お知らせ"));
+    if (alive && !state().closed()) back_to_menu();
     return;
   }
-  mondai_ = std::move(read.problems);
-  junban_ = mazeru(ctx_.make_random());
+  session_.emplace(std::move(std::get<DrillSession>(made)));
   start_own(exercise_);
 
   for (DesignLabel* l : lblmon) l->show();
   for (LabelButton* l : lblkotae) l->show();
   lblha->show();
   pichajime->hide();
-  mondai_hyoji();
-  state_.begin();
+  mondai_hyoji(session_->begin());
   pictool->show();
   pickeisan->show();
 }
 
-void DrillWindow::mondai_hyoji() {
-  const auto row = static_cast<std::size_t>(junban_[static_cast<std::size_t>(state_.mondaino())]);
-  problem_ = decode_problem(mondai_.lines[row], ctx_.syurui);
-  show_problem(problem_);
+void DrillWindow::mondai_hyoji(const Problem& problem) {
+  show_problem(problem);
   lblhinto1->show();
   lblhinto2->show();
 }
 
 void DrillWindow::keypad_digit(int digit) {
-  if (state_.closed()) return;
+  if (state().closed()) return;
   entry_.digit(digit);
   show_slots();
   cmdtasikame->setFocus();
 }
 
 void DrillWindow::clear_slot() {
-  if (state_.closed()) return;
+  if (state().closed()) return;
   entry_.clear_active();
   show_slots();
   cmdtasikame->setFocus();
 }
 
 void DrillWindow::next_slot() {
-  if (state_.closed()) return;
+  if (state().closed()) return;
   entry_.next_slot();
   show_slots();
   cmdtasikame->setFocus();
@@ -287,46 +298,57 @@ void DrillWindow::show_slots() {
 }
 
 void DrillWindow::run(Command command) {
-  if (!offers(command) || !state_.allows(command)) return;
+  if (!offers(command) || !state().allows(command)) return;
+  switch (command) {
+    case Command::once_more: once_more(); return;
+    case Command::back_to_menu:
+      if (session_) session_->end(DrillEnd::back_to_menu);
+      back_to_menu();
+      return;
+    case Command::end:
+      if (session_) session_->end(DrillEnd::ended);
+      ctx_.hand_over->end_program();
+      return;
+    case Command::first_hint:
+    case Command::further_hint:
+    case Command::divisors:
+    case Command::multiples: break;
+  }
+  // Over the start banner there is no problem yet to tell of.
+  if (session_) session_->open_help(command);
   switch (command) {
     case Command::first_hint: first_hint(); break;
     case Command::further_hint: further_hint(); break;
-    case Command::once_more: once_more(); break;
-    case Command::back_to_menu: back_to_menu(); break;
-    case Command::end: ctx_.hand_over->end_program(); break;
     case Command::divisors:
     case Command::multiples: open_tool(command); break;
+    default: break;
   }
 }
 
 void DrillWindow::tasikame() {
-  if (state_.phase() == Phase::banner || state_.closed()) return;
-  if (!state_.press_check()) {
+  if (!session_ || state().closed()) return;
+  const DrillSession::Checked checked = session_->check(entry_.texts());
+  if (checked.locked) {
     ctx_.services->beep();
     return;
   }
   const QPointer<DrillWindow> alive(this);
-  saiten();  // a message box may keep the events going meanwhile
-  if (!alive || state_.closed()) return;
+  if (checked.judgement.correct) {
+    maru_syori(checked.mark);
+  } else {
+    batu_syori();
+    // A message box keeps the events going meanwhile.
+    if (const auto& advice = checked.judgement.advice)
+      ctx_.services->message(this, to_qstring(advice->text), to_qstring(advice->title));
+  }
+  if (!alive || state().closed()) return;
   hide_hint();
   pause_->start(ctx_.timings.pause_ms);
 }
 
-void DrillWindow::saiten() {
-  const Judgement j = bunsu::saiten(entry_.texts(), problem_.answer);
-  if (j.correct) {
-    maru_syori();
-    return;
-  }
-  batu_syori();
-  if (j.advice) ctx_.services->message(this, to_qstring(j.advice->text), to_qstring(j.advice->title));
-}
-
-void DrillWindow::maru_syori() {
+void DrillWindow::maru_syori(std::optional<int> mark) {
   lblmaru->show();
   if (ctx_.otonasi == 0) ctx_.services->play(Sound::seikai);
-  const std::optional<int> mark = state_.award_point();
-  ctx_.tokuten = state_.tokuten();
   show_point(mark);
 }
 
@@ -349,24 +371,23 @@ void DrillWindow::hide_hint() {
 }
 
 void DrillWindow::after_pause() {
-  if (state_.closed()) return;
+  if (state().closed()) return;
   tugi_junbi();
-  if (state_.advance() == DrillState::Next::problem) {
-    lblmondaisu->setText(to_qstring(state_.caption()));
-    mondai_hyoji();
+  if (const Problem* next = session_->advance().next) {
+    lblmondaisu->setText(to_qstring(state().caption()));
+    mondai_hyoji(*next);
     return;
   }
-  ctx_.tokuten = state_.tokuten();
-  ctx_.hand_over->show(Screen::score, this);
+  ctx_.hand_over->show(Screen::score, this, {session_->tokuten()});
 }
 
 void DrillWindow::once_more() {
-  const DrillState::OnceMore step = state_.once_more();
-  if (step == DrillState::OnceMore::ignored) return;
+  const std::optional<DrillState::OnceMore> step = session_->once_more();
+  if (!step) return;
   tugi_junbi();
-  if (step == DrillState::OnceMore::previous_problem) {
-    mondai_hyoji();
-    lblmondaisu->setText(to_qstring(state_.caption()));
+  if (*step == DrillState::OnceMore::previous_problem) {
+    mondai_hyoji(session_->problem());
+    lblmondaisu->setText(to_qstring(state().caption()));
     pichinto->hide();
   }
   pictool->show_further(false);
@@ -378,53 +399,46 @@ void DrillWindow::back_to_menu() {
   ctx_.hand_over->show(Screen::menu, this);
 }
 
-bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || state_.closed()) return false;
-  auto* target = qobject_cast<QWidget*>(watched);
-  if (!target || target->window() != this) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-
-  if (key->key() == Qt::Key_Shift || command_of_key(key->key())) {
-    // A key held down acts once; none acts before the first problem.
-    if (key->isAutoRepeat() || !state_.started()) return true;
-    if (key->key() == Qt::Key_Shift)
-      next_slot();
-    else
-      run(*command_of_key(key->key()));
-    return true;
-  }
+void DrillWindow::keyPressEvent(QKeyEvent* key) {
+  if (state().closed()) return;
   switch (key->key()) {
+    case Qt::Key_Shift:
+      // A key held down acts once; none acts before the first problem.
+      if (!key->isAutoRepeat() && state().started()) next_slot();
+      return;
     case Qt::Key_Backspace:
       entry_.clear_active();
       show_slots();
-      return true;
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Enter presses the focused button, as Space does.
       if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
           button && button->window() == this && button->isVisible()) {
         if (!key->isAutoRepeat()) button->click();
-        return true;
+        return;
       }
-      return false;
+      break;
     default:
+      if (const QString text = key->text();
+          text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
+        entry_.digit(text[0].unicode() - '0');
+        show_slots();
+        return;
+      }
       break;
   }
-  const QString text = key->text();
-  if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
-    entry_.digit(text[0].unicode() - '0');
-    show_slots();
-    return true;
-  }
-  return false;
+  QWidget::keyPressEvent(key);
 }
 
 void DrillWindow::closeEvent(QCloseEvent* event) {
-  state_.close();
+  if (session_)
+    session_->close();
+  else
+    waiting_.close();
   Timer1->stop();
   Timer2->stop();
   pause_->stop();
-  qApp->removeEventFilter(this);
   closing();
   QWidget::closeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "base/app_context.h"
 #include "base/layout_rows.h"
 #include "rules/answer_entry.h"
+#include "rules/drill_session.h"
 #include "rules/drill_state.h"
 
 class QFrame;
@@ -69,13 +70,15 @@ class DrillWindow : public QWidget {
 
   std::int16_t takasa() const { return takasa_; }
   float bairitu() const { return bairitu_; }
-  const DrillState& state() const { return state_; }
+  const DrillState& state() const { return session_ ? session_->state() : waiting_; }
   const AnswerEntry& entry() const { return entry_; }
-  const Order& junban() const { return junban_; }
-  const Problem& problem() const { return problem_; }
-  const Answer& answer() const { return problem_.answer; }
-  std::int16_t hojo1() const { return problem_.hojo1; }
-  std::int16_t hojo2() const { return problem_.hojo2; }
+  // The drill itself, once its file is read (none over the start banner).
+  const DrillSession* session() const { return session_ ? &*session_ : nullptr; }
+  const Order& junban() const;
+  const Problem& problem() const;
+  const Answer& answer() const { return problem().answer; }
+  std::int16_t hojo1() const { return problem().hojo1; }
+  std::int16_t hojo2() const { return problem().hojo2; }
   bool pausing() const;
 
   // A tool-bar command, its function key or a number tool, when the drill
@@ -108,7 +111,7 @@ class DrillWindow : public QWidget {
   virtual bool picture_opens_hint() const = 0;
   virtual void closing() {}
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
   AppContext& ctx_;
@@ -116,9 +119,9 @@ class DrillWindow : public QWidget {
 
  private:
   void start_drill();
-  void mondai_hyoji();
+  void mondai_hyoji(const Problem& problem);
   void saiten();
-  void maru_syori();
+  void maru_syori(std::optional<int> mark);
   void batu_syori();
   void tugi_junbi();
   void after_pause();
@@ -132,11 +135,9 @@ class DrillWindow : public QWidget {
 
   std::int16_t takasa_ = 0;
   float bairitu_ = 1.0f;
-  DrillState state_;
+  std::optional<DrillSession> session_;
+  DrillState waiting_;  // the state over the start banner, before the session
   AnswerEntry entry_;
-  ProblemLines mondai_;
-  Order junban_{};
-  Problem problem_;
   QTimer* pause_ = nullptr;
 };
 

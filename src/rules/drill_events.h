@@ -7,14 +7,11 @@
 #include <array>
 #include <string>
 
-#include "bank/problem_line.h"
+#include "base/domain.h"
 #include "rules/drill_state.h"
+#include "rules/judging.h"
 
 namespace bunsu {
-
-// The judgement as a record files it; the three advice kinds are those
-// judging may give.
-enum class Verdict { right, not_reduced, improper, whole_number, wrong };
 
 // How a drill ended: all ten judged (the score window follows), back to the
 // menu, the end command, or its window closed from outside.

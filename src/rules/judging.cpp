@@ -12,7 +12,7 @@ Judgement saiten(const std::array<std::string, 3>& written, const Answer& correc
   const std::int16_t d = *read_d;
   const std::int16_t n = *read_n;
 
-  if (w == correct.seisu && d == correct.bunbo && n == correct.bunsi) return {true, std::nullopt};
+  if (w == correct.seisu && d == correct.bunbo && n == correct.bunsi) return {true, Verdict::right, std::nullopt};
 
   Judgement result;
   if (correct.bunbo != 0 && correct.bunsi != 0 && w == correct.seisu) {
@@ -22,12 +22,14 @@ Judgement saiten(const std::array<std::string, 3>& written, const Answer& correc
       result.advice = Advice{"分母の " + std::to_string(d) + " と、分子の " + std::to_string(n) + " は " +
                                  plain_text(g) + " で約分できるよ。",
                              "約分していないよ"};
+      result.verdict = Verdict::not_reduced;
       return result;
     }
   }
   if (d != 0 && d < n) {
-    result.advice = n % d == 0 ? Advice{"整数になおせるよ", "もう少し"}
-                               : Advice{"仮分数は帯分数になおしてね。", "おしいよ"};
+    const bool whole = n % d == 0;
+    result.verdict = whole ? Verdict::whole_number : Verdict::improper;
+    result.advice = whole ? Advice{"整数になおせるよ", "もう少し"} : Advice{"仮分数は帯分数になおしてね。", "おしいよ"};
   }
   return result;
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "bank/problem_line.h"
+#include "base/domain.h"
 
 namespace bunsu {
 
@@ -15,14 +15,20 @@ struct Advice {
   std::string title;
 };
 
+// The judgement as a record files it: right, one of the three mistakes that
+// get advice, or plainly wrong.
+enum class Verdict { right, not_reduced, improper, whole_number, wrong };
+
 struct Judgement {
   bool correct = false;
+  Verdict verdict = Verdict::wrong;
   std::optional<Advice> advice;  // wrong answers only, at most one
 };
 
 // written: whole part, denominator, numerator as written (empty reads 0).
 // A denominator or numerator too large for 16 bits is simply wrong, with no
-// advice worked out from it.
+// advice worked out from it. Not reduced is found as the drill always found
+// it: the two ratios compared in single precision, not as exact fractions.
 Judgement saiten(const std::array<std::string, 3>& written, const Answer& correct);
 
 }  // namespace bunsu

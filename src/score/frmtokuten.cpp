@@ -28,7 +28,8 @@ void place(QWidget* w, const ScoreBox& b) {
 
 }  // namespace
 
-frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), ctx_(context) {
+frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
+    : QWidget(parent, Qt::Window), ctx_(context) {
   setWindowTitle(QStringLiteral("ポムロ　得点"));
   setAutoFillBackground(true);
   QPalette back = palette();
@@ -42,7 +43,7 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   Label1 = make_label(this, QStringLiteral("Label1"), {.text = heading_blue, .transparent = true},
                       QStringLiteral("あなたのとくてんは"));
   Label2 = make_label(this, QStringLiteral("Label2"), {.text = score_red, .transparent = true},
-                      QString::number(ctx_.tokuten * 10));
+                      QString::number(result.tokuten * 10));
   Label3 = make_label(this, QStringLiteral("Label3"), {.text = unit_green, .transparent = true}, QStringLiteral("てん"));
 
   Command1 = new QPushButton(QStringLiteral("もう一度する"), this);
@@ -59,8 +60,7 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   connect(cmdkiroku, &QPushButton::clicked, this, [this] { ctx_.hand_over->show_record(this); });
 
   connect(Command1, &QPushButton::clicked, this, [this] {
-    ctx_.hand_over->show(
-        drill_screen(ctx_.syurui) == DrillScreen::three_term ? Screen::three_term : Screen::two_term, this);
+    ctx_.hand_over->show(drill_screen(ctx_.syurui), this);
   });
   connect(Command2, &QPushButton::clicked, this, [this] { ctx_.hand_over->show(Screen::menu, this); });
   connect(Command3, &QPushButton::clicked, this, [this] { ctx_.hand_over->end_program(); });

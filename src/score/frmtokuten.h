@@ -16,7 +16,7 @@ class SvgPicture;
 class frmtokuten : public QWidget {
   Q_OBJECT
  public:
-  explicit frmtokuten(AppContext& context, QWidget* parent = nullptr);
+  frmtokuten(AppContext& context, DrillResult result, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

@@ -122,9 +122,9 @@ class SoakApp : public App {
 
   int ends = 0;
 
-  bool show(Screen next, QWidget* from) override {
+  bool show(Screen next, QWidget* from, DrillResult result = {}) override {
     if (from && from != current()) checks_.led_on_from_gone(from);
-    return App::show(next, from);
+    return App::show(next, from, result);
   }
   // An end command: the program would end here, from the window on screen.
   // It does not, so that the sequence goes on through more windows.

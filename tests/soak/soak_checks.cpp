@@ -93,6 +93,8 @@ std::optional<QString> Invariants::check_closed() {
 
 std::optional<QString> Invariants::check_drill(DrillWindow* drill) {
   const int mondaino = drill->state().mondaino();
+  const int tokuten = drill->state().tokuten();
+  if (tokuten < 0 || tokuten > 10) return QStringLiteral("tokuten is %1").arg(tokuten);
   if (mondaino < 0 || mondaino > 9) return QStringLiteral("mondaino is %1").arg(mondaino);
   if (drill->state().started()) furthest_ = std::max(furthest_, mondaino + 1);
   if (drill != drill_.data()) {
@@ -100,11 +102,11 @@ std::optional<QString> Invariants::check_drill(DrillWindow* drill) {
     drill_ = drill;
     earned_.clear();
     last_tokuten_ = 0;
-    if (ctx_.tokuten != 0) return QStringLiteral("a new drill starts with tokuten %1").arg(ctx_.tokuten);
+    if (tokuten != 0) return QStringLiteral("a new drill starts with tokuten %1").arg(tokuten);
     note(qobject_cast<frmbunsu2*>(drill) ? Reached::three_term : Reached::two_term);
   }
-  const int delta = ctx_.tokuten - last_tokuten_;
-  if (delta < 0) return QStringLiteral("tokuten went down from %1 to %2").arg(last_tokuten_).arg(ctx_.tokuten);
+  const int delta = tokuten - last_tokuten_;
+  if (delta < 0) return QStringLiteral("tokuten went down from %1 to %2").arg(last_tokuten_).arg(tokuten);
   if (delta > 1) return QStringLiteral("%1 points came from one event").arg(delta);
   if (delta == 1) {
     // Earned by the judgement just made: the position judged is still on
@@ -113,7 +115,7 @@ std::optional<QString> Invariants::check_drill(DrillWindow* drill) {
     if (!earned_.insert(mondaino).second) return QStringLiteral("position %1 earned a second point").arg(mondaino + 1);
     note(Reached::point);
   }
-  last_tokuten_ = ctx_.tokuten;
+  last_tokuten_ = tokuten;
   if (drill->state().redo()) note(Reached::redo);
   if (drill->pichinto->isVisible()) note(Reached::hint);
   if (drill->imghinto1->isVisible()) note(Reached::further_hint);
@@ -121,7 +123,7 @@ std::optional<QString> Invariants::check_drill(DrillWindow* drill) {
   if (auto* two = qobject_cast<frmbunsu*>(drill)) {
     int marks = 0;
     for (const QWidget* mark : two->lblten) marks += !mark->isHidden();
-    if (marks != ctx_.tokuten) return QStringLiteral("%1 point marks for tokuten %2").arg(marks).arg(ctx_.tokuten);
+    if (marks != tokuten) return QStringLiteral("%1 point marks for tokuten %2").arg(marks).arg(tokuten);
     for (int i = 0; i < marks; ++i)
       if (two->lblten[static_cast<std::size_t>(i)]->isHidden())
         return QStringLiteral("the point marks have a gap at %1").arg(i);
@@ -131,7 +133,6 @@ std::optional<QString> Invariants::check_drill(DrillWindow* drill) {
 
 std::optional<QString> Invariants::check() {
   if (!broken_.isEmpty()) return broken_;
-  if (ctx_.tokuten < 0 || ctx_.tokuten > 10) return QStringLiteral("tokuten is %1").arg(ctx_.tokuten);
   if (auto closed = check_closed()) return closed;
 
   QWidget* main = nullptr;
@@ -162,8 +163,9 @@ std::optional<QString> Invariants::check() {
   drill_ = nullptr;
   if (auto* score = qobject_cast<frmtokuten*>(main)) {
     note(Reached::score);
-    if (score->Label2->text() != QString::number(ctx_.tokuten * 10))
-      return QStringLiteral("the score window shows %1 for tokuten %2").arg(score->Label2->text()).arg(ctx_.tokuten);
+    // The points the drill held when it handed over.
+    if (score->Label2->text() != QString::number(last_tokuten_ * 10))
+      return QStringLiteral("the score window shows %1 for tokuten %2").arg(score->Label2->text()).arg(last_tokuten_);
   }
   if (auto* menu = qobject_cast<frmhyosi*>(main)) {
     if (menu->List1->currentRow() < 0) return QStringLiteral("the menu list has no selection");
