@@ -149,13 +149,14 @@ TEST_F(RecordWindow, WritesTheCsvForATeacher) {
   ASSERT_EQ(lines.size(), 21);  // the header and one row per answer
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ドリルを始めた時こく,")));
   const int wrong = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-    return l.contains(QStringLiteral(",wrong,分母どうしもたした（ひいた）,"));
+    return l.contains(QStringLiteral(",まちがい,分母どうしもたした（ひいた）,"));
   }));
   EXPECT_EQ(wrong, 3);
   const auto right = std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-    return l.contains(QStringLiteral(",1/4 ＋ 3/7,19/28,,28,19,right,"));
+    return l.contains(QStringLiteral(",1/4 ＋ 3/7,19/28,,28,19,正かい,正かい,"));
   });
   EXPECT_EQ(right, 17);
+  EXPECT_EQ(lines.filter(QStringLiteral(",４.たし算（真分数＋真分数、通分あり、答えは約分なし）,さいごまでした,")).size(), 20);
 
   // A place that cannot be written: told, and nothing half-written is left.
   services.messages.clear();
