@@ -5,6 +5,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "base/line_breaks.h"
 
 namespace bunsu {
 
@@ -17,42 +20,47 @@ BoxLook box_look(const LabelLook& look) {
   return box;
 }
 
-namespace {
-
-// Lines break between words and numbers, never inside one: after a comma or
-// a blank, or beside a Japanese letter, and never before a comma or a closing
-// mark, nor after an opening one. The toolkit's own rule would take "1,2,3"
-// or "(f.4)" for one word and break it anywhere, splitting 21 into 2 and 1.
-bool may_break(QChar before, QChar after) {
-  if (after == u',' || after == u'、' || after == u'。' || after == u'）' || before == u'（') return false;
-  if (before == u',' || before == u' ' || before == u'、') return true;
-  return before.unicode() > 0x7F || after.unicode() > 0x7F;
-}
-
-}  // namespace
-
 int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap) {
-  QTextOption option(align & Qt::AlignHorizontal_Mask);
-  option.setWrapMode(wrap ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
+  // Each line is given its letters by count, as wide as they are, and placed
+  // in the width here: the toolkit's own wrapping would break inside words.
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAnywhere);
   layout.setTextOption(option);
   const QString& text = layout.text();
+  const qsizetype size = text.size();
+  const std::vector<qsizetype> starts = wrap ? line_starts(text) : std::vector<qsizetype>{};
+  auto next = starts.begin();
   int lines = 0;
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    const int start = line.textStart();
-    const int end = start + line.textLength();
-    if (wrap && end < text.size()) {
-      // Back to the last place a line may end; a run with none is cut where it must.
-      int cut = end;
-      while (cut > start + 1 && !may_break(text[cut - 1], text[cut])) --cut;
-      if (may_break(text[cut - 1], text[cut])) line.setNumColumns(cut - start, width);
+  for (qsizetype start = 0; start < size; ++lines) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    // The last place this line may end and still fit; the first one when
+    // even that is too wide.
+    qsizetype end = -1;
+    for (auto it = next;; ++it) {
+      const qsizetype candidate = it == starts.end() ? size : *it;
+      line.setNumColumns(static_cast<int>(candidate - start));
+      const bool fits = line.naturalTextWidth() <= width;
+      if (fits || end < 0) end = candidate;
+      if (!fits || it == starts.end()) break;
     }
-    line.setPosition(QPointF(0, lines * pitch.em + pitch.offset));
-    ++lines;
+    line.setNumColumns(static_cast<int>(end - start));
+    qreal x = 0;
+    if (align & Qt::AlignHCenter) x = (width - line.naturalTextWidth()) / 2;
+    else if (align & Qt::AlignRight) x = width - line.naturalTextWidth();
+    line.setPosition(QPointF(x, lines * pitch.em + pitch.offset));
+    start += line.textLength();
+    while (next != starts.end() && *next <= start) ++next;
   }
   layout.endLayout();
   return lines;
+}
+
+qreal widest_line(const QTextLayout& layout) {
+  qreal widest = 0;
+  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+  return widest;
 }
 
 EmLines em_lines(const QFont& font, const QPaintDevice* device) {
@@ -62,22 +70,60 @@ EmLines em_lines(const QFont& font, const QPaintDevice* device) {
   return {em, em_ascent - QFontMetricsF(font, device).ascent()};
 }
 
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look) {
+namespace {
+
+bool fits(const QString& text, const QFont& font, qreal width, int lines, const QPaintDevice* device) {
+  QTextLayout layout(text, font, device);
+  const int used = lay_out_lines(layout, width, em_lines(font, device), Qt::AlignLeft, lines > 1);
+  return used <= lines && widest_line(layout) <= width;
+}
+
+QFont sized(QFont font, qreal size, bool in_pixels) {
+  if (in_pixels) font.setPixelSize(std::max(1, static_cast<int>(size)));
+  else font.setPointSizeF(size);
+  return font;
+}
+
+}  // namespace
+
+QFont fitting_font(const QString& text, const QFont& font, qreal width, int lines, const QPaintDevice* device) {
+  if (text.isEmpty() || fits(text, font, width, lines, device)) return font;
+  const bool in_pixels = font.pixelSize() > 0;
+  const qreal full = in_pixels ? font.pixelSize() : font.pointSizeF();
+  // The widths of type grow with its size, not quite in proportion (the
+  // glyphs are hinted to whole pixels): search between a size that fits and
+  // one that does not.
+  qreal small = full / 16, large = full;
+  if (!fits(text, sized(font, small, in_pixels), width, lines, device)) return sized(font, small, in_pixels);
+  while (large - small > full / 200) {
+    const qreal middle = (small + large) / 2;
+    (fits(text, sized(font, middle, in_pixels), width, lines, device) ? small : large) = middle;
+  }
+  return sized(font, small, in_pixels);
+}
+
+void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                       const BoxLook& look) {
   if (look.fill.isValid()) painter.fillRect(rect, look.fill);
   const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
   if (!text.isEmpty() && !area.isEmpty()) {
-    QFont f = font;
-    if (look.shrink_to_fit && area.width() > 0) {
-      const qreal wide = QFontMetricsF(f, painter.device()).horizontalAdvance(text);
-      if (wide > area.width()) f.setPointSizeF(std::max(1.0, f.pointSizeF() * area.width() / wide * 0.97));
+    const int lines = std::max(1, look.lines);
+    if (text != text_ || font != font_ || area.width() != width_ || lines != lines_) {
+      fitted_ = fitting_font(text, font, area.width(), lines, painter.device());
+      text_ = text;
+      font_ = font;
+      width_ = area.width();
+      lines_ = lines;
     }
-    const EmLines pitch = em_lines(f, painter.device());
-    const qreal em = pitch.em;
-    QTextLayout layout(text, f, painter.device());
-    const int lines = lay_out_lines(layout, area.width(), pitch, look.align, look.wrap);
+    const EmLines pitch = em_lines(fitted_, painter.device());
+    QTextLayout layout(text, fitted_, painter.device());
+    const int used = lay_out_lines(layout, area.width(), pitch, look.align, lines > 1);
     qreal top = area.top();
-    if (look.align & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
-    else if (look.align & Qt::AlignBottom) top += area.height() - lines * em;
+    if (look.align & Qt::AlignVCenter) top += (area.height() - used * pitch.em) / 2;
+    else if (look.align & Qt::AlignBottom) top += area.height() - used * pitch.em;
+    // Type drawn smaller stays centred on the lines it was designed for, in
+    // line with its neighbours.
+    else top += used * (em_lines(font, painter.device()).em - pitch.em) / 2;
     painter.save();
     painter.setPen(look.text);
     painter.setClipRect(area);
@@ -91,26 +137,6 @@ void paint_box(QPainter& painter, const QRect& rect, const QString& text, const 
   }
 }
 
-DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {}
-
-DesignLabel::DesignLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
-
-void DesignLabel::set_look(const BoxLook& look) {
-  look_ = look;
-  update();
-}
-
-void DesignLabel::set_fill(const QColor& colour) {
-  if (colour == look_.fill) return;
-  look_.fill = colour;
-  update();
-}
-
-void DesignLabel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_);
-}
-
 DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text) {
   auto* label = new DesignLabel(text, parent);
   label->setObjectName(name);
@@ -118,25 +144,9 @@ DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& l
   return label;
 }
 
-LabelButton::LabelButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
+LabelButton::LabelButton(QWidget* parent) : PaintedBox(parent) { setFocusPolicy(Qt::NoFocus); }
 
 LabelButton::LabelButton(const QString& text, QWidget* parent) : LabelButton(parent) { setText(text); }
-
-void LabelButton::set_look(const BoxLook& look) {
-  look_ = look;
-  update();
-}
-
-void LabelButton::set_fill(const QColor& colour) {
-  if (colour == look_.fill) return;
-  look_.fill = colour;
-  update();
-}
-
-void LabelButton::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_);
-}
 
 void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {
   if (!renderer_.isValid() || box.isEmpty()) return;

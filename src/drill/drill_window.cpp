@@ -121,8 +121,6 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     slot->setAccessibleName(to_qstring(slot_names[static_cast<std::size_t>(i)]));
     BoxLook look = box_look({resting_colour, system_button_text, false, true, true});
     look.align = Qt::AlignCenter;
-    look.wrap = false;
-    look.shrink_to_fit = true;
     slot->set_look(look);
     connect(slot, &QAbstractButton::clicked, this, [this, i] {
       if (!state().closed()) entry_.choose(i);
