@@ -10,9 +10,16 @@
 
 namespace bunsu {
 
+// `text` with the full-width forms of the ASCII characters (「１２」, 「－」),
+// the ideographic space and the minus sign U+2212 written as their plain
+// ASCII forms; everything else as it is. A Japanese input method in
+// full-width mode types these.
+std::string half_width(std::string_view text);
+
 // The number that `text` begins with: leading blanks skipped, an optional sign,
 // digits with an optional decimal point, an optional exponent. Whatever cannot
 // continue the number ends it; a text that does not begin with a number gives 0.
+// Full-width characters count as their plain forms (half_width).
 double leading_number(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).

@@ -1,5 +1,6 @@
 #include "score/frmtokuten.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,10 +18,6 @@ constexpr std::uint32_t unit_green = 0x00008000;
 constexpr std::uint32_t again_cyan = 0x00FFFF00;
 constexpr std::uint32_t other_green = 0x0000FF00;
 constexpr std::uint32_t end_magenta = 0x00FF00FF;
-
-// The picture is drawn at its own size, about 3.2 x 5.7 inches.
-constexpr double picture_width_inches = 3.2;
-constexpr double picture_height_inches = 5.7;
 
 void place(QWidget* w, const ScoreBox& b) {
   w->setGeometry(qRound(b.left), qRound(b.top), qRound(b.width), qRound(b.height));
@@ -82,16 +79,25 @@ void frmtokuten::lay_out() {
   if (layout_.button_points > 0) plain.setPointSize(layout_.button_points);
   Command2->setFont(plain);
   Command3->setFont(design_font(Face::gothic, true, layout_.button_points));
-  background->setGeometry(0, 0, qRound(picture_width_inches * logicalDpiX()),
-                          qRound(picture_height_inches * logicalDpiY()));
+  place(background, layout_.picture);
   background->lower();
+}
+
+void frmtokuten::keyPressEvent(QKeyEvent* event) {
+  // Enter presses the focused button, as Space does.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && button->isVisible() && button->isEnabled()) {
+      if (!event->isAutoRepeat()) button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void frmtokuten::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (size() != laid_out_for_) lay_out();
 }
-
-
 
 }  // namespace bunsu

@@ -30,6 +30,7 @@ class frmtokuten : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void lay_out();
