@@ -86,7 +86,8 @@ QString help_text() {
   text.replace(QStringLiteral("Displays help on commandline options."), QStringLiteral("この説明を出します。"));
   text.replace(QStringLiteral("Displays help including Qt specific options."),
                QStringLiteral("Qt の指定もふくめた説明を出します。"));
-  return text + QStringLiteral("\n自分のフォルダ: %1\n").arg(user_data_folder());
+  return text + QStringLiteral("\n自分のフォルダ: %1\nいっしょに入っているフォルダ: %2\n")
+                    .arg(user_data_folder(), shipped_folder(QCoreApplication::applicationDirPath()));
 }
 
 int answer_on_terminal(int argc, char** argv, const StartOptions& options) {
