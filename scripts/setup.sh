@@ -14,7 +14,7 @@ packages=(g++ cmake ninja-build pkg-config
 # fuzz targets with clang.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
+  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev)
 fi
 
 missing=()

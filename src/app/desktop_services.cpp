@@ -41,7 +41,12 @@ constexpr std::chrono::milliseconds stale_after{1000};
 // says why on stderr for whoever put it there.
 bool playable(const QString& path) {
   const std::optional<WavVerdict> verdict = check_wav_file(QFile::encodeName(path).toStdString());
-  if (!verdict) return false;
+  if (!verdict) {
+    // Only a sound that is not there at all stays silent without a word.
+    if (const QString fault = data_file_fault(path); !fault.isEmpty())
+      std::fprintf(stderr, "bunsu: %s は鳴らしません: %s\n", qPrintable(QDir::toNativeSeparators(path)), qPrintable(fault));
+    return false;
+  }
   if (!verdict->usable())
     std::fprintf(stderr, "bunsu: %s は鳴らしません: %s\n", qPrintable(QDir::toNativeSeparators(path)),
                  verdict->fault.c_str());

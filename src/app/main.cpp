@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fraction drill: one running copy, then the menu.
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
 
@@ -15,21 +15,24 @@
 #include "base/widgets.h"
 
 int main(int argc, char* argv[]) {
+  // Read before any window system is asked for, so --help answers without a
+  // display. Qt's own options (-platform, -style ...) are known only once the
+  // application object has taken them off the line, so the line is read
+  // again then.
+  if (const bunsu::StartOptions early = bunsu::read_command_line(bunsu::command_line_words(argc, argv));
+      early.help || early.version || (!early.error.isEmpty() && !early.unknown))
+    return bunsu::answer_on_terminal(argc, argv, early);
+
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
+  const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
+  if (!options.error.isEmpty()) return bunsu::answer_on_terminal(argc, argv, options);
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
   // Ties the windows to the desktop entry, for the desktop's name and icon.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
   bunsu::install_accessible_pictures();
 
-  const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
-  if (options.help || !options.error.isEmpty()) {
-    const QString text = (options.error.isEmpty() ? QString() : options.error + QLatin1String("\n\n")) +
-                         bunsu::usage_text();
-    std::fputs(text.toUtf8().constData(), options.help ? stdout : stderr);
-    return options.help ? 0 : 2;
-  }
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
 
   bunsu::SingleCopy single_copy;
@@ -46,12 +49,11 @@ int main(int argc, char* argv[]) {
   }
 
   bunsu::AppContext context;
-  context.program_dir = QCoreApplication::applicationDirPath();
+  context.program_dir = bunsu::shipped_folder(QCoreApplication::applicationDirPath());
   context.own_dirs = bunsu::own_data_folders(options);
-  if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
-    bunsu::show_message(nullptr,
-                        QStringLiteral("問題のフォルダ「%1」が見つかりません。\nいつもの問題で始めます。").arg(options.folder),
-                        QStringLiteral("お知らせ"));
+  if (const QString fault = options.folder.isEmpty() ? QString() : bunsu::named_folder_fault(options.folder);
+      !fault.isEmpty())
+    bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"), QStringLiteral("お知らせ"));
   bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);
