@@ -11,10 +11,10 @@ packages=(g++ cmake ninja-build pkg-config
 # The tests also drive a real X server for the single-copy warning and a
 # sound server of their own with a null sink for the real audio output; CI
 # checks the Debian package with the desktop's own validators and builds the
-# fuzz targets with clang.
+# fuzz targets with clang; the worksheet tests read PDFs back with pdftotext.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev)
+  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils)
 fi
 
 missing=()
