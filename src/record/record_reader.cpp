@@ -1,0 +1,281 @@
+#include "record/record_reader.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <algorithm>
+#include <map>
+
+#include "bank/catalogue.h"
+
+namespace bunsu {
+
+namespace {
+
+constexpr int enough_tries = 10;
+constexpr double well_done = 0.8;
+
+// A read-only connection for as long as it lives.
+class Reading {
+ public:
+  explicit Reading(const QString& path)
+      : name_(QStringLiteral("bunsu-record-reader-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    if (!QFileInfo::exists(path)) {
+      error_ = QStringLiteral("まだきろくがありません。");
+    } else if (!db.open()) {
+      error_ = db.lastError().text();
+    }
+  }
+  ~Reading() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+  const QString& error() const { return error_; }
+  bool run(QSqlQuery& q, const QString& sql) {
+    if (q.exec(sql)) return true;
+    error_ = q.lastError().text();
+    return false;
+  }
+
+ private:
+  QString name_;
+  QString error_;
+};
+
+QString since_text(QDate today) {
+  return QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+}
+
+QString csv_field(const QString& s) {
+  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
+      !s.contains(QLatin1Char('\r')))
+    return s;
+  QString quoted = s;
+  quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString local_time_text(const QString& utc) {
+  const QDateTime t = QDateTime::fromString(utc, Qt::ISODateWithMs);
+  return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : utc;
+}
+
+}  // namespace
+
+QString written_text(const QString& whole, const QString& den, const QString& num) {
+  QString out = whole;
+  if (!den.isEmpty() || !num.isEmpty()) {
+    if (!out.isEmpty()) out += QLatin1Char(' ');
+    out += (num.isEmpty() ? QStringLiteral("□") : num) + QLatin1Char('/') + (den.isEmpty() ? QStringLiteral("□") : den);
+  }
+  return out.isEmpty() ? QStringLiteral("（何も書いていない）") : out;
+}
+
+int choose_practice(const std::vector<RecentType>& recent) {
+  int worst = -1;
+  double worst_share = well_done;
+  for (const RecentType& r : recent) {
+    if (r.first_tries < enough_tries) continue;
+    const double share = static_cast<double>(r.first_right) / r.first_tries;
+    if (share < worst_share) {
+      worst_share = share;
+      worst = r.syurui;
+    }
+  }
+  if (worst >= 0) return worst;
+  // All tried types go well: the next one after the last done well.
+  int highest_good = -1;
+  for (const RecentType& r : recent)
+    if (r.first_tries >= enough_tries) highest_good = std::max(highest_good, r.syurui);
+  if (highest_good < 0) return -1;
+  for (int t = highest_good + 1; t < exercise_count; ++t) {
+    const bool tried = std::any_of(recent.begin(), recent.end(),
+                                   [t](const RecentType& r) { return r.syurui == t && r.first_tries >= enough_tries; });
+    if (!tried) return t;
+  }
+  return -1;
+}
+
+std::optional<RecordView> read_record(const QString& path, QDate today, QString* error) {
+  Reading r(path);
+  const auto fail = [&]() -> std::optional<RecordView> {
+    if (error) *error = r.error();
+    return std::nullopt;
+  };
+  if (!r.error().isEmpty()) return fail();
+  RecordView view;
+  QSqlQuery q(r.db());
+  q.setForwardOnly(true);
+
+  std::map<int, TypeFigures> types;
+  if (!r.run(q, QStringLiteral("SELECT syurui, COUNT(*), MAX(score) FROM drill WHERE ending = 'finished' GROUP BY syurui")))
+    return fail();
+  while (q.next()) {
+    TypeFigures& t = types[q.value(0).toInt()];
+    t.drills = q.value(1).toInt();
+    t.best = q.value(2).toInt();
+  }
+  if (!r.run(q, QStringLiteral("SELECT d.syurui, d.score FROM drill d WHERE d.ending = 'finished' AND d.started_at = "
+                               "(SELECT MAX(e.started_at) FROM drill e WHERE e.syurui = d.syurui AND e.ending = 'finished')")))
+    return fail();
+  while (q.next()) types[q.value(0).toInt()].last = q.value(1).toInt();
+  if (!r.run(q, QStringLiteral("SELECT syurui, COUNT(*), SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) FROM answer "
+                               "WHERE redo = 0 GROUP BY syurui")))
+    return fail();
+  while (q.next()) {
+    TypeFigures& t = types[q.value(0).toInt()];
+    t.first_tries = q.value(1).toInt();
+    t.first_right = q.value(2).toInt();
+    view.answers += t.first_tries;
+  }
+  for (auto& [syurui, t] : types) {
+    if (syurui < 0 || syurui >= exercise_count) continue;
+    t.syurui = syurui;
+    view.types.push_back(t);
+  }
+
+  // Means per day: of all types and of each.
+  if (!r.run(q, QStringLiteral("SELECT day, syurui, SUM(score), COUNT(*) FROM drill WHERE ending = 'finished' "
+                               "GROUP BY day, syurui ORDER BY day")))
+    return fail();
+  std::map<QDate, std::pair<long long, int>> all_days;
+  while (q.next()) {
+    const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+    if (!day.isValid()) continue;
+    const long long sum = q.value(2).toLongLong();
+    const int n = q.value(3).toInt();
+    view.days.push_back({day, q.value(1).toInt(), static_cast<double>(sum) / n, n});
+    auto& a = all_days[day];
+    a.first += sum;
+    a.second += n;
+  }
+  for (const auto& [day, a] : all_days) view.days.push_back({day, -1, static_cast<double>(a.first) / a.second, a.second});
+
+  const QString since = since_text(today);
+  q.prepare(QStringLiteral("SELECT mistake, COUNT(*) FROM answer WHERE judged_at >= ? AND mistake <> 'none' "
+                           "GROUP BY mistake ORDER BY COUNT(*) DESC, mistake"));
+  q.addBindValue(since);
+  if (!q.exec()) {
+    if (error) *error = q.lastError().text();
+    return std::nullopt;
+  }
+  std::vector<std::pair<QString, int>> counts;
+  while (q.next()) counts.emplace_back(q.value(0).toString(), q.value(1).toInt());
+  QSqlQuery example(r.db());
+  example.prepare(QStringLiteral("SELECT syurui, problem, written_whole, written_den, written_num, correct_whole, "
+                                 "correct_den, correct_num FROM answer WHERE mistake = ? AND judged_at >= ? "
+                                 "ORDER BY judged_at DESC LIMIT 1"));
+  for (const auto& [key, count] : counts) {
+    const auto m = mistake_from_key(key.toStdString());
+    if (!m) continue;
+    MistakeFigure f{*m, count, 0, {}, {}, {}};
+    example.addBindValue(key);
+    example.addBindValue(since);
+    if (example.exec() && example.next()) {
+      f.syurui = example.value(0).toInt();
+      f.problem = example.value(1).toString();
+      f.written = written_text(example.value(2).toString(), example.value(3).toString(), example.value(4).toString());
+      const int cw = example.value(5).toInt(), cd = example.value(6).toInt(), cn = example.value(7).toInt();
+      f.correct = written_text(cw != 0 || cd == 0 ? QString::number(cw) : QString(), cd ? QString::number(cd) : QString(),
+                               cd ? QString::number(cn) : QString());
+    }
+    view.mistakes.push_back(f);
+  }
+
+  q.prepare(QStringLiteral("SELECT syurui, COUNT(*), SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) FROM answer "
+                           "WHERE judged_at >= ? AND redo = 0 GROUP BY syurui"));
+  q.addBindValue(since);
+  if (q.exec()) {
+    std::vector<RecentType> recent;
+    while (q.next()) recent.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+    view.practise_next = choose_practice(recent);
+  }
+  return view;
+}
+
+bool write_record_csv(const QString& record_path, const QString& csv_path, QString* error) {
+  Reading r(record_path);
+  if (!r.error().isEmpty()) {
+    if (error) *error = r.error();
+    return false;
+  }
+  QSaveFile out(csv_path);
+  if (!out.open(QIODevice::WriteOnly)) {
+    if (error) *error = out.errorString();
+    return false;
+  }
+  QSqlQuery q(r.db());
+  q.setForwardOnly(true);
+  if (!r.run(q, QStringLiteral(
+                    "SELECT d.started_at, d.syurui, d.ending, d.score, a.judged_at, a.position, a.redo, a.problem,"
+                    " a.correct_whole, a.correct_den, a.correct_num, a.written_whole, a.written_den, a.written_num,"
+                    " a.verdict, a.mistake, a.help, a.think_ms, a.problem_line, d.uuid, a.uuid "
+                    "FROM answer a JOIN drill d ON d.uuid = a.drill_uuid ORDER BY a.judged_at, a.uuid"))) {
+    if (error) *error = r.error();
+    out.cancelWriting();
+    return false;
+  }
+  static const QStringList header{
+      QStringLiteral("ドリルを始めた時こく"), QStringLiteral("しゅるい"), QStringLiteral("問題の種類"),
+      QStringLiteral("ドリルの終わり方"), QStringLiteral("ドリルの点"), QStringLiteral("答えた時こく"),
+      QStringLiteral("何問め"), QStringLiteral("やりなおし"), QStringLiteral("問題"), QStringLiteral("正しい答え"),
+      QStringLiteral("書いた整数"), QStringLiteral("書いた分母"), QStringLiteral("書いた分子"),
+      QStringLiteral("判定"), QStringLiteral("まちがいのかたち"), QStringLiteral("使ったヒントと道具"),
+      QStringLiteral("かかった秒"), QStringLiteral("問題ファイルの行"), QStringLiteral("ドリルのID"),
+      QStringLiteral("答えのID")};
+  QByteArray chunk("\xEF\xBB\xBF");
+  chunk += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
+  while (q.next()) {
+    const int syurui = q.value(1).toInt();
+    const auto e = exercise(syurui);
+    const int cw = q.value(8).toInt(), cd = q.value(9).toInt(), cn = q.value(10).toInt();
+    const auto m = mistake_from_key(q.value(15).toString().toStdString());
+    const QStringList row{
+        local_time_text(q.value(0).toString()),
+        QString::number(syurui + 1),
+        e ? QString::fromUtf8(e->menu_text.data(), static_cast<qsizetype>(e->menu_text.size())) : QString(),
+        q.value(2).toString(),
+        q.value(3).isNull() ? QString() : q.value(3).toString(),
+        local_time_text(q.value(4).toString()),
+        q.value(5).toString(),
+        q.value(6).toInt() ? QStringLiteral("はい") : QStringLiteral("いいえ"),
+        q.value(7).toString(),
+        written_text(cw != 0 || cd == 0 ? QString::number(cw) : QString(), cd ? QString::number(cd) : QString(),
+                     cd ? QString::number(cn) : QString()),
+        q.value(11).toString(),
+        q.value(12).toString(),
+        q.value(13).toString(),
+        q.value(14).toString(),
+        m ? QString::fromUtf8(pattern_of(*m).parent_name.data(),
+                              static_cast<qsizetype>(pattern_of(*m).parent_name.size()))
+          : q.value(15).toString(),
+        q.value(16).toString(),
+        QString::number(static_cast<double>(q.value(17).toLongLong()) / 1000.0, 'f', 1),
+        q.value(18).toString(),
+        q.value(19).toString(),
+        q.value(20).toString()};
+    QStringList fields;
+    for (const QString& f : row) fields << csv_field(f);
+    chunk += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    if (chunk.size() > (1 << 16)) {
+      out.write(chunk);
+      chunk.clear();
+    }
+  }
+  out.write(chunk);
+  if (!out.commit()) {
+    if (error) *error = out.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bunsu

@@ -1,0 +1,77 @@
+// Reading the record back for its window and for a teacher: the scores over
+// the days, each exercise type's figures, the mistakes that come back, and
+// the whole record as CSV. Opens its own read-only connection, so it never
+// waits for the writer.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "rules/mistake_patterns.h"
+
+namespace bunsu {
+
+struct TypeFigures {
+  int syurui = 0;
+  int drills = 0;       // drills finished
+  int best = -1;        // best and last score of a finished drill; -1: none yet
+  int last = -1;
+  int first_tries = 0;  // answers that were no redo
+  int first_right = 0;
+};
+
+// The mean score of the drills finished on one day, of one type or (-1) of all.
+struct DayScore {
+  QDate day;
+  int syurui = -1;
+  double mean = 0;
+  int drills = 0;
+};
+
+struct MistakeFigure {
+  Mistake mistake = Mistake::other;
+  int count = 0;
+  // The latest answer with this mistake.
+  int syurui = 0;
+  QString problem;
+  QString written;  // as the child wrote it: 「1 3/5」
+  QString correct;
+};
+
+struct RecordView {
+  std::vector<TypeFigures> types;  // the types practised, in catalogue order
+  std::vector<DayScore> days;      // by day; all types (-1) and each type
+  std::vector<MistakeFigure> mistakes;  // the last weeks, most frequent first
+  int practise_next = -1;          // the type to practise next; -1: none stands out
+  long long answers = 0;
+};
+
+inline constexpr int mistake_weeks = 4;
+
+// Reads the record at `path` as of `today`. Nothing, with the reason in
+// `error`, when it cannot be read.
+std::optional<RecordView> read_record(const QString& path, QDate today, QString* error = nullptr);
+
+// Recent first-try figures of the types practised in the last weeks.
+struct RecentType {
+  int syurui = 0;
+  int first_tries = 0;
+  int first_right = 0;
+};
+
+// The type a child should practise next: of the types tried often enough in
+// the last weeks, the one with the lowest share of first-try right answers,
+// while that share is below four in five; else the first type after those
+// done well that has not been tried lately. -1 when nothing stands out.
+int choose_practice(const std::vector<RecentType>& recent);
+
+// Writes every answer as one CSV row (UTF-8 with a byte-order mark, CR LF),
+// with its drill. False, with the reason, when it cannot.
+bool write_record_csv(const QString& record_path, const QString& csv_path, QString* error = nullptr);
+
+// The answer written in the slots, as a person reads it.
+QString written_text(const QString& whole, const QString& den, const QString& num);
+
+}  // namespace bunsu

@@ -1,0 +1,71 @@
+// The record's own thread: rows are queued by the drill's thread, which never
+// waits for a file, and written here one transaction each. When the file
+// cannot be written for now (full, locked, not writable) the rows wait in
+// memory and are tried again; nothing queued is dropped while the program
+// runs, up to a bound far above a day's practice.
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "record/record_file.h"
+#include "record/record_rows.h"
+
+namespace bunsu {
+
+struct RecordStatus {
+  FileProblem problem = FileProblem::none;
+  bool opened = false;   // the file has been opened at least once
+  QString path;
+  QString moved_to;      // a broken file moved aside at this start
+  QString detail;
+  std::size_t waiting = 0;  // rows not yet written
+  std::size_t dropped = 0;  // rows given up (a newer file, or the bound passed)
+  long long written = 0;
+};
+
+// A parent's words for the status: empty when all is well.
+QString status_text(const RecordStatus& status);
+
+class RecordWriter {
+ public:
+  struct Options {
+    QString path;
+    int retry_ms = 2000;
+    std::size_t max_waiting = 50'000;
+  };
+  explicit RecordWriter(Options options);
+  // Writes what is queued unless the file is failing, then stops.
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  void push(RecordJob job);
+  // Waits until every row pushed so far is written or can't be for now;
+  // true when all are written.
+  bool flush(int timeout_ms);
+  RecordStatus status() const;
+  // Tries a failing file again at once (the record window asks on opening).
+  void retry_now();
+
+ private:
+  void run();
+
+  Options options_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<RecordJob> queue_;
+  bool stop_ = false;
+  bool busy_ = false;  // a row is being written
+  bool retry_ = false;
+  int front_tries_ = 0;
+  RecordStatus status_;
+  std::thread thread_;
+};
+
+}  // namespace bunsu

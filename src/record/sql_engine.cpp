@@ -1,0 +1,39 @@
+#include "record/sql_engine.h"
+
+namespace bunsu {
+
+namespace {
+
+// WAL lets the record window read while an answer is written; FULL syncs
+// every commit, so a power cut loses at most the answer being written. The
+// busy wait is short: the writer would rather keep an answer in memory and
+// try again than wait long for a program that holds the file.
+const EngineSql sqlite_sql{
+    Engine::sqlite,
+    "QSQLITE",
+    {QStringLiteral("PRAGMA busy_timeout = 250")},
+    QStringLiteral("PRAGMA quick_check"),
+    {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = FULL"),
+     QStringLiteral("PRAGMA foreign_keys = ON")},
+    QStringLiteral("PRAGMA user_version"),
+    {QStringLiteral("PRAGMA user_version = %1")},
+};
+
+// Not used yet: a school's server. It keeps its version in a table of its own; its connection needs no
+// settings beyond what libpq reads from the user's own files.
+const EngineSql postgres_sql{
+    Engine::postgres,
+    "QPSQL",
+    {},
+    {},
+    {},
+    QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version"),
+    {QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
+     QStringLiteral("DELETE FROM schema_version"), QStringLiteral("INSERT INTO schema_version VALUES (%1)")},
+};
+
+}  // namespace
+
+const EngineSql& engine_sql(Engine engine) { return engine == Engine::sqlite ? sqlite_sql : postgres_sql; }
+
+}  // namespace bunsu

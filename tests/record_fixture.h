@@ -1,0 +1,88 @@
+// What the record tests share: judged answers made from real problem lines,
+// a drill told to the record as the drill session tells it, and reading a
+// record file back with a connection of the test's own.
+#pragma once
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "bank/problem_line.h"
+#include "record/record_store.h"
+#include "rules/drill_events.h"
+
+namespace bunsu::testing {
+
+inline JudgedAnswer judged(int syurui, const std::string& line, std::array<std::string, 3> written, Verdict verdict,
+                           int position, int tokuten, bool redo = false) {
+  JudgedAnswer a;
+  a.syurui = syurui;
+  a.position = position;
+  a.redo = redo;
+  a.line = line;
+  a.problem = decode_problem(line, syurui);
+  a.written = std::move(written);
+  a.verdict = verdict;
+  a.tokuten = tokuten;
+  return a;
+}
+
+// 1/4 + 3/7 = 19/28.
+inline const std::string add_line = "00 04 01 00 07 03 00 28 19 00 00";
+
+// Ten answers of type 3, every third one wrong straight across; returns the
+// score.
+inline int tell_drill(DrillObserver& o, int right_every = 3) {
+  o.drill_started(3);
+  int points = 0;
+  for (int pos = 1; pos <= 10; ++pos) {
+    o.problem_shown(pos, false);
+    const bool right = pos % right_every != 0;
+    if (right) ++points;
+    o.answer_judged(judged(3, add_line, right ? std::array<std::string, 3>{"", "28", "19"}
+                                              : std::array<std::string, 3>{"", "11", "4"},
+                           right ? Verdict::right : Verdict::wrong, pos, points));
+  }
+  o.drill_ended(DrillEnd::finished, points * 10);
+  return points * 10;
+}
+
+// A connection of the test's own to a record file, closed with it.
+class RecordDb {
+ public:
+  explicit RecordDb(const QString& path) : name_(QUuid::createUuid().toString()) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(path);
+    EXPECT_TRUE(db.open());
+  }
+  ~RecordDb() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QVariant one(const QString& sql) const {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.exec(sql) || !q.next()) return {};
+    return q.value(0);
+  }
+  QStringList column(const QString& sql) const {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    QStringList out;
+    if (q.exec(sql))
+      while (q.next()) out << q.value(0).toString();
+    return out;
+  }
+  bool exec(const QString& sql) const {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    return q.exec(sql);
+  }
+
+ private:
+  QString name_;
+};
+
+}  // namespace bunsu::testing

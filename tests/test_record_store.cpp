@@ -1,0 +1,354 @@
+// The record's store with real files: what a drill leaves in it, the file's
+// mode and journal, migrations, and every way a file can fail to be kept —
+// the drill's side never waits, and nothing is overwritten or lost.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "record/record_file.h"
+#include "record/schema.h"
+#include "record/sql_engine.h"
+#include "record_fixture.h"
+#include "window_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using testing::RecordDb;
+
+RecordWriter::Options options_for(const QString& path) { return {path, 100, 50'000}; }
+
+QByteArray digest(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A file system mounted for one test, unmounted whatever the test's end.
+class Mounted {
+ public:
+  Mounted(const QString& at, unsigned long flags, const char* options) : at_(at.toLocal8Bit()) {
+    QDir().mkpath(at);
+    ok_ = geteuid() == 0 && ::mount("tmpfs", at_.constData(), "tmpfs", flags, options) == 0;
+  }
+  ~Mounted() {
+    if (ok_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  bool ok() const { return ok_; }
+  bool remount(unsigned long flags, const char* options) {
+    return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
+  }
+
+ private:
+  QByteArray at_;
+  bool ok_ = false;
+};
+
+// Until every row told is written, through the writer's own retries.
+bool wait_written(RecordWriter& w, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms)
+    if (w.flush(100)) return true;
+  return false;
+}
+
+bool wait_for_problem(RecordWriter& w, FileProblem p, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    if (w.status().problem == p) return true;
+    QThread::msleep(10);
+  }
+  return false;
+}
+
+TEST(RecordStore, ADrillLeavesItsDrillAndEveryAnswer) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  {
+    RecordStore store(options_for(path), {.now = [] { return QDateTime::currentDateTime(); },
+                                          .login = QStringLiteral("hanako"), .machine = QStringLiteral("pc-3")});
+    store.drill_started(3);
+    store.problem_shown(1, false);
+    store.help_opened(Command::first_hint);
+    store.help_opened(Command::divisors);
+    store.answer_judged(testing::judged(3, testing::add_line, {"", "56", "38"}, Verdict::not_reduced, 1, 0));
+    store.problem_shown(2, false);
+    store.answer_judged(testing::judged(3, testing::add_line, {"", "28", "19"}, Verdict::right, 2, 1));
+    store.problem_shown(2, true);
+    store.answer_judged(testing::judged(3, testing::add_line, {"", "11", "4"}, Verdict::wrong, 2, 1, true));
+    store.drill_ended(DrillEnd::back_to_menu, 10);
+    ASSERT_TRUE(store.writer().flush(5000)) << status_text(store.writer().status()).toStdString();
+    EXPECT_EQ(store.writer().status().written, 5);
+  }
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill")).toInt(), 1);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT ending || ' ' || score || ' ' || syurui || ' ' || login || ' ' || machine "
+                                  "FROM drill")).toString(),
+            QStringLiteral("back_to_menu 10 3 hanako pc-3"));
+  EXPECT_EQ(db.column(QStringLiteral("SELECT position || ':' || redo || ':' || verdict || ':' || mistake || ':' || help "
+                                     "FROM answer ORDER BY judged_at, rowid")),
+            (QStringList{QStringLiteral("1:0:not_reduced:not_reduced:first_hint,divisors"),
+                         QStringLiteral("2:0:right:none:"), QStringLiteral("2:1:wrong:straight_across:")}));
+  EXPECT_EQ(db.one(QStringLiteral("SELECT problem FROM answer LIMIT 1")).toString(), QStringLiteral("1/4 ＋ 3/7"));
+  EXPECT_EQ(db.one(QStringLiteral("SELECT written_den || '/' || written_num FROM answer LIMIT 1")).toString(),
+            QStringLiteral("56/38"));
+  // Each row's id is a UUID made here, and the answers point at their drill.
+  for (const QString& id : db.column(QStringLiteral("SELECT uuid FROM answer UNION ALL SELECT uuid FROM drill")))
+    EXPECT_FALSE(QUuid::fromString(id).isNull()) << id.toStdString();
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer a JOIN drill d ON d.uuid = a.drill_uuid")).toInt(), 3);
+  EXPECT_EQ(db.one(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+  EXPECT_EQ(db.one(QStringLiteral("PRAGMA user_version")).toInt(), latest_schema_version());
+  EXPECT_EQ(db.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(RecordStore, OlderFileIsBroughtUpToDateAndKeepsItsRows) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    ASSERT_EQ(migrate(db, engine_sql(Engine::sqlite), 1).result, MigrateResult::ok);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, ending, score) "
+                                      "VALUES ('old', 5, '2026-01-01T00:00:00.000Z', '2026-01-01', 'finished', 70)")));
+    EXPECT_EQ(schema_version(db, engine_sql(Engine::sqlite)), 1);
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+  {
+    RecordStore store(options_for(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+  }
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT score FROM drill WHERE uuid = 'old'")).toInt(), 70);
+  EXPECT_TRUE(db.one(QStringLiteral("SELECT machine FROM drill WHERE uuid = 'old'")).isNull());
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
+}
+
+TEST(RecordStore, NewerFileIsLeftUntouched) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  {
+    RecordDb db(path);
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE future (x)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA user_version = 99")));
+  }
+  const QByteArray before = digest(path);
+  const QDateTime modified = QFileInfo(path).lastModified();
+  {
+    RecordStore store(options_for(path));
+    ASSERT_TRUE(wait_for_problem(store.writer(), FileProblem::newer));
+    testing::tell_drill(store);
+    store.writer().flush(1000);
+    EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("新しい版")));
+  }
+  EXPECT_EQ(digest(path), before);
+  EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(RecordStore, CorruptFileIsMovedAsideAndANewOneBegun) {
+  struct Broken {
+    const char* what;
+    QByteArray bytes;
+  };
+  // Not a database at all; and a real one whose pages were overwritten.
+  QByteArray torn;
+  {
+    QTemporaryDir make;
+    const QString good = make.filePath(QStringLiteral("good.sqlite"));
+    {
+      RecordStore store(options_for(good));
+      for (int i = 0; i < 30; ++i) testing::tell_drill(store);
+      ASSERT_TRUE(store.writer().flush(10000));
+    }
+    { RecordDb db(good); db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    torn = f.readAll();
+    ASSERT_GT(torn.size(), 5 * 4096);
+    for (qsizetype i = 4096 + 100; i < 3 * 4096; ++i) torn[i] = static_cast<char>(0x5a);
+  }
+  for (const Broken& b : {Broken{"not a database", QByteArray("これはきろくではありません。", 40).repeated(200)},
+                          Broken{"torn pages", torn}}) {
+    SCOPED_TRACE(b.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(b.bytes);
+    }
+    {
+      RecordStore store(options_for(path));
+      testing::tell_drill(store);
+      ASSERT_TRUE(store.writer().flush(5000));
+      const RecordStatus s = store.writer().status();
+      EXPECT_EQ(s.problem, FileProblem::none);
+      ASSERT_FALSE(s.moved_to.isEmpty());
+      EXPECT_TRUE(QFileInfo(s.moved_to).fileName().startsWith(QStringLiteral("record.sqlite.corrupt-20")))
+          << s.moved_to.toStdString();
+      EXPECT_TRUE(status_text(s).contains(QFileInfo(s.moved_to).fileName()));
+      QFile aside(s.moved_to);
+      ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+      EXPECT_EQ(aside.readAll(), b.bytes);
+    }
+    RecordDb db(path);
+    EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
+    EXPECT_EQ(db.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  }
+}
+
+TEST(RecordStore, FolderThatCannotBeWritten) {
+  QTemporaryDir dir;
+  // A file stands where the folder should be made: no user can write there.
+  const QString blocker = dir.filePath(QStringLiteral("blocker"));
+  {
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  RecordStore store(options_for(blocker + QStringLiteral("/bunsu-drill/record.sqlite")));
+  QElapsedTimer t;
+  t.start();
+  testing::tell_drill(store);
+  EXPECT_LT(t.elapsed(), 50) << "the drill's side waited for the file";
+  ASSERT_TRUE(wait_for_problem(store.writer(), FileProblem::cannot_write));
+  EXPECT_FALSE(store.writer().flush(300));
+  const RecordStatus s = store.writer().status();
+  EXPECT_EQ(s.waiting, 12u);
+  EXPECT_TRUE(status_text(s).contains(QStringLiteral("書きこめません")));
+}
+
+// A folder that is really read-only: a read-only file system, which stops
+// root too.
+TEST(RecordStore, ReadOnlyFileSystemKeepsRowsUntilItCanBeWritten) {
+  QTemporaryDir dir;
+  const QString mount_point = dir.filePath(QStringLiteral("ro"));
+  Mounted fs(mount_point, MS_RDONLY, "size=1m");
+  if (!fs.ok()) GTEST_SKIP() << "mounting a read-only file system needs root";
+  const QString path = mount_point + QStringLiteral("/record.sqlite");
+  {
+    RecordStore store(options_for(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(wait_for_problem(store.writer(), FileProblem::cannot_write));
+    // Made writable while the program runs: the rows waiting are written.
+    ASSERT_TRUE(fs.remount(0, "size=1m"));
+    ASSERT_TRUE(wait_written(store.writer(), 5000));
+    EXPECT_EQ(store.writer().status().problem, FileProblem::none);
+  }
+  {
+    RecordDb db(path);
+    EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
+  }
+}
+
+TEST(RecordStore, FullDiskKeepsRowsUntilThereIsRoom) {
+  QTemporaryDir dir;
+  const QString mount_point = dir.filePath(QStringLiteral("small"));
+  Mounted fs(mount_point, 0, "size=512k");
+  if (!fs.ok()) GTEST_SKIP() << "mounting a small file system needs root";
+  const QString path = mount_point + QStringLiteral("/record.sqlite");
+  const QString filler = mount_point + QStringLiteral("/filler");
+  {
+    RecordStore store(options_for(path));
+    ASSERT_TRUE(store.writer().flush(5000));
+    {
+      // Fill the disk to the last block.
+      QFile f(filler);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (f.write(block) == block.size() && f.flush()) {}
+    }
+    const std::string long_line(3000, '0');
+    int told = 0;
+    store.drill_started(3);
+    while (store.writer().status().problem != FileProblem::disk_full && told < 2000) {
+      store.problem_shown(1, false);
+      auto a = testing::judged(3, testing::add_line, {"", "28", "19"}, Verdict::right, 1, 1);
+      a.line = long_line;
+      store.answer_judged(a);
+      ++told;
+      QThread::msleep(1);
+    }
+    ASSERT_EQ(store.writer().status().problem, FileProblem::disk_full)
+        << "never full after " << told << ": " << store.writer().status().detail.toStdString();
+    EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("ディスクがいっぱい")));
+    EXPECT_GT(store.writer().status().waiting, 0u);
+    // Room again: everything told is written.
+    ASSERT_TRUE(QFile::remove(filler));
+    ASSERT_TRUE(wait_written(store.writer(), 10000));
+    RecordDb db(path);
+    EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), told);
+    EXPECT_EQ(db.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  }
+}
+
+TEST(RecordStore, FileLockedByAnotherProgram) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  RecordStore store(options_for(path));
+  testing::tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+
+  // Another program holds the file for writing until told to let go.
+  QProcess holder;
+  holder.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sqlite3, sys\n"
+                               "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "c.execute('BEGIN EXCLUSIVE')\n"
+                               "print('held', flush=True)\n"
+                               "sys.stdin.readline()\n"
+                               "c.execute('COMMIT')\n"),
+                path});
+  ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 with sqlite3 is needed";
+  ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+  QElapsedTimer t;
+  t.start();
+  testing::tell_drill(store);
+  EXPECT_LT(t.elapsed(), 50) << "the drill's side waited for the lock";
+  ASSERT_TRUE(wait_for_problem(store.writer(), FileProblem::locked));
+  EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("ほかのプログラム")));
+  EXPECT_GT(store.writer().status().waiting, 0u);
+
+  holder.write("\n");
+  ASSERT_TRUE(holder.waitForFinished(5000));
+  ASSERT_TRUE(wait_written(store.writer(), 5000));
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 20);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill WHERE ending = 'finished'")).toInt(), 2);
+}
+
+TEST(RecordStore, MovedAsideNamesCarryTheDateAndNeverClash) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  const QDateTime when(QDate(2026, 12, 20), QTime(9, 5, 7));
+  const QString first = moved_aside_name(path, when);
+  EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("record.sqlite.corrupt-20261220-090507"));
+  QFile f(first);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(QFileInfo(moved_aside_name(path, when)).fileName(), QStringLiteral("record.sqlite.corrupt-20261220-090507-2"));
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
