@@ -43,7 +43,8 @@ doc=./usr/share/doc/bunsu-drill
 expected=(./usr/bin/bunsu-drill ./usr/bin/mondai_check "$data/seikai.wav" "$data/matigai.wav"
   ./usr/share/applications/bunsu-drill.desktop ./usr/share/metainfo/invalid.bunsu_drill.BunsuDrill.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/bunsu-drill.svg "$doc/copyright" "$doc/changelog.gz")
-for n in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 20 21 22 23; do expected+=("$data/mon$n"); done
+# The problem files are those the catalogue names.
+for f in $(grep -o '"mon[0-9]*"' src/bank/catalogue.h | tr -d '"'); do expected+=("$data/$f"); done
 for size in 32 48 128; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/bunsu-drill.png"); done
 for program in bunsu-drill mondai_check; do
   expected+=("./usr/share/man/man1/$program.1.gz" "./usr/share/man/ja/man1/$program.1.gz")

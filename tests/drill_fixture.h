@@ -23,7 +23,7 @@ inline std::string fixture_lines(int syurui) {
   for (int k = 0; k < 20; ++k) {
     char line[64];
     const int d = 21 + k;
-    if (drill_screen(syurui) == DrillScreen::three_term) {
+    if (drill_screen(syurui) == Screen::three_term) {
       // 1/d + 1/d + (k+1)/d = (k+3)/d
       std::snprintf(line, sizeof line, "%02d 01 %02d 01 %02d %02d 00 %02d %02d 00 00\r\n", d, d, d, k + 1, d, k + 3);
     } else if (second_is_whole(syurui)) {
@@ -62,7 +62,7 @@ class DrillTest : public ::testing::Test {
   DrillWindow* open(int syurui = 0) {
     ctx.syurui = static_cast<std::int16_t>(syurui);
     DrillWindow* w = nullptr;
-    if (drill_screen(syurui) == DrillScreen::three_term)
+    if (drill_screen(syurui) == Screen::three_term)
       w = new frmbunsu2(ctx);
     else
       w = new frmbunsu(ctx);

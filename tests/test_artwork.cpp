@@ -204,8 +204,8 @@ TEST_P(Artwork, MainColoursSitWhereTheyBelong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPictures, Artwork, ::testing::ValuesIn(pictures()),
-                         [](const ::testing::TestParamInfo<Picture>& info) {
-                           std::string n = info.param.file;
+                         [](const ::testing::TestParamInfo<Picture>& param) {
+                           std::string n = param.param.file;
                            n = n.substr(0, n.find('.'));
                            n.erase(std::remove(n.begin(), n.end(), '_'), n.end());
                            return n;

@@ -398,8 +398,8 @@ TEST_P(Flow, TheListenerHearsWhatTheChildDid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrillWindows, Flow, ::testing::Values(0, 20),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("TwoTerm") : std::string("ThreeTerm");
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return param.param == 0 ? std::string("TwoTerm") : std::string("ThreeTerm");
                          });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bank/problem_line.h"
 #include "rules/answer_entry.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"

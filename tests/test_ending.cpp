@@ -89,7 +89,7 @@ TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
 INSTANTIATE_TEST_SUITE_P(RealProgram, EndCommand,
                          ::testing::Values(Ending{"MenuCtrlX", false, {QStringLiteral("ctrl+x")}},
                                            Ending{"DrillF5DuringASound", true, {QStringLiteral("F5")}}),
-                         [](const ::testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace bunsu

@@ -59,7 +59,7 @@ TEST(Fonts, LargeBoldTypeIsBoldInEveryFace) {
       const QFont bold = design_font(f.face, true, points);
       EXPECT_EQ(QFontInfo(bold).family(), installed);
       auto render = [&](const QFont& font) {
-        QImage image(QSize(points * 5, points * 2), QImage::Format_RGB32);
+        QImage image(QSize(qRound(points * 5), qRound(points * 2)), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         p.setFont(font);
@@ -177,7 +177,7 @@ TEST(MenuPlacing, OnAWideScreenFitsTheLowestControlAndCentres) {
     EXPECT_LT(p.bairitu, menu_factor(inner.width()));
     EXPECT_LE(menu_foot(p.bairitu), inner.height());
     EXPECT_GT(menu_foot(p.bairitu * 1.002f), inner.height());  // no room left below
-    EXPECT_NEAR(p.left, (inner.width() - 800 * p.bairitu) / 2, 1.0);
+    EXPECT_NEAR(p.left, (inner.width() - 800.0 * p.bairitu) / 2, 1.0);
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(Looks, TheMenuOnAWideScreenShowsTheStartButtonAndTheWholeList) {
   // Centred: as much room left of the heading as right of the grid.
   const int left = menu->Label1->x() - qRound(50 * menu->bairitu());
   EXPECT_EQ(left, menu->grid_left());
-  EXPECT_NEAR(left, area->width() - (left + 800 * menu->bairitu()), 1.0);
+  EXPECT_NEAR(left, area->width() - (left + 800.0 * menu->bairitu()), 1.0);
   delete menu;
 }
 

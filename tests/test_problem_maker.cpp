@@ -109,7 +109,7 @@ TEST(Maker, TheHighestDenominatorIsKept) {
     int highest = 0;
     for (const std::string& line : made.lines) {
       const Problem p = decode_problem(line, c.syurui);
-      const bool three = drill_screen(c.syurui) == DrillScreen::three_term;
+      const bool three = drill_screen(c.syurui) == Screen::three_term;
       for (const int k : three ? std::vector<int>{1, 3, 5} : std::vector<int>{1, 4})
         if (!(k == 4 && second_is_whole(c.syurui))) highest = std::max<int>(highest, p.mon[static_cast<std::size_t>(k)]);
     }

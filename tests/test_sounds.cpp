@@ -137,14 +137,14 @@ TEST_P(ShippedSound, PitchSuitsItsMeaning) {
   std::size_t crossings = 0;
   for (std::size_t i = 1; i < wav_->samples.size(); ++i)
     if ((wav_->samples[i - 1] < 0) != (wav_->samples[i] < 0)) ++crossings;
-  const double pitch = crossings / 2.0 / (static_cast<double>(wav_->samples.size()) / wav_->rate);
+  const double pitch = static_cast<double>(crossings) / 2.0 / (static_cast<double>(wav_->samples.size()) / wav_->rate);
   EXPECT_GE(pitch, GetParam().min_pitch);
   EXPECT_LE(pitch, GetParam().max_pitch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedSound, testing::ValuesIn(kSounds),
-                         [](const testing::TestParamInfo<Sound>& info) {
-                           std::string n = info.param.name;
+                         [](const testing::TestParamInfo<Sound>& param) {
+                           std::string n = param.param.name;
                            return n.substr(0, n.find('.'));
                          });
 

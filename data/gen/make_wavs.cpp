@@ -27,6 +27,7 @@ const double kPeak = std::pow(10.0, -3.0 / 20.0);
 using Buffer = std::vector<double>;
 
 int samples_for(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+double& sample(Buffer& out, int i) { return out[static_cast<std::size_t>(i)]; }
 
 // Raised-cosine ramp from 0 to 1 over `length` seconds; 1 afterwards.
 double ramp_up(double t, double length) {
@@ -50,7 +51,7 @@ void add_bell(Buffer& out, double start, double freq, double length, const std::
     const double t = static_cast<double>(i) / kRate;
     double v = 0.0;
     for (const Partial& p : partials) v += p.gain * std::exp(-t / p.decay) * std::sin(kTwoPi * freq * p.ratio * t);
-    out[first + i] += v * ramp_up(t, 0.004);
+    sample(out, first + i) += v * ramp_up(t, 0.004);
   }
 }
 
@@ -70,7 +71,7 @@ void add_boo(Buffer& out, double start, double f0, double f1, double length) {
     phase += kTwoPi * freq / kRate;
     const double tone = std::sin(phase) - std::sin(3 * phase) / 9.0 + std::sin(5 * phase) / 25.0 + 0.25 * std::sin(2 * phase);
     const double env = ramp_up(t, attack) * ramp_up(length - t, release) * (0.75 + 0.25 * std::exp(-t / 0.08));
-    out[first + i] += tone * env;
+    sample(out, first + i) += tone * env;
   }
 }
 
@@ -78,7 +79,7 @@ void add_boo(Buffer& out, double start, double f0, double f1, double length) {
 void fade_out(Buffer& out, double length) {
   const int n = std::min(samples_for(length), static_cast<int>(out.size()));
   const int base = static_cast<int>(out.size()) - n;
-  for (int i = 0; i < n; ++i) out[base + i] *= ramp_up(static_cast<double>(n - 1 - i) / kRate, length);
+  for (int i = 0; i < n; ++i) sample(out, base + i) *= ramp_up(static_cast<double>(n - 1 - i) / kRate, length);
 }
 
 std::vector<std::int16_t> to_pcm(const Buffer& in) {
@@ -127,7 +128,7 @@ bool write_wav(const std::filesystem::path& path, const std::vector<std::int16_t
 // Right answer: E6 then A6, a rising fourth, the second note ringing over
 // the tail of the first.
 Buffer seikai() {
-  Buffer out(samples_for(0.62), 0.0);
+  Buffer out(static_cast<std::size_t>(samples_for(0.62)), 0.0);
   const std::vector<Partial> bell = {
       {1.0, 1.00, 0.170},
       {2.0, 0.30, 0.090},
@@ -142,7 +143,7 @@ Buffer seikai() {
 
 // Wrong answer: two gentle low notes, the second lower and sagging a little.
 Buffer matigai() {
-  Buffer out(samples_for(0.64), 0.0);
+  Buffer out(static_cast<std::size_t>(samples_for(0.64)), 0.0);
   add_boo(out, 0.000, 200.0, 196.0, 0.26);
   add_boo(out, 0.290, 150.0, 142.0, 0.35);
   fade_out(out, 0.02);

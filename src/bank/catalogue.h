@@ -9,47 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/domain.h"
+
 namespace bunsu {
-
-enum class Operation { add, sub, mul, div, three_add_sub, three_mul_div };
-
-// The kind an operand is. `mixed_or_whole`: a mixed number, or now and then a
-// plain whole number (3 - 1 2/5, 2 x 1 1/3); `whole_number`: the second
-// operand written as one number in field 6, at least 2.
-enum class OperandKind { none, proper, mixed, mixed_or_whole, whole_number };
-
-// Whether the two denominators are the same (通分なし), differ (通分あり), or
-// either (multiplication and division).
-enum class Denominators { any, same, different };
-
-// Whether the raw result over the common denominator needs reducing.
-enum class Reducing { any, never, always };
-
-// What the answer must be besides positive and exact.
-enum class AnswerClass { any, below_one, whole_and_fraction, has_fraction };
-
-// What the first hint shows: fraction strips on the operands' own
-// denominator or on the answer's, the product form of a two-term problem, the
-// multiples window, or the three-column product form.
-enum class HintFamily { same_strips, different_strips, product_form, multiples_window, three_product };
-
-// Where the strips of a strip hint stand.
-enum class StripLayout { none, three_strip, carry, borrow };
-
-struct Exercise {
-  std::string_view menu_text;
-  std::string_view file;
-  Operation operation;
-  OperandKind first;
-  OperandKind second;
-  Denominators denominators;
-  Reducing reducing;
-  AnswerClass answer;
-  HintFamily hint;
-  StripLayout strips;
-};
-
-inline constexpr int exercise_count = 22;
 
 namespace catalogue_columns {
 using enum Operation;
@@ -108,10 +70,9 @@ constexpr std::optional<Exercise> exercise(int syurui) {
 constexpr bool is_three_term(Operation op) { return op == Operation::three_add_sub || op == Operation::three_mul_div; }
 
 // The drill window that runs a type.
-enum class DrillScreen { two_term, three_term };
-constexpr DrillScreen drill_screen(int syurui) {
+constexpr Screen drill_screen(int syurui) {
   const auto e = exercise(syurui);
-  return e && is_three_term(e->operation) ? DrillScreen::three_term : DrillScreen::two_term;
+  return e && is_three_term(e->operation) ? Screen::three_term : Screen::two_term;
 }
 
 // The second operand is a whole number: fraction x n, fraction / n.

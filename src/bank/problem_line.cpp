@@ -54,7 +54,7 @@ Problem decode_three_term(std::string_view line) {
 }
 
 Problem decode_problem(std::string_view line, int syurui) {
-  return drill_screen(syurui) == DrillScreen::three_term ? decode_three_term(line) : decode_two_term(line, syurui);
+  return drill_screen(syurui) == Screen::three_term ? decode_three_term(line) : decode_two_term(line, syurui);
 }
 
 std::string_view operator_sign(int code) {

@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "base/domain.h"
 #include "base/random.h"
 
 namespace bunsu {
 
 inline constexpr int bank_rows = 20;
-inline constexpr int drill_length = 10;
 
 using Order = std::array<std::int16_t, bank_rows>;
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 
+#include "base/domain.h"
 #include "base/random.h"
 
 class QWidget;
@@ -18,8 +19,6 @@ class QWidget;
 namespace bunsu {
 
 class DrillObserver;
-
-enum class Screen { menu, two_term, three_term, score };
 
 enum class Sound { seikai, matigai };
 

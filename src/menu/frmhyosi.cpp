@@ -142,8 +142,7 @@ bool frmhyosi::eventFilter(QObject* watched, QEvent* event) {
 void frmhyosi::start() {
   const int row = List1->currentRow();
   ctx_.syurui = static_cast<std::int16_t>(row < 0 ? 0 : row);
-  ctx_.hand_over->show(drill_screen(ctx_.syurui) == DrillScreen::three_term ? Screen::three_term : Screen::two_term,
-                       this);
+  ctx_.hand_over->show(drill_screen(ctx_.syurui), this);
 }
 
 void frmhyosi::keyPressEvent(QKeyEvent* event) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "bank/problem_line.h"
+#include "base/domain.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"
 

@@ -1,12 +1,12 @@
 #include "rules/drill_session.h"
 
 #include "bank/problem_check.h"
+#include "bank/problem_line.h"
 
 namespace bunsu {
 
 std::variant<DrillSession, DrillSession::Refusal> DrillSession::make(int syurui, const ReadResult& read,
-                                                                     const std::string& file,
-                                                                     const std::string& folder,
+                                                                     const std::string& file, const std::string& folder,
                                                                      const UnitRandom& random,
                                                                      DrillObserver* observer) {
   const std::optional<Exercise> exercise = bunsu::exercise(syurui);

@@ -12,7 +12,7 @@
 
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
-#include "bank/problem_line.h"
+#include "bank/shuffle.h"
 #include "base/random.h"
 #include "rules/drill_events.h"
 #include "rules/drill_state.h"
@@ -74,8 +74,8 @@ class DrillSession {
   void close();
 
  private:
-  DrillSession(int syurui, const Exercise& exercise, DrillObserver* observer) :
-      syurui_(syurui), exercise_(exercise), observer_(observer) {}
+  DrillSession(int syurui, const Exercise& exercise, DrillObserver* observer)
+      : syurui_(syurui), exercise_(exercise), observer_(observer) {}
   void shown();
 
   int syurui_;

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "bank/shuffle.h"
+#include "base/domain.h"
 
 namespace bunsu {
 

@@ -23,8 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/catalogue.h"
-#include "bank/problem_line.h"
+#include "base/domain.h"
 #include "base/palette.h"
 
 namespace bunsu {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "bank/problem_line.h"
+#include "base/domain.h"
 
 namespace bunsu {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "bank/problem_line.h"
+#include "base/domain.h"
 
 namespace bunsu {
 

@@ -51,8 +51,7 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   Command3->setStyleSheet(button_style(end_magenta));
 
   connect(Command1, &QPushButton::clicked, this, [this] {
-    ctx_.hand_over->show(
-        drill_screen(ctx_.syurui) == DrillScreen::three_term ? Screen::three_term : Screen::two_term, this);
+    ctx_.hand_over->show(drill_screen(ctx_.syurui), this);
   });
   connect(Command2, &QPushButton::clicked, this, [this] { ctx_.hand_over->show(Screen::menu, this); });
   connect(Command3, &QPushButton::clicked, this, [this] { ctx_.hand_over->end_program(); });

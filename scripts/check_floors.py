@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Checks that every include in src/ points down or sideways, never up.
+
+The floors, from the ground up; a file may include a header of its own floor
+or of one below. The plain floors include no Qt header at all.
+  check_floors.py [SRC]    (exit status 1 and one line a fault when broken)
+"""
+import pathlib
+import re
+import sys
+
+# (floor, plain) of a folder; base/ holds the plain ground and, in the files
+# named below, its Qt half.
+FOLDERS = {
+    "base": (0, True),
+    "bank": (1, True),
+    "rules": (2, True),
+    "menu": (4, False),
+    "drill": (4, False),
+    "drill3": (4, False),
+    "score": (4, False),
+    "tools": (4, False),
+    "record": (4, False),
+    "teacher": (4, False),
+    "app": (5, False),
+    "checker": (5, False),
+    "maker": (5, False),
+}
+QT_GROUND = {"app_context", "data_folders", "line_breaks", "placing", "qt_look", "widgets"}
+QT_GROUND_FLOOR = 3
+FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground", 4: "windows", 5: "top"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def floor_of(path):
+    """(floor, plain) of a file given as folder/name.ext, or None outside the floors."""
+    parts = pathlib.PurePosixPath(path).parts
+    if len(parts) < 2 or parts[0] not in FOLDERS:
+        return None
+    if parts[0] == "base" and pathlib.PurePosixPath(parts[-1]).stem in QT_GROUND:
+        return QT_GROUND_FLOOR, False
+    return FOLDERS[parts[0]]
+
+
+def faults(src):
+    out = []
+    for file in sorted(src.rglob("*")):
+        if file.suffix not in (".h", ".cpp"):
+            continue
+        rel = file.relative_to(src).as_posix()
+        mine = floor_of(rel)
+        if mine is None:
+            out.append(f"{rel}: a folder with no floor (add it to check_floors.py)")
+            continue
+        for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            bracket, name = m.groups()
+            if bracket == "<":
+                if mine[1] and re.match(r"Q[A-Za-z]", name):
+                    out.append(f"{rel}:{number}: the {FLOOR_NAMES[mine[0]]} floor is plain C++ but includes <{name}>")
+                continue
+            theirs = floor_of(name)
+            if theirs is None:
+                continue  # a header beside the file, outside src/ folders
+            if theirs[0] > mine[0]:
+                out.append(f"{rel}:{number}: includes {name}, a floor up "
+                           f"({FLOOR_NAMES[mine[0]]} -> {FLOOR_NAMES[theirs[0]]})")
+    return out
+
+
+def main():
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent / "src")
+    found = faults(src)
+    for f in found:
+        print(f)
+    print(f"check_floors: {len(found)} faults" if found else "check_floors: every include points down or sideways")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
