@@ -45,7 +45,7 @@ void print_usage(std::FILE* to) {
       "  --all      すべてのファイルがそろっているかも調べます\n"
       "  --help     この説明と、問題のファイルの書き方を出します\n",
       to);
-  std::fprintf(to, "フォルダを書かないときは、自分で作った問題を置くフォルダ\n%s を調べます。\n",
+  std::fprintf(to, "\nフォルダを書かないときは、自分で作った問題を置くフォルダ\n%s を調べます。\n",
                own_folder().c_str());
 }
 
