@@ -20,11 +20,6 @@ std::string too_few_lines(int count) {
 
 bool is_blank_line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-// The two operator codes a three-term file uses.
-std::array<int, 2> operator_codes(Operation op) {
-  return op == Operation::three_add_sub ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3};
-}
-
 void by_line(std::vector<Finding>& out) {
   std::stable_sort(out.begin(), out.end(), [](const Finding& x, const Finding& y) { return x.line < y.line; });
 }

@@ -33,11 +33,6 @@ bool reads_cancelling(const Exercise& rule) {
   return is_three_term(rule.operation) || rule.operation == Operation::mul || rule.operation == Operation::div;
 }
 
-// The two operator codes a three-term file uses.
-std::array<int, 2> operator_codes(Operation op) {
-  return op == Operation::three_add_sub ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3};
-}
-
 std::string text_of(const Mixed& w) {
   if (w.den == 0) return std::to_string(w.whole);
   const std::string fraction = std::to_string(w.num) + "/" + std::to_string(w.den);
