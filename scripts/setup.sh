@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
-  libgtest-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho)
+  libgtest-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho
+  qt6-translations-l10n)
 
 # The tests also drive a real X server for the single-copy warning and a
 # sound server of their own with a null sink for the real audio output; CI
