@@ -24,6 +24,8 @@ class DesktopServices : public Services {
   // it still sounds at once. A sound asked for before this loads itself.
   void prepare();
 
+  // Never waits: the sound thread takes the latest request when it is free,
+  // and drops one that it only reaches a second or more late.
   void play(Sound sound) override;
   void message(QWidget* over, const QString& text, const QString& title) override;
   void beep() override;

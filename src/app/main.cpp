@@ -31,6 +31,8 @@ int main(int argc, char* argv[]) {
   // Ties the windows to the desktop entry, for the desktop's name and icon.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
+  if (!bunsu::install_toolkit_translations())
+    std::fputs("bunsu: Qt の日本語訳 (qtbase_ja) が見つかりません。右クリックのメニューなどは英語のままです\n", stderr);
   bunsu::install_accessible_pictures();
 
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));

@@ -1,5 +1,8 @@
 #include "base/qt_look.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 namespace bunsu {
@@ -21,6 +24,25 @@ void install_font_substitutes() {
     for (std::string_view name : f.stand_ins) stand_ins << to_qstring(name);
     QFont::insertSubstitutions(to_qstring(f.design), stand_ins);
   }
+  // The platform's default face has no Japanese; the glyphs would come from
+  // whatever fallback the system picks, bold or not.
+  QStringList families;
+  for (std::string_view name : system_stand_ins) families << to_qstring(name);
+  QFont font = QApplication::font();
+  font.setFamilies(families);
+  QApplication::setFont(font);
+}
+
+bool install_toolkit_translations() {
+  // Owned by the application, so it lives exactly as long as the texts it
+  // translates.
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  return true;
 }
 
 QFont design_font(Face face, bool bold, double point_size) {
