@@ -5,15 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QUrl>
 #include <cstdio>
 
 #include "bank/sound_files.h"
 #include "base/data_folders.h"
+#include "base/numbers.h"
 #include "base/qt_look.h"
 #include "bank/wav_header.h"
 
@@ -78,12 +81,20 @@ bool DesktopServices::ready(Sound sound) const {
   return e && e->status() == QSoundEffect::Ready;
 }
 
+// The size of a message box's text on a screen 600 pixels high.
+constexpr double message_points = 14;
+
 void show_message(QWidget* over, const QString& text, const QString& title) {
   // On the heap and watched: should the window under it go while the box
   // waits, it takes the box with it, and nothing is deleted twice.
   QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
-  // Large enough for a child to read; no picture on the button either.
-  box->setFont(design_font(Face::gothic, false, 14));
+  // Large enough for a child to read, and as much larger as the drill window
+  // it opens over (without one, the screen it would fill); no picture on the
+  // button either.
+  const QWidget* window = over ? over->window() : nullptr;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const int height = window ? window->height() : primary ? primary->geometry().height() : 600;
+  box->setFont(design_font(Face::gothic, false, static_cast<double>(scaled(drill_factor(height), message_points))));
   if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box->exec();
   delete box.data();
