@@ -286,6 +286,18 @@ TEST(Messages, ScaleByTheDrillsFactor) {
   EXPECT_NEAR(double(large.text_ink.width()) / design.text_ink.width(), 1.8, 0.1);
   EXPECT_NEAR(double(large.text_ink.height()) / design.text_ink.height(), 1.8, 0.15);
 
+  // A long message wraps into the same lines, only larger.
+  const QString long_text = QStringLiteral(
+      "問題のファイル「mon1」（フォルダ「/tmp/bad」）の1行目がまちがっています。\n"
+      "欄の書き方がちがいます（1番目の欄が2けたの数字ではありません）\nはじめの画面にもどります。");
+  drill.setGeometry(0, 0, 800, 600);
+  const SeenBox long_design = seen_message(&drill, long_text, QStringLiteral("お知らせ"));
+  drill.setGeometry(0, 0, 1920, 1080);
+  const SeenBox long_large = seen_message(&drill, long_text, QStringLiteral("お知らせ"));
+  ASSERT_FALSE(long_design.text_ink.isEmpty());
+  EXPECT_NEAR(double(long_large.text_ink.width()) / long_design.text_ink.width(), 1.8, 0.15);
+  EXPECT_NEAR(double(long_large.text_ink.height()) / long_design.text_ink.height(), 1.8, 0.15);
+
   const int screen = QGuiApplication::primaryScreen()->geometry().height();
   const SeenBox alone = seen_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
   EXPECT_FLOAT_EQ(static_cast<float>(alone.font.pointSizeF()), 14.0f * static_cast<float>(screen / 600.0));
