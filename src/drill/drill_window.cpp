@@ -410,9 +410,10 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
     default:
       break;
   }
-  const QString text = key->text();
-  if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
-    entry_.digit(text[0].unicode() - '0');
+  // A keyboard in full-width mode types 「３」 for 3.
+  const std::string text = half_width(key->text().toStdString());
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+    entry_.digit(text[0] - '0');
     show_slots();
     return true;
   }
