@@ -1,6 +1,7 @@
 // The course of a drill, the same in both drill windows: one set of tests
 // run on the two-term window (type 0) and on the three-term one (type 20).
 #include <QFile>
+#include <QKeyEvent>
 #include <vector>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +109,17 @@ TEST_P(Flow, ADoublePressIsJudgedOnceWithOneBeep) {
   EXPECT_EQ(w->state().tokuten(), 1);
 }
 
+
+// A keyboard in full-width mode types 「１２」: the digits go into the slot
+// as 12; other full-width characters do not.
+TEST_P(Flow, FullWidthDigitKeysWriteTheirDigits) {
+  DrillWindow* w = open_started(GetParam());
+  for (const QChar c : QStringLiteral("１２ａ－")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("12"));
+}
 
 TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
   DrillWindow* w = open_started(GetParam());

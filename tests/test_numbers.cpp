@@ -83,5 +83,13 @@ TEST(Scaling, MatchesTheWorkedSinglePrecisionValues) {
   EXPECT_EQ(scaled_px(1000.0f, 1000), 32767);
 }
 
+TEST(Scaling, TheDrillFactorOfAnInnerHeight) {
+  const struct { int height; float factor; } cases[] = {
+      {600, 1.0f}, {1080, static_cast<float>(1080 / 600.0)}, {768, static_cast<float>(768 / 600.0)},
+      {540, static_cast<float>(540 / 600.0)}, {0, 1.0f}, {-5, 1.0f}, {40000, 1.0f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(drill_factor(c.height), c.factor) << c.height;
+}
+
 }  // namespace
 }  // namespace bunsu

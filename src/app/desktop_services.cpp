@@ -5,12 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -21,6 +26,7 @@
 
 #include "bank/sound_files.h"
 #include "base/data_folders.h"
+#include "base/numbers.h"
 #include "base/qt_look.h"
 #include "bank/wav_header.h"
 
@@ -180,12 +186,36 @@ void DesktopServices::stop_all() { ask(*board_, player_, std::nullopt); }
 
 bool DesktopServices::ready(Sound sound) const { return board_->ready[slot_of(sound)]; }
 
+// The size of a message box's text on a screen 600 pixels high, and the
+// width its lines wrap at there.
+constexpr double message_points = 14;
+constexpr int message_line_px = 340;
+constexpr int message_line_margin = 40;
+
 void show_message(QWidget* over, const QString& text, const QString& title) {
   // On the heap and watched: should the window under it go while the box
   // waits, it takes the box with it, and nothing is deleted twice.
   QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, over);
-  // Large enough for a child to read; no picture on the button either.
-  box->setFont(design_font(Face::gothic, false, 14));
+  // Large enough for a child to read, and as much larger as the drill window
+  // it opens over (without one, the screen it would fill); no picture on the
+  // button either.
+  const QWidget* window = over ? over->window() : nullptr;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const int height = window ? window->height() : primary ? primary->geometry().height() : 600;
+  const float factor = drill_factor(height);
+  const QFont font = design_font(Face::gothic, false, static_cast<double>(scaled(factor, message_points)));
+  box->setFont(font);
+  // The box keeps its own width rules, made for small text: with larger
+  // text its lines must grow alike, or a long message wraps into a column.
+  QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label && factor > 1.0f) {
+    const int natural = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text).width();
+    const int screen_width = window ? window->screen()->geometry().width() : primary ? primary->geometry().width() : 800;
+    // Past this the box stops growing and cuts its text.
+    const int hard_limit = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
+    const int widest = hard_limit - 2 * message_line_margin;
+    label->setMinimumWidth(std::max(0, std::min({natural, qRound(message_line_px * factor), widest})));
+  }
   if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box->exec();
   delete box.data();

@@ -111,6 +111,12 @@ std::string sign_space_text(double value) {
 
 float scaled(float factor, double design) { return factor * static_cast<float>(design); }
 
+float drill_factor(int inner_height) {
+  const std::optional<std::int16_t> takasa = to_int16(inner_height);
+  if (!takasa || *takasa <= 0) return 1.0f;
+  return static_cast<float>(*takasa / 600.0);
+}
+
 std::int16_t scaled_px(float factor, double design) {
   const float product = scaled(factor, design);
   if (const auto px = to_int16(product)) return *px;

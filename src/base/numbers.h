@@ -40,6 +40,12 @@ std::string sign_space_text(double value);
 // `factor` x `design` as a single-precision product, unrounded.
 float scaled(float factor, double design);
 
+// The drill windows' factor for an inner height in pixels: the height as a
+// 16-bit integer (halves to even) over the 600 units of their grid. What
+// opens over a drill window (the number tools, the message boxes) scales by
+// it too. A height out of range or not above 0 gives 1.
+float drill_factor(int inner_height);
+
 // The same product rounded to a pixel value (halves to even). Out-of-range
 // products are clamped to the 16-bit limits; layouts never come near them.
 std::int16_t scaled_px(float factor, double design);

@@ -418,9 +418,10 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       }
       break;
     default:
-      if (const QString text = key->text();
-          text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
-        entry_.digit(text[0].unicode() - '0');
+      // A keyboard in full-width mode types 「３」 for 3.
+      if (const std::string text = half_width(key->text().toStdString());
+          text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+        entry_.digit(text[0] - '0');
         show_slots();
         return;
       }
