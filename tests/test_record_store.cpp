@@ -267,7 +267,7 @@ TEST(RecordStore, FullDiskKeepsRowsUntilThereIsRoom) {
   const QString filler = mount_point + QStringLiteral("/filler");
   {
     RecordStore store(options_for(path));
-    ASSERT_TRUE(store.writer().flush(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.writer().status().opened; }, 5000));
     {
       // Fill the disk to the last block.
       QFile f(filler);

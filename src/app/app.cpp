@@ -6,6 +6,7 @@
 #include "drill/frmbunsu.h"
 #include "drill3/frmbunsu2.h"
 #include "menu/frmhyosi.h"
+#include "record/frmkiroku.h"
 #include "score/frmtokuten.h"
 
 namespace bunsu {
@@ -55,6 +56,18 @@ bool App::eventFilter(QObject* watched, QEvent* event) {
     end_program();
   }
   return false;
+}
+
+void App::show_record(QWidget* over) {
+  // Over the window that asked, and modal to it: the hand-over stays where it was.
+  if (!over || over != current_.data()) return;
+  auto* window = new frmkiroku(ctx_, record_, over);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::WindowModal);
+  window->setGeometry(over->geometry());
+  window->open();
+  window->raise();
+  window->activateWindow();
 }
 
 void App::end_program() {

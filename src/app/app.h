@@ -13,6 +13,8 @@
 
 namespace bunsu {
 
+class RecordStore;
+
 class App : public QObject, public HandOver {
   Q_OBJECT
  public:
@@ -20,6 +22,10 @@ class App : public QObject, public HandOver {
   ~App() override;
   bool show(Screen next, QWidget* from, DrillResult result = {}) override;
   void end_program() override;
+  void show_record(QWidget* over) override;
+
+  // The learning record, once it is made (after the menu's first paint).
+  void set_record(RecordStore* record) { record_ = record; }
 
   // How the end commands end the program; without one they leave the event
   // loop.
@@ -36,6 +42,7 @@ class App : public QObject, public HandOver {
   QPointer<QWidget> current_;
   QPointer<QWidget> leaving_;  // the window being closed by a hand-over
   std::function<void()> ending_;
+  RecordStore* record_ = nullptr;
 };
 
 }  // namespace bunsu

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <memory>
 
 #include "app/after_first_paint.h"
 #include "app/app.h"
@@ -13,6 +14,7 @@
 #include "base/data_folders.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "record/record_store.h"
 
 int main(int argc, char* argv[]) {
   // Read before any window system is asked for, so --help answers without a
@@ -59,11 +61,25 @@ int main(int argc, char* argv[]) {
   bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);
-  app.set_ending([&] { bunsu::leave_at_once(services, single_copy); });
+  std::unique_ptr<bunsu::RecordStore> record;
+  app.set_ending([&] {
+    // The rows of the drill just ended are on their way to the file; they
+    // take a few milliseconds, and a file that cannot be written is not
+    // waited for.
+    if (record) record->writer().flush(500);
+    bunsu::leave_at_once(services, single_copy);
+  });
   // Windows close themselves as they hand over; the end commands leave at once.
   QApplication::setQuitOnLastWindowClosed(false);
   app.show(bunsu::Screen::menu, nullptr);
-  bunsu::after_first_paint(app.current(), [&services] { services.prepare(); });
+  bunsu::after_first_paint(app.current(), [&] {
+    services.prepare();
+    record = std::make_unique<bunsu::RecordStore>(bunsu::RecordWriter::Options{bunsu::default_record_path()});
+    context.observer = record.get();
+    app.set_record(record.get());
+  });
   // The loop ends by itself only when the desktop asks every program to quit.
-  bunsu::leave_at_once(services, single_copy, QApplication::exec());
+  const int code = QApplication::exec();
+  if (record) record->writer().flush(500);
+  bunsu::leave_at_once(services, single_copy, code);
 }

@@ -37,6 +37,8 @@ class HandOver {
   virtual bool show(Screen next, QWidget* from, DrillResult result = {}) = 0;
   // Ends the program at once.
   virtual void end_program() = 0;
+  // Opens the learning record over `over`, which stays open beneath it.
+  virtual void show_record(QWidget* /*over*/) {}
 };
 
 class Services {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "bank/catalogue.h"
 #include "base/placing.h"
@@ -27,6 +28,7 @@ constexpr std::uint32_t list_white = 0x00FFFFFF;
 constexpr std::uint32_t start_green = 0x0000FF00;
 constexpr std::uint32_t sound_frame = 0x00C0E0FF;
 constexpr std::uint32_t sound_on_red = 0x000000FF;
+constexpr std::uint32_t record_blue = 0x00FFE0C0;  // pale blue
 
 // The round indicator is drawn at a fixed size by the style; at 38 points it
 // would look like a dot beside its caption, so it follows the caption's size.
@@ -86,6 +88,11 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   // earlier sees "音なし" still chosen.
   (ctx_.otonasi == 1 ? opotonasi : opotoari)->setChecked(true);
 
+  cmdkiroku = new QPushButton(QStringLiteral("きろく"), area);
+  cmdkiroku->setStyleSheet(button_style(record_blue));
+  cmdkiroku->setToolTip(QStringLiteral("これまでの点数やまちがいを見られるよ"));
+  cmdkiroku->setAutoDefault(false);
+
   QMenu* mnuerabu = menuBar()->addMenu(QStringLiteral("選ぶ(&F)"));
   mnuhajime = mnuerabu->addAction(QStringLiteral("学習を始める(&S)"));
   mnuhajime->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -95,13 +102,14 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   connect(Command1, &QPushButton::clicked, this, &frmhyosi::start);
   connect(mnuhajime, &QAction::triggered, this, &frmhyosi::start);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { start(); });
+  connect(cmdkiroku, &QPushButton::clicked, this, [this] { ctx_.hand_over->show_record(this); });
   connect(mnuend, &QAction::triggered, this, [this] { ctx_.hand_over->end_program(); });
   connect(opotoari, &QRadioButton::clicked, this, [this] { ctx_.otonasi = 0; });
   connect(opotonasi, &QRadioButton::clicked, this, [this] { ctx_.otonasi = 1; });
 
   for (auto [control, name] : {std::pair<QWidget*, const char*>{Label1, "Label1"}, {List1, "List1"},
                                {Image1, "Image1"}, {Command1, "Command1"}, {picoto, "picoto"},
-                               {opotoari, "opotoari"}, {opotonasi, "opotonasi"}})
+                               {opotoari, "opotoari"}, {opotonasi, "opotonasi"}, {cmdkiroku, "cmdkiroku"}})
     control->setObjectName(QString::fromLatin1(name));
 
   List1->setCurrentRow(0);
@@ -122,10 +130,12 @@ void frmhyosi::lay_out() {
   bairitu_ = placing.bairitu;
   left_ = placing.left;
   place_rows(this, menu_layout, bairitu_);
+  place_rows(this, std::span(&record_button_row, 1), bairitu_);
   if (left_ != 0) {
     for (const LayoutRow& row : menu_layout)
       if (QWidget* w = named(this, row.name); w && w->parentWidget() == centralWidget())
         w->move(w->x() + left_, w->y());
+    cmdkiroku->move(cmdkiroku->x() + left_, cmdkiroku->y());
   }
   opotoari->setStyleSheet(radio_style(sound_on_red, indicator_px(opotoari)));
   opotonasi->setStyleSheet(radio_style(system_window_text, indicator_px(opotonasi)));

@@ -30,6 +30,7 @@ class frmhyosi : public QMainWindow {
   QRadioButton* opotonasi = nullptr;
   QAction* mnuhajime = nullptr;
   QAction* mnuend = nullptr;
+  QPushButton* cmdkiroku = nullptr;  // opens the learning record
 
   float bairitu() const { return bairitu_; }
   // Pixels left of the 800-unit grid when it is centred on a wide screen.

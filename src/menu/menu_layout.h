@@ -18,6 +18,13 @@ inline constexpr std::array<LayoutRow, 7> menu_layout{{
     scaled_font("opotonasi", 100, 20, 10, 40, 16),  // inside picoto
 }};
 
+// The button that opens the learning record: in the free corner right of
+// the start button, no lower than it, so the menu's factor stays the same.
+inline constexpr LayoutRow record_button_row = scaled_font("cmdkiroku", 150, 40, 610, 485, 16);
+static_assert(record_button_row.top + record_button_row.height <= 480 + 50);
+static_assert(record_button_row.left >= 250 + 300 && record_button_row.left + record_button_row.width <= 800);
+static_assert(record_button_row.top >= 250 + 150);  // below Image1
+
 // Pixels per design unit: the inner width over 800, kept in single precision.
 inline float menu_factor(int inner_width) { return static_cast<float>(inner_width / 800.0); }
 

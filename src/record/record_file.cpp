@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QStorageInfo>
 
 #include "record/schema.h"
 #include "record/sql_engine.h"
@@ -30,6 +31,9 @@ enum : int {
 
 // Text columns are NOT NULL; an empty text is written as such, not as NULL.
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// Less room than this on the record's disk is a full disk.
+constexpr qint64 low_space = 256 * 1024;
 
 constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto others = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -60,12 +64,7 @@ FileProblem problem_of(const QSqlError& error) {
     case sqlite_cantopen: return FileProblem::cannot_write;
     case sqlite_corrupt:
     case sqlite_notadb: return FileProblem::corrupt;
-    case sqlite_ioerr: {
-      // A write that fails for want of space comes as an I/O error too.
-      const QString words = error.databaseText();
-      if (words.contains(QLatin1String("full"), Qt::CaseInsensitive)) return FileProblem::disk_full;
-      return FileProblem::cannot_write;
-    }
+    case sqlite_ioerr: return FileProblem::cannot_write;
     default: return FileProblem::failed;
   }
 }
@@ -92,9 +91,20 @@ void RecordFile::close() {
   open_ = false;
 }
 
+FileOutcome RecordFile::outcome(const QSqlError& error) const {
+  FileProblem p = problem_of(error);
+  // A write that fails for want of space (of the journal, of its index in
+  // memory) may come as a plain I/O error.
+  if (p == FileProblem::cannot_write || p == FileProblem::failed) {
+    const QStorageInfo disk(QFileInfo(path_).absolutePath());
+    if (disk.isValid() && !disk.isReadOnly() && disk.bytesAvailable() < low_space) p = FileProblem::disk_full;
+  }
+  return {p, error.text()};
+}
+
 FileOutcome RecordFile::exec(QSqlQuery& q) {
   if (q.exec()) return {};
-  return {problem_of(q.lastError()), q.lastError().text()};
+  return outcome(q.lastError());
 }
 
 FileOutcome RecordFile::open() {
@@ -136,22 +146,22 @@ FileOutcome RecordFile::open_once() {
   QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(sql().driver), connection_);
   db.setDatabaseName(path_);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
-  if (!db.open()) return {problem_of(db.lastError()), db.lastError().text()};
+  if (!db.open()) return outcome(db.lastError());
   QSqlQuery q(db);
   for (const QString& s : sql().on_connect)
-    if (!q.exec(s)) return {problem_of(q.lastError()), q.lastError().text()};
+    if (!q.exec(s)) return outcome(q.lastError());
 
   // The version first: a newer file is not ours to change, not even its
   // journal mode.
-  if (!q.exec(sql().read_version) || !q.next()) return {problem_of(q.lastError()), q.lastError().text()};
+  if (!q.exec(sql().read_version) || !q.next()) return outcome(q.lastError());
   if (q.value(0).toInt() > latest_schema_version()) return {FileProblem::newer, {}};
   if (!sql().quick_check.isEmpty()) {
-    if (!q.exec(sql().quick_check)) return {problem_of(q.lastError()), q.lastError().text()};
+    if (!q.exec(sql().quick_check)) return outcome(q.lastError());
     if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
       return {FileProblem::corrupt, q.value(0).toString()};
   }
   for (const QString& s : sql().before_writing)
-    if (!q.exec(s)) return {problem_of(q.lastError()), q.lastError().text()};
+    if (!q.exec(s)) return outcome(q.lastError());
   q.finish();
 
   const Migrated m = migrate(db, sql());
@@ -159,7 +169,7 @@ FileOutcome RecordFile::open_once() {
   if (m.result != MigrateResult::ok) {
     FileOutcome out{FileProblem::failed, m.error};
     // The step's own error names the cause when the engine gave one.
-    if (db.lastError().isValid()) out.problem = problem_of(db.lastError());
+    if (db.lastError().isValid()) out.problem = outcome(db.lastError()).problem;
     return out;
   }
 
@@ -213,12 +223,18 @@ FileOutcome RecordFile::write_in_transaction(const RecordJob& job) {
   return exec(q);
 }
 
+void RecordFile::checkpoint() {
+  if (!open_ || sql().checkpoint.isEmpty()) return;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.exec(sql().checkpoint);
+}
+
 FileOutcome RecordFile::write(const RecordJob& job) {
   if (!open_) return {FileProblem::failed, QStringLiteral("not open")};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.transaction()) return {problem_of(db.lastError()), db.lastError().text()};
+  if (!db.transaction()) return outcome(db.lastError());
   FileOutcome out = write_in_transaction(job);
-  if (out.problem == FileProblem::none && !db.commit()) out = {problem_of(db.lastError()), db.lastError().text()};
+  if (out.problem == FileProblem::none && !db.commit()) out = outcome(db.lastError());
   if (out.problem != FileProblem::none) db.rollback();
   return out;
 }

@@ -52,6 +52,8 @@ class RecordFile {
   void close();
 
   FileOutcome write(const RecordJob& job);
+  // At a quiet moment: the journal folded back into the file.
+  void checkpoint();
 
   const QString& path() const { return path_; }
   const QString& moved_to() const { return moved_to_; }
@@ -60,6 +62,7 @@ class RecordFile {
   FileOutcome open_once();
   FileOutcome move_aside();
   FileOutcome exec(QSqlQuery& q);
+  FileOutcome outcome(const QSqlError& error) const;
   FileOutcome write_drill(const DrillRow& row);
   FileOutcome write_in_transaction(const RecordJob& job);
 

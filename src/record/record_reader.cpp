@@ -115,18 +115,36 @@ std::optional<RecordView> read_record(const QString& path, QDate today, QString*
   QSqlQuery q(r.db());
   q.setForwardOnly(true);
 
+  // One pass over the finished drills, oldest first, gives each type's
+  // count, best and last score and each day's means.
   std::map<int, TypeFigures> types;
-  if (!r.run(q, QStringLiteral("SELECT syurui, COUNT(*), MAX(score) FROM drill WHERE ending = 'finished' GROUP BY syurui")))
+  std::map<std::pair<QDate, int>, std::pair<long long, int>> by_day;  // (day, type or -1) -> sum, count
+  if (!r.run(q, QStringLiteral("SELECT day, syurui, score FROM drill WHERE ending = 'finished' ORDER BY started_at")))
     return fail();
+  QString last_day_text;
+  QDate day;
   while (q.next()) {
-    TypeFigures& t = types[q.value(0).toInt()];
-    t.drills = q.value(1).toInt();
-    t.best = q.value(2).toInt();
+    const QString day_text = q.value(0).toString();
+    if (day_text != last_day_text) {
+      day = QDate::fromString(day_text, Qt::ISODate);
+      last_day_text = day_text;
+    }
+    const int syurui = q.value(1).toInt();
+    const int score = q.value(2).toInt();
+    TypeFigures& t = types[syurui];
+    ++t.drills;
+    t.best = std::max(t.best, score);
+    t.last = score;
+    if (!day.isValid()) continue;
+    for (const int key : {syurui, -1}) {
+      auto& d = by_day[{day, key}];
+      d.first += score;
+      ++d.second;
+    }
   }
-  if (!r.run(q, QStringLiteral("SELECT d.syurui, d.score FROM drill d WHERE d.ending = 'finished' AND d.started_at = "
-                               "(SELECT MAX(e.started_at) FROM drill e WHERE e.syurui = d.syurui AND e.ending = 'finished')")))
-    return fail();
-  while (q.next()) types[q.value(0).toInt()].last = q.value(1).toInt();
+  for (const auto& [key, d] : by_day)
+    view.days.push_back({key.first, key.second, static_cast<double>(d.first) / d.second, d.second});
+
   if (!r.run(q, QStringLiteral("SELECT syurui, COUNT(*), SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) FROM answer "
                                "WHERE redo = 0 GROUP BY syurui")))
     return fail();
@@ -142,38 +160,35 @@ std::optional<RecordView> read_record(const QString& path, QDate today, QString*
     view.types.push_back(t);
   }
 
-  // Means per day: of all types and of each.
-  if (!r.run(q, QStringLiteral("SELECT day, syurui, SUM(score), COUNT(*) FROM drill WHERE ending = 'finished' "
-                               "GROUP BY day, syurui ORDER BY day")))
-    return fail();
-  std::map<QDate, std::pair<long long, int>> all_days;
-  while (q.next()) {
-    const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-    if (!day.isValid()) continue;
-    const long long sum = q.value(2).toLongLong();
-    const int n = q.value(3).toInt();
-    view.days.push_back({day, q.value(1).toInt(), static_cast<double>(sum) / n, n});
-    auto& a = all_days[day];
-    a.first += sum;
-    a.second += n;
-  }
-  for (const auto& [day, a] : all_days) view.days.push_back({day, -1, static_cast<double>(a.first) / a.second, a.second});
-
+  // One pass over the last weeks' answers gives the mistakes' counts and
+  // each type's recent first tries.
   const QString since = since_text(today);
-  q.prepare(QStringLiteral("SELECT mistake, COUNT(*) FROM answer WHERE judged_at >= ? AND mistake <> 'none' "
-                           "GROUP BY mistake ORDER BY COUNT(*) DESC, mistake"));
+  q.prepare(QStringLiteral("SELECT syurui, redo, verdict, mistake FROM answer WHERE judged_at >= ?"));
   q.addBindValue(since);
   if (!q.exec()) {
     if (error) *error = q.lastError().text();
     return std::nullopt;
   }
-  std::vector<std::pair<QString, int>> counts;
-  while (q.next()) counts.emplace_back(q.value(0).toString(), q.value(1).toInt());
+  std::map<QString, int> counts;
+  std::map<int, RecentType> recent;
+  while (q.next()) {
+    const QString mistake = q.value(3).toString();
+    if (mistake != QLatin1String("none")) ++counts[mistake];
+    if (q.value(1).toInt() != 0) continue;
+    const int syurui = q.value(0).toInt();
+    RecentType& t = recent[syurui];
+    t.syurui = syurui;
+    ++t.first_tries;
+    if (q.value(2).toString() == QLatin1String("right")) ++t.first_right;
+  }
+  std::vector<std::pair<QString, int>> ranked(counts.begin(), counts.end());
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+
   QSqlQuery example(r.db());
   example.prepare(QStringLiteral("SELECT syurui, problem, written_whole, written_den, written_num, correct_whole, "
                                  "correct_den, correct_num FROM answer WHERE mistake = ? AND judged_at >= ? "
                                  "ORDER BY judged_at DESC LIMIT 1"));
-  for (const auto& [key, count] : counts) {
+  for (const auto& [key, count] : ranked) {
     const auto m = mistake_from_key(key.toStdString());
     if (!m) continue;
     MistakeFigure f{*m, count, 0, {}, {}, {}};
@@ -189,15 +204,9 @@ std::optional<RecordView> read_record(const QString& path, QDate today, QString*
     }
     view.mistakes.push_back(f);
   }
-
-  q.prepare(QStringLiteral("SELECT syurui, COUNT(*), SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) FROM answer "
-                           "WHERE judged_at >= ? AND redo = 0 GROUP BY syurui"));
-  q.addBindValue(since);
-  if (q.exec()) {
-    std::vector<RecentType> recent;
-    while (q.next()) recent.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
-    view.practise_next = choose_practice(recent);
-  }
+  std::vector<RecentType> recent_types;
+  for (const auto& [syurui, t] : recent) recent_types.push_back(t);
+  view.practise_next = choose_practice(recent_types);
   return view;
 }
 

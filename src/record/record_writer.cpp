@@ -141,6 +141,9 @@ void RecordWriter::run() {
         wrote = file.open();
         if (wrote.problem == FileProblem::none) wrote = file.write(job);
       }
+      // A drill's end is a quiet moment (the score window is up, no answer
+      // waits) to fold the journal back into the file.
+      if (wrote.problem == FileProblem::none && std::holds_alternative<EndRow>(job)) file.checkpoint();
       lock.lock();
       busy_ = false;
       status_.moved_to = file.moved_to();

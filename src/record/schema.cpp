@@ -46,7 +46,7 @@ const std::array<Migration, 2> steps{{
                      " tokuten INTEGER NOT NULL)"),
       QStringLiteral("CREATE INDEX answer_by_drill ON answer (drill_uuid)"),
       QStringLiteral("CREATE INDEX answer_by_type ON answer (syurui, redo, verdict)"),
-      QStringLiteral("CREATE INDEX answer_by_time ON answer (judged_at)"),
+      QStringLiteral("CREATE INDEX answer_by_time ON answer (judged_at, syurui, redo, verdict, mistake)"),
       QStringLiteral("CREATE INDEX answer_by_mistake ON answer (mistake, judged_at)")}},
     // Who practised where, for a class that shares one server.
     {2,

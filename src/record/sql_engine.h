@@ -22,6 +22,8 @@ struct EngineSql {
   QString quick_check;
   // Run once the file is known to be ours and whole, before anything is written.
   QStringList before_writing;
+  // Folds the journal back into the file, when nothing waits (none: the engine does it).
+  QString checkpoint;
   // The schema's version: read (one row, one number; no row reads 0) and
   // written (with %1 for the number) inside the migration's transaction.
   QString read_version;

@@ -50,6 +50,12 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   Command3 = new QPushButton(QStringLiteral("終わりにする"), this);
   Command3->setStyleSheet(button_style(end_magenta));
 
+  // The learning record: left of the three ways on, below the score.
+  cmdkiroku = new QPushButton(QStringLiteral("きろくを見る"), this);
+  cmdkiroku->setObjectName(QStringLiteral("cmdkiroku"));
+  cmdkiroku->setStyleSheet(button_style(0x00FFE0C0));
+  connect(cmdkiroku, &QPushButton::clicked, this, [this] { ctx_.hand_over->show_record(this); });
+
   connect(Command1, &QPushButton::clicked, this, [this] {
     ctx_.hand_over->show(drill_screen(ctx_.syurui), this);
   });
@@ -78,6 +84,8 @@ void frmtokuten::lay_out() {
   if (layout_.button_points > 0) plain.setPointSize(layout_.button_points);
   Command2->setFont(plain);
   Command3->setFont(design_font(Face::gothic, true, layout_.button_points));
+  place(cmdkiroku, {layout_.command3.left - 2.1f * layout_.u, layout_.command3.top, 1.9f * layout_.u, 0.25f * layout_.u});
+  cmdkiroku->setFont(design_font(Face::gothic, true, layout_.button_points));
   place(background, layout_.picture);
   background->lower();
 }

@@ -24,6 +24,7 @@ class frmtokuten : public QWidget {
   QPushButton* Command1 = nullptr;
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
+  QPushButton* cmdkiroku = nullptr;  // opens the learning record
   SvgPicture* background = nullptr;
 
   const ScoreLayout& layout() const { return layout_; }

@@ -1,0 +1,232 @@
+// The learning record's figures:
+//   record_bench write [N]          one judged answer written through the
+//                                   record's own file code, N times: p50, p99, max
+//   record_bench fill PATH [DAYS] [DRILLS]
+//                                   a heavy record: DRILLS drills a day for DAYS
+//                                   days (30 x 365: about 110,000 answers)
+//   record_bench window PATH        the record window over PATH: from the
+//                                   start of its making to its first paint
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/app.h"
+#include "bank/catalogue.h"
+#include "bank/problem_line.h"
+#include "base/qt_look.h"
+#include "base/widgets.h"
+#include "record/frmkiroku.h"
+#include "record/record_file.h"
+#include "record/record_store.h"
+#include "rules/mistake_patterns.h"
+
+namespace {
+
+using namespace bunsu;
+
+QString id() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+std::vector<std::string> problem_lines(int syurui) {
+  std::vector<std::string> out;
+  QFile f(QStringLiteral(BUNSU_DATA_DIR "/") + QString::fromUtf8(catalogue[static_cast<std::size_t>(syurui)].file.data()));
+  if (f.open(QIODevice::ReadOnly))
+    while (!f.atEnd()) {
+      const QByteArray line = f.readLine().trimmed();
+      if (!line.isEmpty()) out.push_back(line.toStdString());
+    }
+  return out;
+}
+
+AnswerRow sample_answer(const DrillRow& drill, const std::string& line, QRandomGenerator& random, double skill,
+                        const QString& judged_at, int position) {
+  AnswerRow a;
+  a.drill = drill;
+  a.uuid = id();
+  a.judged_at = judged_at;
+  a.position = position;
+  a.problem_line = QString::fromStdString(line);
+  const Problem p = decode_problem(line, drill.syurui);
+  a.problem = problem_text(drill.syurui, p);
+  a.correct_whole = p.answer.seisu;
+  a.correct_den = p.answer.bunbo;
+  a.correct_num = p.answer.bunsi;
+  std::array<int, 3> w{p.answer.seisu, p.answer.bunbo, p.answer.bunsi};
+  const bool right = random.generateDouble() < skill;
+  if (!right) {
+    switch (random.bounded(4)) {
+      case 0: w[1] *= 2; w[2] *= 2; break;              // not reduced
+      case 1: w[0] += 1; break;                        // a carry slip
+      case 2: std::swap(w[1], w[2]); break;            // upside down
+      default: w[2] += 1 + static_cast<int>(random.bounded(3)); break;
+    }
+  }
+  for (std::size_t i = 0; i < 3; ++i) a.written[i] = (i == 0 && w[0] == 0) ? QString() : QString::number(w[i]);
+  a.verdict = right ? QStringLiteral("right") : QStringLiteral("wrong");
+  const Mistake m = classify_mistake(drill.syurui, p, right, a.written[0].toStdString(), a.written[1].toStdString(),
+                                     a.written[2].toStdString());
+  a.mistake = QString::fromUtf8(pattern_of(m).key.data());
+  a.think_ms = 3000 + random.bounded(20000);
+  return a;
+}
+
+int fill(const QString& path, int days, int per_day) {
+  QFile::remove(path);
+  {
+    RecordFile file(path, QStringLiteral("make"));
+    if (file.open().problem != FileProblem::none) return 1;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+  db.setDatabaseName(path);
+  if (!db.open()) return 1;
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+  db.transaction();
+  QSqlQuery drill_q(db), answer_q(db);
+  drill_q.prepare(QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, ended_at, ending, score, login, "
+                                 "machine) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'bench')"));
+  answer_q.prepare(QStringLiteral(
+      "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem, correct_whole,"
+      " correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake, help, think_ms, tokuten)"
+      " VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)"));
+  std::array<std::vector<std::string>, exercise_count> lines;
+  for (int t = 0; t < exercise_count; ++t) lines[static_cast<std::size_t>(t)] = problem_lines(t);
+  QRandomGenerator random(20261220);
+  const QDate first = QDate::currentDate().addDays(-days + 1);
+  long long answers = 0;
+  for (int d = 0; d < days; ++d) {
+    const QDate day = first.addDays(d);
+    for (int k = 0; k < per_day; ++k) {
+      const int syurui = static_cast<int>(random.bounded(exercise_count));
+      const auto& pool = lines[static_cast<std::size_t>(syurui)];
+      if (pool.empty()) continue;
+      QDateTime t(day, QTime(15, 0).addSecs(k * 120));
+      DrillRow drill{id(), syurui, t.toUTC().toString(Qt::ISODateWithMs), day.toString(Qt::ISODate), {}, {}};
+      const double skill = 0.55 + 0.4 * d / days - 0.01 * syurui;
+      int points = 0;
+      for (int pos = 1; pos <= 10; ++pos) {
+        t = t.addSecs(10);
+        AnswerRow a = sample_answer(drill, pool[random.bounded(static_cast<quint32>(pool.size()))], random, skill,
+                                    t.toUTC().toString(Qt::ISODateWithMs), pos);
+        if (a.verdict == QLatin1String("right")) ++points;
+        a.tokuten = points;
+        const QVariantList v{a.uuid,          a.drill.uuid,  syurui,        a.judged_at,   pos,
+                             a.problem_line,  a.problem,     a.correct_whole, a.correct_den, a.correct_num,
+                             a.written[0].isNull() ? QStringLiteral("") : a.written[0], a.written[1], a.written[2],
+                             a.verdict,       a.mistake,     a.think_ms,    points};
+        for (int i = 0; i < v.size(); ++i) answer_q.bindValue(i, v[i]);
+        if (!answer_q.exec()) {
+          std::fprintf(stderr, "%s\n", qPrintable(answer_q.lastError().text()));
+          return 1;
+        }
+        ++answers;
+      }
+      const QVariantList v{drill.uuid, syurui, drill.started_at, drill.day, t.toUTC().toString(Qt::ISODateWithMs),
+                           QStringLiteral("finished"), points * 10};
+      for (int i = 0; i < v.size(); ++i) drill_q.bindValue(i, v[i]);
+      drill_q.exec();
+    }
+  }
+  db.commit();
+  q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  std::printf("filled %s: %d days x %d drills, %lld answers\n", qPrintable(path), days, per_day, answers);
+  return 0;
+}
+
+int write_bench(int n) {
+  QTemporaryDir dir(QDir::home().filePath(QStringLiteral(".record_bench-XXXXXX")));
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  RecordFile file(path, QStringLiteral("bench"));
+  if (file.open().problem != FileProblem::none) return 1;
+  QRandomGenerator random(1);
+  const auto pool = problem_lines(5);
+  DrillRow drill{id(), 5, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), QDate::currentDate().toString(Qt::ISODate), {}, {}};
+  std::vector<double> ms;
+  for (int i = 0; i < n; ++i) {
+    AnswerRow a = sample_answer(drill, pool[static_cast<std::size_t>(i) % pool.size()], random, 0.7,
+                                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), i % 10 + 1);
+    QElapsedTimer t;
+    t.start();
+    if (file.write(a).problem != FileProblem::none) return 1;
+    ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&](double p) { return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))]; };
+  std::printf("one judged answer written (WAL, synchronous FULL, %d answers in %s): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              n, qPrintable(dir.path()), at(0.5), at(0.99), ms.back());
+  return 0;
+}
+
+class FirstPaint : public QObject {
+ public:
+  QElapsedTimer clock;
+  qint64 at_us = -1;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (at_us < 0 && event->type() == QEvent::Paint) at_us = clock.nsecsElapsed() / 1000;
+    return false;
+  }
+};
+
+int window_bench(const QString& path) {
+  AppContext ctx;
+  ctx.screen = QSize(1920, 1080);
+  RecordStore store(RecordWriter::Options{path});
+  store.writer().flush(5000);
+  while (!store.writer().status().opened) QThread::msleep(5);
+  {
+    QElapsedTimer t;
+    t.start();
+    const auto view = read_record(path, QDate::currentDate());
+    std::printf("reading the record alone: %.1f ms\n", static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  std::vector<double> times;
+  long long answers = 0;
+  for (int round = 0; round < 7; ++round) {
+    FirstPaint watch;
+    watch.clock.start();
+    auto* w = new frmkiroku(ctx, &store, nullptr);
+    w->installEventFilter(&watch);
+    w->show();
+    QElapsedTimer limit;
+    limit.start();
+    while (watch.at_us < 0 && limit.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    times.push_back(static_cast<double>(watch.at_us) / 1000.0);
+    if (w->view()) answers = w->view()->answers;
+    delete w;
+  }
+  std::printf("record window over %lld answers, making to first paint: first %.1f ms, then", answers, times[0]);
+  std::vector<double> rest(times.begin() + 1, times.end());
+  std::sort(rest.begin(), rest.end());
+  std::printf(" median %.1f ms, max %.1f ms\n", rest[rest.size() / 2], rest.back());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "window") {
+    Q_INIT_RESOURCE(art);
+    QApplication app(argc, argv);
+    install_font_substitutes();
+    return argc > 2 ? window_bench(QString::fromLocal8Bit(argv[2])) : 2;
+  }
+  QCoreApplication app(argc, argv);
+  if (mode == "write") return write_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
+  if (mode == "fill" && argc > 2)
+    return fill(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 365, argc > 4 ? std::atoi(argv[4]) : 30);
+  std::fprintf(stderr, "usage: record_bench write [N] | fill PATH [DAYS] [DRILLS] | window PATH\n");
+  return 2;
+}

@@ -1,0 +1,68 @@
+// The record window 「きろく」 for a child and a parent: the scores over the
+// days, the figures of each exercise type, the mistakes that come back with
+// an example each, what to practise next, and the CSV for a teacher. Opened
+// over the menu or the score window; it only reads.
+#pragma once
+
+#include <QDialog>
+#include <QDate>
+#include <functional>
+#include <optional>
+
+#include "base/app_context.h"
+#include "record/record_reader.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QChartView;
+
+namespace bunsu {
+
+class RecordStore;
+
+class frmkiroku : public QDialog {
+  Q_OBJECT
+ public:
+  // `store` may be null: the record is not kept at this start.
+  frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, QDate today = QDate::currentDate());
+
+  QLabel* lblmidasi = nullptr;
+  QLabel* lbljotai = nullptr;     // why the record cannot be kept, when it cannot
+  QComboBox* cmbsyurui = nullptr;  // all types or one, for the plot
+  QChartView* chtten = nullptr;
+  QLabel* lblkara = nullptr;
+  QTableWidget* tblsyurui = nullptr;
+  QLabel* lbltumazuki = nullptr;
+  QTableWidget* tbltumazuki = nullptr;
+  QLabel* lbltugi = nullptr;
+  QPushButton* cmdcsv = nullptr;
+  QPushButton* cmdtojiru = nullptr;
+
+  // Where the CSV goes; by default the desktop's own save dialog. Empty: not written.
+  std::function<QString(QWidget*, const QString& suggested)> choose_csv_path;
+
+  const std::optional<RecordView>& view() const { return view_; }
+  float bairitu() const { return bairitu_; }
+
+  // Writes the CSV (asking where) and says how it went.
+  void export_csv();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void lay_out();
+  void fill();
+  void plot(int syurui);
+
+  AppContext& ctx_;
+  RecordStore* store_;
+  QDate today_;
+  std::optional<RecordView> view_;
+  float bairitu_ = 1.0f;
+  QSize laid_out_for_;
+};
+
+}  // namespace bunsu
