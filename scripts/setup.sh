@@ -14,7 +14,8 @@ packages=(g++ cmake ninja-build pkg-config
 # fuzz targets with clang.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev)
+  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev
+    dbus at-spi2-core python3-pyatspi)
 fi
 
 missing=()

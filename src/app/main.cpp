@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <cstdio>
 
+#include "app/accessibility.h"
 #include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/command_line.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
   bunsu::install_accessible_pictures();
+  bunsu::install_accessibility();
 
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
 
