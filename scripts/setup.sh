@@ -15,7 +15,8 @@ packages=(g++ cmake ninja-build pkg-config
 # fuzz targets with clang; the worksheet tests read PDFs back with pdftotext.
 if [ "${1:-}" = "--test" ]; then
   shift
-  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils)
+  packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
+    dbus at-spi2-core python3-pyatspi)
 fi
 
 missing=()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/accessibility.h"
 #include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/command_line.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
   if (!bunsu::install_toolkit_translations())
     std::fputs("bunsu: Qt の日本語訳 (qtbase_ja) が見つかりません。右クリックのメニューなどは英語のままです\n", stderr);
   bunsu::install_accessible_pictures();
+  bunsu::install_accessibility();
 
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
 

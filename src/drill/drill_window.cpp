@@ -18,6 +18,7 @@
 #include "drill/shared_layout.h"
 #include "drill/tool_bar.h"
 #include "rules/judging.h"
+#include "rules/spoken_problem.h"
 
 namespace bunsu {
 
@@ -261,6 +262,9 @@ void DrillWindow::start_drill() {
 
 void DrillWindow::mondai_hyoji(const Problem& problem) {
   show_problem(problem);
+  // Read as one phrase in the order it is said, where the labels alone would
+  // be loose numbers.
+  lblmondaisu->setAccessibleDescription(to_qstring(spoken_problem(problem, ctx_.syurui)));
   lblhinto1->show();
   lblhinto2->show();
 }
@@ -290,7 +294,12 @@ void DrillWindow::show_slots() {
   for (int i = 0; i < 3; ++i) {
     LabelButton* slot = lblkotae[static_cast<std::size_t>(i)];
     const QString text = QString::fromStdString(entry_.slot(i));
-    if (slot->text() != text) slot->setText(text);
+    if (slot->text() != text) {
+      slot->setText(text);
+      // A screen reader says what is in the slot, not only which it is.
+      const QString name = to_qstring(slot_names[static_cast<std::size_t>(i)]);
+      slot->setAccessibleName(text.isEmpty() ? name : name + QLatin1Char(' ') + text);
+    }
     slot->set_fill(qcolour(entry_.colour(i) == SlotColour::highlight ? highlight_colour : resting_colour));
   }
 }
