@@ -14,10 +14,11 @@ const QString folder_option = QStringLiteral("folder");
 
 QString usage_text() {
   return QStringLiteral(
-      "使い方: bunsu-drill [--folder フォルダ]\n"
+      "使い方: bunsu-drill [--folder フォルダ] [--teacher]\n"
       "\n"
       "  --folder フォルダ  このフォルダにある問題のファイル（mon1 など）を、\n"
       "                     同じ名前の問題のファイルのかわりに使います。\n"
+      "  --teacher          先生用の「問題をつくる」画面を開きます。\n"
       "\n"
       "フォルダを書かなくても、%1 にある問題のファイルが使われます。\n")
       .arg(user_data_folder());
@@ -27,6 +28,7 @@ StartOptions read_command_line(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.addOption({{QStringLiteral("f"), folder_option}, QString(), QStringLiteral("folder")});
   parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
+  parser.addOption({QStringLiteral("teacher"), QString()});
   StartOptions options;
   if (!parser.parse(arguments)) {
     options.error = QStringLiteral("わからない指定があります: %1").arg(arguments.mid(1).join(QLatin1Char(' ')));
@@ -38,6 +40,7 @@ StartOptions read_command_line(const QStringList& arguments) {
     return options;
   }
   options.help = parser.isSet(QStringLiteral("help"));
+  options.teacher = parser.isSet(QStringLiteral("teacher"));
   options.folder = parser.value(folder_option);
   if (parser.isSet(folder_option) && options.folder.isEmpty())
     options.error = QStringLiteral("--folder のあとにフォルダを書いてください");

@@ -11,6 +11,7 @@ namespace bunsu {
 struct StartOptions {
   QString folder;  // the named folder; empty when none
   bool help = false;
+  bool teacher = false;  // the problem maker for teachers instead of the menu
   QString error;  // in Japanese; empty when the line was understood
 };
 

@@ -13,6 +13,7 @@
 #include "base/data_folders.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "teacher/maker_window.h"
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(art);
@@ -31,6 +32,9 @@ int main(int argc, char* argv[]) {
     return options.help ? 0 : 2;
   }
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
+  // The teacher's problem maker plays no sound and writes only the teacher's
+  // folder, so it runs beside a child's drill.
+  if (options.teacher) return bunsu::run_problem_maker(options.folder);
 
   bunsu::SingleCopy single_copy;
   switch (single_copy.acquire()) {

@@ -6,6 +6,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "bank/catalogue.h"
+#include "teacher/worksheet_dialog.h"
 
 namespace bunsu {
 
@@ -17,6 +18,7 @@ constexpr std::uint32_t unit_green = 0x00008000;
 constexpr std::uint32_t again_cyan = 0x00FFFF00;
 constexpr std::uint32_t other_green = 0x0000FF00;
 constexpr std::uint32_t end_magenta = 0x00FF00FF;
+constexpr std::uint32_t print_white = 0x00FFFFFF;
 
 // The picture is drawn at its own size, about 3.2 x 5.7 inches.
 constexpr double picture_width_inches = 3.2;
@@ -58,6 +60,11 @@ frmtokuten::frmtokuten(AppContext& context, QWidget* parent) : QWidget(parent, Q
   });
   connect(Command2, &QPushButton::clicked, this, [this] { ctx_.hand_over->show(Screen::menu, this); });
   connect(Command3, &QPushButton::clicked, this, [this] { ctx_.hand_over->end_program(); });
+  cmdprint = new QPushButton(QStringLiteral("プリントする"), this);
+  cmdprint->setObjectName(QStringLiteral("cmdprint"));
+  cmdprint->setStyleSheet(button_style(print_white));
+  cmdprint->setToolTip(QStringLiteral("この問題の10問のプリントをつくります"));
+  connect(cmdprint, &QPushButton::clicked, this, [this] { open_drill_worksheet(ctx_, this); });
 
   const QSize screen = ctx_.screen_size();
   setGeometry(0, 0, screen.width(), screen.height());
@@ -73,6 +80,8 @@ void frmtokuten::lay_out() {
   place(Command1, layout_.command1);
   place(Command2, layout_.command2);
   place(Command3, layout_.command3);
+  // Bottom left, in the row of the last button, where the window has nothing.
+  place(cmdprint, {0.1f * layout_.u, layout_.command3.top, layout_.command3.width, layout_.command3.height});
   Label1->setFont(design_font(Face::gothic, true, layout_.label1_points));
   Label2->setFont(design_font(Face::gothic, true, layout_.label2_points));
   Label3->setFont(design_font(Face::gothic, true, layout_.label3_points));
@@ -81,6 +90,7 @@ void frmtokuten::lay_out() {
   if (layout_.button_points > 0) plain.setPointSize(layout_.button_points);
   Command2->setFont(plain);
   Command3->setFont(design_font(Face::gothic, true, layout_.button_points));
+  cmdprint->setFont(design_font(Face::gothic, true, layout_.button_points));
   background->setGeometry(0, 0, qRound(picture_width_inches * logicalDpiX()),
                           qRound(picture_height_inches * logicalDpiY()));
   background->lower();

@@ -24,6 +24,7 @@ class frmtokuten : public QWidget {
   QPushButton* Command1 = nullptr;
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
+  QPushButton* cmdprint = nullptr;  // a worksheet of this type, for the teacher
   SvgPicture* background = nullptr;
 
   const ScoreLayout& layout() const { return layout_; }
