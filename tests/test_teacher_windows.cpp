@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "app/command_line.h"
 #include "bank/catalogue.h"
 #include "bank/problem_check.h"
 #include "bank/problem_maker.h"
@@ -200,6 +201,16 @@ TEST_F(Maker, EveryControlHasItsPlaceAtBothScreenSizes) {
   for (QWidget* w : {static_cast<QWidget*>(window->cmbsyurui), static_cast<QWidget*>(window->spnkazu),
                      static_cast<QWidget*>(window->spnbunbo), static_cast<QWidget*>(window->scroll)})
     EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+}
+
+TEST(TeacherStart, TheOptionOpensTheMakerAndLeavesTheRestAlone) {
+  const StartOptions teacher = read_command_line({QStringLiteral("bunsu-drill"), QStringLiteral("--teacher"),
+                                                  QStringLiteral("--folder"), QStringLiteral("/x")});
+  EXPECT_TRUE(teacher.teacher);
+  EXPECT_EQ(teacher.folder, QStringLiteral("/x"));
+  EXPECT_TRUE(teacher.error.isEmpty());
+  EXPECT_FALSE(read_command_line({QStringLiteral("bunsu-drill")}).teacher);
+  EXPECT_TRUE(usage_text().contains(QStringLiteral("--teacher")));
 }
 
 class ScorePrint : public ::testing::Test {
