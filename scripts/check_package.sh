@@ -40,13 +40,13 @@ echo "lintian: no errors, warnings or infos"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 data=./usr/share/bunsu-drill
 doc=./usr/share/doc/bunsu-drill
-expected=(./usr/bin/bunsu-drill ./usr/bin/mondai_check "$data/seikai.wav" "$data/matigai.wav"
+expected=(./usr/bin/bunsu-drill ./usr/bin/mondai_check ./usr/bin/mondai_make "$data/seikai.wav" "$data/matigai.wav"
   ./usr/share/applications/bunsu-drill.desktop ./usr/share/metainfo/invalid.bunsu_drill.BunsuDrill.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/bunsu-drill.svg "$doc/copyright" "$doc/changelog.gz")
 # The problem files are those the catalogue names.
 for f in $(grep -o '"mon[0-9]*"' src/bank/catalogue.h | tr -d '"'); do expected+=("$data/$f"); done
 for size in 32 48 128; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/bunsu-drill.png"); done
-for program in bunsu-drill mondai_check; do
+for program in bunsu-drill mondai_check mondai_make; do
   expected+=("./usr/share/man/man1/$program.1.gz" "./usr/share/man/ja/man1/$program.1.gz")
 done
 for f in "${expected[@]}"; do grep -qxF "$f" <<< "$files" || fail "the package lacks $f"; done

@@ -2,6 +2,7 @@
 // check's rules as the drill and mondai_check read them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -134,6 +135,36 @@ TEST(Maker, OptionsOutOfRangeSayWhy) {
 TEST(Maker, TheShuffleSeedDrawsTheSameOrder) {
   EXPECT_EQ(mazeru(seeded_unit_random(4)), mazeru(seeded_unit_random(4)));
   EXPECT_NE(mazeru(seeded_unit_random(4)), mazeru(seeded_unit_random(5)));
+}
+
+}  // namespace
+}  // namespace bunsu
+
+namespace bunsu {
+namespace {
+
+// The build's generator of the shipped files and the maker keep the same
+// figures; the generator prints its own.
+TEST(Maker, AgreesWithTheGeneratorOfTheShippedFiles) {
+  const std::string command = std::string("python3 '") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.py' --making 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ASSERT_EQ(::pclose(pipe), 0) << out;
+  std::string want = std::to_string(largest_common_denominator) + " " + std::to_string(largest_answer_whole) + " " +
+                     std::to_string(largest_product_denominator) + " " + std::to_string(largest_three_term_whole) +
+                     " " + std::to_string(largest_three_term_denominator) + " " +
+                     std::to_string(most_of_a_rare_sort) + "\n";
+  for (int t = 0; t < exercise_count; ++t) {
+    const NumberRange r = number_range(catalogue[static_cast<std::size_t>(t)]);
+    want += std::to_string(t) + " " + std::to_string(r.highest_denominator) + " " +
+            std::to_string(r.highest_other_denominator) + " " + std::to_string(r.highest_whole) + " " +
+            std::to_string(r.highest_number) + "\n";
+  }
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ void add_options(QCommandLineParser& parser) {
   parser.addOption({{QStringLiteral("f"), folder_option},
                     QStringLiteral("このフォルダにある問題のファイルを、同じ名前のファイルのかわりに使います。"),
                     QStringLiteral("フォルダ")});
+  parser.addOption({QStringLiteral("teacher"), QStringLiteral("先生用の「問題をつくる」画面を開きます。")});
 }
 
 void print(std::FILE* to, const QString& text) {
@@ -71,6 +72,7 @@ StartOptions read_command_line(const QStringList& arguments) {
   }
   options.help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
   options.version = parser.isSet(QStringLiteral("version"));
+  options.teacher = parser.isSet(QStringLiteral("teacher"));
   options.folder = parser.value(folder_option);
   if (parser.isSet(folder_option) && options.folder.isEmpty())
     options.error = QStringLiteral("--folder のあとにフォルダを書いてください");

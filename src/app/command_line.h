@@ -13,6 +13,7 @@ struct StartOptions {
   QString folder;  // the named folder; empty when none
   bool help = false;
   bool version = false;
+  bool teacher = false;  // the problem maker for teachers instead of the menu
   QString error;  // in Japanese; empty when the line was understood
   // The error is a word the program does not know, which may yet be one of
   // Qt's own options (-platform, -style ...).

@@ -16,6 +16,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "record/record_store.h"
+#include "teacher/maker_window.h"
 
 int main(int argc, char* argv[]) {
   // Read before any window system is asked for, so --help answers without a
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
   bunsu::install_accessibility();
 
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
+  // The teacher's problem maker plays no sound and writes only the teacher's
+  // folder, so it runs beside a child's drill.
+  if (options.teacher) return bunsu::run_problem_maker(options.folder);
 
   bunsu::SingleCopy single_copy;
   switch (single_copy.acquire()) {

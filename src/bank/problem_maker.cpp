@@ -106,7 +106,7 @@ std::optional<Fields> two_term(Draw& draw, const Exercise& e, const Limits& limi
     if (e.denominators == Denominators::same && a.den != 0) {
       d2 = a.den;
     } else {
-      std::vector<int> choices = range_of(2, r.highest_denominator);
+      std::vector<int> choices = range_of(2, r.highest_other_denominator);
       if (e.denominators == Denominators::different) std::erase(choices, a.den);
       d2 = draw.pick(choices);
     }
@@ -166,7 +166,6 @@ constexpr std::array<int, 10> common_denominators{6, 8, 10, 12, 15, 18, 20, 24, 
 
 std::optional<Fields> three_term(Draw& draw, const Exercise& e, const Limits& limits, int den) {
   const bool adding = e.operation == Operation::three_add_sub;
-  const int highest = limits.range.highest_denominator;
   std::array<int, 3> ds{den, 0, 0};
   if (adding) {
     std::vector<int> commons;
@@ -175,13 +174,14 @@ std::optional<Fields> three_term(Draw& draw, const Exercise& e, const Limits& li
     if (commons.empty()) return std::nullopt;
     const int common = draw.pick(commons);
     std::vector<int> choices;
-    for (int d = 2; d <= std::min(common, highest); ++d)
+    const int other = limits.range.highest_other_denominator;
+    for (int d = 2; d <= (other == 0 ? common : std::min(common, other)); ++d)
       if (common % d == 0) choices.push_back(d);
     ds[1] = draw.pick(choices);
     ds[2] = draw.pick(choices);
   } else {
-    ds[1] = draw.between(2, highest);
-    ds[2] = draw.between(2, highest);
+    ds[1] = draw.between(2, limits.range.highest_other_denominator);
+    ds[2] = draw.between(2, limits.range.highest_other_denominator);
   }
   if (ds[0] == ds[1] && ds[1] == ds[2]) return std::nullopt;
   std::array<int, 3> ns{};
@@ -284,7 +284,9 @@ bool file_holds(int syurui, const std::vector<std::string>& lines) {
 NumberRange number_range(const Exercise& e) {
   const bool dividing = e.operation == Operation::div || e.operation == Operation::three_mul_div;
   const bool multiplying = e.operation == Operation::mul || e.operation == Operation::div;
-  return {dividing ? 9 : 12, multiplying ? 2 : 4, e.first == OperandKind::proper ? 9 : 6};
+  const int first = dividing ? 9 : 12;
+  const int other = e.operation == Operation::three_add_sub ? 0 : e.operation == Operation::three_mul_div ? 9 : 12;
+  return {first, other, multiplying ? 2 : 4, e.first == OperandKind::proper ? 9 : 6};
 }
 
 MadeProblems make_problems(int syurui, const MakeOptions& options) {
@@ -300,6 +302,7 @@ MadeProblems make_problems(int syurui, const MakeOptions& options) {
   Limits limits{number_range(*e), largest_common_denominator};
   if (options.max_denominator != 0) {
     limits.range.highest_denominator = options.max_denominator;
+    limits.range.highest_other_denominator = options.max_denominator;
     limits.common = std::max(largest_common_denominator, 3 * options.max_denominator);
   }
   Draw draw(options.seed);

@@ -25,12 +25,15 @@ inline constexpr int smallest_max_denominator = 5;
 inline constexpr int largest_max_denominator = 30;
 
 // How large the numbers of a type's problems run, from its columns: the
-// divisions keep to smaller denominators, products to smaller whole parts,
-// and a whole-number factor is smaller after a mixed number.
+// divisions keep the first denominator smaller, products the whole parts,
+// and a whole-number factor is smaller after a mixed number. The build's
+// generator of the shipped files keeps the same figures (its --making table
+// is held to these by a test).
 struct NumberRange {
-  int highest_denominator;
-  int highest_whole;   // whole part of a mixed operand
-  int highest_number;  // a whole-number second operand
+  int highest_denominator;         // of the first operand (three terms: the first fraction)
+  int highest_other_denominator;   // of the second; three terms adding: 0, any divisor of the common denominator
+  int highest_whole;               // whole part of a mixed operand
+  int highest_number;              // a whole-number second operand
 };
 NumberRange number_range(const Exercise& e);
 

@@ -86,6 +86,7 @@ class PageScale {
  public:
   PageScale(const QPagedPaintDevice& device, const QRectF& paint_mm)
       : origin_(paint_mm.topLeft()), k_(device.width() / paint_mm.width()) {}
+  PageScale(QPointF origin, qreal k) : origin_(origin), k_(k) {}
   QPointF at(qreal x, qreal y) const { return {(x - origin_.x()) * k_, (y - origin_.y()) * k_}; }
   QRectF box(const QRectF& mm) const { return {at(mm.left(), mm.top()), mm.size() * k_}; }
   qreal length(qreal mm) const { return mm * k_; }
@@ -111,7 +112,7 @@ void bar(QPainter& painter, const PageScale& s, qreal x1, qreal x2, qreal y, qre
 
 void answer_box(QPainter& painter, const PageScale& s, const QRectF& mm, const QString& text, qreal g,
                 const QColor& colour) {
-  painter.setPen(QPen(Qt::black, s.length(0.3)));
+  painter.setPen(QPen(Qt::black, s.length(0.03 * g)));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(s.box(mm));
   if (text.isEmpty()) return;
@@ -122,12 +123,15 @@ void answer_box(QPainter& painter, const PageScale& s, const QRectF& mm, const Q
 
 // One cell: its number, then the problem's row, and on the answer page the
 // answer in its boxes.
+// On paper the digits stop growing at 11 mm, however large the cell.
+constexpr qreal largest_digit_mm = 11.0;
+
 void paint_cell(QPainter& painter, const PageScale& s, const QRectF& cell, int number, std::vector<Piece> pieces,
-                const Answer* answer) {
+                const Answer* answer, qreal largest_g = largest_digit_mm) {
   pieces.push_back(answer ? answer_piece(*answer) : Piece{Piece::answer, {}, {}, {}, Qt::black});
   qreal units = 0.6;  // a little room before the row
   for (const Piece& p : pieces) units += width_of(p.kind);
-  const qreal g = std::min({cell.width() / units, cell.height() / 3.4, 11.0});
+  const qreal g = std::min({cell.width() / units, cell.height() / 3.4, largest_g});
   const qreal mid = cell.top() + cell.height() * 0.55;
 
   painter.setPen(Qt::black);
@@ -252,6 +256,12 @@ std::vector<QString> answer_texts(const Answer& a) {
   for (const QString& t : {p.whole, p.top, p.bottom})
     if (!t.isEmpty()) out.push_back(t);
   return out;
+}
+
+void paint_problem(QPainter& painter, const QRectF& cell, int number, int syurui, const Problem& p, bool with_answer) {
+  const PageScale pixels(QPointF(0, 0), 1.0);
+  paint_cell(painter, pixels, cell, number, pieces_of(syurui, p), with_answer ? &p.answer : nullptr,
+             cell.height());
 }
 
 bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet) {

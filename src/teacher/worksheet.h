@@ -16,6 +16,7 @@
 #include "bank/shuffle.h"
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace bunsu {
 
@@ -50,6 +51,10 @@ WorksheetLayout worksheet_layout(const QSizeF& page_mm);
 // The answer page adds the answer after them.
 std::vector<QString> problem_texts(int syurui, const Problem& p);
 std::vector<QString> answer_texts(const Answer& a);
+
+// One problem with its number, drawn into `cell` (in the painter's pixels),
+// as on the sheet; with its answer in the boxes, as on the answer page.
+void paint_problem(QPainter& painter, const QRectF& cell, int number, int syurui, const Problem& p, bool with_answer);
 
 // Draws both pages on `device`, which must be sized already and not yet
 // painted on. False when the device could not be painted on.
