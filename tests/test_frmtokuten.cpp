@@ -138,11 +138,14 @@ DrawnScore drawn(frmtokuten* w) {
   d.digits = ink_box(w->grab().toImage(),
                      [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
   w->background->show();
-  for (QWidget* text : {w->Label1, w->Label2, w->Label3}) text->hide();
+  // The texts and the buttons hidden, the boy is all that is left.
+  const std::initializer_list<QWidget*> others = {w->Label1, w->Label2,   w->Label3,   w->Command1,
+                                                  w->Command2, w->Command3, w->cmdkiroku, w->cmdprint};
+  for (QWidget* other : others) other->hide();
   const QImage picture = w->grab().toImage();
   const QColor ground = picture.pixelColor(w->width() - 2, w->height() / 3);
   d.boy = ink_box(picture.copy(0, 0, w->width() / 2, w->height()), [&](const QColor& c) { return c != ground; });
-  for (QWidget* text : {w->Label1, w->Label2, w->Label3}) text->show();
+  for (QWidget* other : others) other->show();
   return d;
 }
 

@@ -59,8 +59,10 @@ TEST_F(MakerFiles, EveryTypeAndSeedPassesTheFileCheck) {
     }
   }
   // The whole folder as mondai_check sees it: every file of the last seed.
-  const auto folder_findings = check_problem_folder(folder_.string(), MissingFiles::skipped);
-  for (const auto& f : folder_findings) ADD_FAILURE() << f.text;
+  const auto folder_findings = check_problem_folder(folder_.string(), MissingFiles::shipped_used);
+  // The folder holds no sounds, which the drill then takes from its own.
+  for (const auto& f : folder_findings)
+    if (!f.note || f.text.find("mon") != std::string::npos) ADD_FAILURE() << f.text;
 }
 
 TEST(Maker, TheSameSeedMakesTheSameFile) {
@@ -82,7 +84,7 @@ TEST(Maker, ALongerFileKeepsEveryLineAProblemOfItsType) {
     ASSERT_EQ(made.lines.size(), 31u);
     const std::set<std::string> distinct(made.lines.begin(), made.lines.end());
     EXPECT_EQ(distinct.size(), 31u) << syurui;
-    for (const std::string& line : made.lines) EXPECT_EQ(check_problem_line(syurui, line), std::vector<std::string>{}) << syurui << ": " << line;
+    for (const std::string& line : made.lines) EXPECT_TRUE(check_problem_line(syurui, line).empty()) << syurui << ": " << line;
     std::vector<std::string> first(made.lines.begin(), made.lines.begin() + 20);
     EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(first))), "") << syurui;
   }

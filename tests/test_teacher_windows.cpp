@@ -210,7 +210,7 @@ TEST(TeacherStart, TheOptionOpensTheMakerAndLeavesTheRestAlone) {
   EXPECT_EQ(teacher.folder, QStringLiteral("/x"));
   EXPECT_TRUE(teacher.error.isEmpty());
   EXPECT_FALSE(read_command_line({QStringLiteral("bunsu-drill")}).teacher);
-  EXPECT_TRUE(usage_text().contains(QStringLiteral("--teacher")));
+  EXPECT_TRUE(help_text().contains(QStringLiteral("--teacher")));
 }
 
 class ScorePrint : public ::testing::Test {
@@ -222,7 +222,7 @@ class ScorePrint : public ::testing::Test {
   void open(QSize screen, int syurui) {
     ctx.screen = screen;
     ctx.syurui = static_cast<std::int16_t>(syurui);
-    window = std::make_unique<frmtokuten>(ctx);
+    window = std::make_unique<frmtokuten>(ctx, DrillResult{10});
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -233,7 +233,7 @@ TEST_F(ScorePrint, TheButtonStandsWhereTheWindowHasNothing) {
     open(size, 0);
     ASSERT_TRUE(window->cmdprint->isVisible());
     expect_no_overlap(window.get(), {window->Label1, window->Label2, window->Label3, window->Command1,
-                                     window->Command2, window->Command3, window->cmdprint});
+                                     window->Command2, window->Command3, window->cmdprint, window->cmdkiroku});
     const QImage shown = window->grab().toImage();
     const QRect button = window->cmdprint->geometry();
     EXPECT_GT(pixels_of(shown, button, Qt::white), button.width() * button.height() / 3);

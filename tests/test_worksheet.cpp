@@ -210,7 +210,8 @@ TEST_F(MakerCommand, WritesACheckedFileAndNeverOverwritesUnasked) {
 
   const Outcome own_checked = run(QStringLiteral(BUNSU_BIN_DIR "/mondai_check"), {}, home());
   EXPECT_EQ(own_checked.status, 0) << own_checked.out.toStdString();
-  EXPECT_FALSE(own_checked.out.contains(QStringLiteral("注意"))) << own_checked.out.toStdString();
+  // The only word is that the files the teacher did not make come from the drill.
+  EXPECT_FALSE(own_checked.out.contains(QStringLiteral("mon5"))) << own_checked.out.toStdString();
 
   const Outcome again = run(maker(), {QStringLiteral("5"), QStringLiteral("--seed"), QStringLiteral("13")}, home());
   EXPECT_EQ(again.status, 1);

@@ -1,6 +1,7 @@
 #include "base/qt_look.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
@@ -28,9 +29,14 @@ void install_font_substitutes() {
   // whatever fallback the system picks, bold or not.
   QStringList families;
   for (std::string_view name : system_stand_ins) families << to_qstring(name);
-  QFont font = QApplication::font();
+  // A worksheet is drawn by a program without widgets, on the plain GUI
+  // application.
+  QFont font = QGuiApplication::font();
   font.setFamilies(families);
-  QApplication::setFont(font);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::setFont(font);
+  else
+    QGuiApplication::setFont(font);
 }
 
 bool install_toolkit_translations() {
