@@ -73,12 +73,6 @@ int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Al
   return lay_out(layout, width, pitch, align, wrap ? line_starts(layout.text()) : std::vector<qsizetype>{}, false);
 }
 
-qreal widest_line(const QTextLayout& layout) {
-  qreal widest = 0;
-  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-  return widest;
-}
-
 EmLines em_lines(const QFont& font, const QPaintDevice* device) {
   const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device->logicalDpiY() / 72.0;
   // Where a face one em tall puts its baseline.
@@ -86,6 +80,16 @@ EmLines em_lines(const QFont& font, const QPaintDevice* device) {
   return {em, em_ascent - QFontMetricsF(font, device).ascent()};
 }
 
+namespace {
+
+// The width of the widest line of a laid-out `layout`.
+qreal widest_line(const QTextLayout& layout) {
+  qreal widest = 0;
+  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+  return widest;
+}
+
+// Where the glyphs of a laid-out `layout` put ink.
 QRectF ink_of(const QTextLayout& layout) {
   QRectF ink;
   for (const QGlyphRun& run : layout.glyphRuns()) {
@@ -101,8 +105,6 @@ QRectF ink_of(const QTextLayout& layout) {
   }
   return ink;
 }
-
-namespace {
 
 // Ink kept this far inside the box, as antialiasing reaches a little beyond
 // a glyph's outline.
@@ -159,10 +161,6 @@ TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines,
   return fit;
 }
 
-void lay_out_fitted(QTextLayout& layout, const TextFit& fit, qreal width, const EmLines& pitch, Qt::Alignment align) {
-  lay_out(layout, width, pitch, align, fit.starts, true);
-}
-
 void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                        const BoxLook& look) {
   if (look.fill.isValid()) painter.fillRect(rect, look.fill);
@@ -178,7 +176,7 @@ void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text
     }
     const EmLines pitch = em_lines(fit_.font, painter.device());
     QTextLayout layout(text, fit_.font, painter.device());
-    lay_out_fitted(layout, fit_, area.width(), pitch, look.align);
+    lay_out(layout, area.width(), pitch, look.align, fit_.starts, true);
     const int used = layout.lineCount();
     qreal top = area.top();
     if (look.align & Qt::AlignVCenter) top += (area.height() - used * pitch.em) / 2;

@@ -48,12 +48,6 @@ EmLines em_lines(const QFont& font, const QPaintDevice* device);
 // wider than the line stays whole and runs over. Returns the number of lines.
 int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap);
 
-// The width of the widest line of a laid-out `layout`.
-qreal widest_line(const QTextLayout& layout);
-
-// Where the glyphs of a laid-out `layout` put ink.
-QRectF ink_of(const QTextLayout& layout);
-
 // How a text is set to fit a box: its font, `font` itself or the largest
 // smaller size in which its lines fit the width and its ink the height, and
 // where its lines start after the first.
@@ -64,7 +58,6 @@ struct TextFit {
 // At most `lines` lines; type drawn smaller keeps the lines it has at full
 // size when they are few enough, so a name over its key stays so.
 TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines, const QPaintDevice* device);
-void lay_out_fitted(QTextLayout& layout, const TextFit& fit, qreal width, const EmLines& pitch, Qt::Alignment align);
 
 // Draws a label box: fill, text set with its lines one em apart in the size
 // that fits, then the border, so nothing covers it.
@@ -73,7 +66,7 @@ class BoxPainter {
   void paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
 
  private:
-  // The last size worked out, kept while text, font, width and lines stay.
+  // The last fit worked out, kept while text, font, area and lines stay.
   QString text_;
   QFont font_;
   QSize area_;
