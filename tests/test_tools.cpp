@@ -80,7 +80,7 @@ void expect_shown_whole(QWidget* window, bool fits_screen = true) {
       }
     }
     // Lines are set one em apart.
-    EXPECT_LE(lines.size() * em_lines(label->font(), label).em, label->contentsRect().height() + 1.0);
+    EXPECT_LE(static_cast<qreal>(lines.size()) * em_lines(label->font(), label).em, label->contentsRect().height() + 1.0);
     EXPECT_TRUE(window->rect().contains(label->geometry()));
     for (QWidget* other : controls) {
       if (other == label || !in_sight(other)) continue;
