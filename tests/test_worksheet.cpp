@@ -93,13 +93,11 @@ std::string shown(const std::vector<QString>& v) {
   return l.join(QLatin1Char(' ')).toStdString();
 }
 
-// The words of a page run together, compared by their compatibility form:
-// the PDF's text names a character that the font draws like a radical (口,
-// 月) by the radical's code (⼝, ⽉), which that form maps back.
+// The words of a page run together.
 bool has_text(const Page& page, const QString& text) {
   QString all;
   for (const Word& w : page.words) all += w.text;
-  return all.normalized(QString::NormalizationForm_KC).contains(text.normalized(QString::NormalizationForm_KC));
+  return all.contains(text);
 }
 
 // What a cell must show, worked out here from the decoded problem: every
