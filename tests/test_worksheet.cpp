@@ -2,6 +2,7 @@
 // words with their places (pdftotext -bbox) against the ten problems and
 // their answers, and the files mondai_make writes against mondai_check.
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -201,6 +202,23 @@ TEST(Worksheet, ThePdfHoldsTheTenProblemsAndTheirAnswers) {
     ASSERT_EQ(write_worksheet_pdf(pdf, sheet, c.paper), QString());
     SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
     expect_sheet(pdf, sheet, c.paper);
+  }
+}
+
+// The printer's way: the same pages through a printer set up as the print
+// dialog's is (its PDF output stands in for the paper).
+TEST(Worksheet, APrinterGetsTheSamePages) {
+  QTemporaryDir dir;
+  for (const Paper paper : {Paper::a4, Paper::b5}) {
+    const MadeProblems made = make_problems(5, {.seed = 31});
+    const Worksheet sheet = worksheet_of(5, rows_of(made.lines), mazeru(seeded_unit_random(31)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(paper == Paper::a4 ? QStringLiteral("a4.pdf") : QStringLiteral("b5.pdf"));
+    printer.setOutputFileName(pdf);
+    set_up_printer(printer, paper);
+    ASSERT_TRUE(paint_worksheet(printer, sheet));
+    expect_sheet(pdf, sheet, paper);
   }
 }
 

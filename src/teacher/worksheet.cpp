@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <algorithm>
 
 #include "bank/catalogue.h"
@@ -288,6 +289,13 @@ bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   if (!device.newPage()) return false;
   paint_page(painter, scale, layout, sheet, true);
   return painter.end();
+}
+
+void set_up_printer(QPrinter& printer, Paper paper) {
+  printer.setPageSize(page_size(paper));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setFullPage(true);
+  printer.setDocName(QStringLiteral("分数のドリル"));
 }
 
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper) {
