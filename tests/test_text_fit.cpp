@@ -124,8 +124,7 @@ class TextFit : public DrillTest {
     DrillTest::TearDown();
   }
   frmtokuten* open_score(int tokuten) {
-    ctx.tokuten = static_cast<std::int16_t>(tokuten);
-    auto* w = new frmtokuten(ctx);
+    auto* w = new frmtokuten(ctx, {static_cast<std::int16_t>(tokuten)});
     w->show();
     other = w;
     return w;

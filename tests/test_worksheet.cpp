@@ -106,7 +106,7 @@ bool has_text(const Page& page, const QString& text) {
 // answer's parts that are not 0, and a whole answer's whole part.
 std::vector<QString> question_words(int syurui, const Problem& p) {
   std::vector<QString> out{QStringLiteral("＝")};
-  const bool three = drill_screen(syurui) == DrillScreen::three_term;
+  const bool three = drill_screen(syurui) == Screen::three_term;
   for (std::size_t k = 0; k < 6; ++k)
     if (three || p.written[k]) out.push_back(QString::fromStdString(p.captions[k]));
   if (three) {
