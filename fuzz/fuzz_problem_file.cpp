@@ -59,12 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto unusable = first_unusable_line(syurui, p);
   if (!unusable) {
-    // Every row a drill can draw is a problem whose answer an empty set of
-    // slots does not match.
+    // Every row a drill can draw is a problem: a three-term one has its three
+    // denominators, a two-term one something written in both operands.
     FUZZ_CHECK(p.count >= 20);
     for (int row = 0; row < 20; ++row) {
-      const Answer a = decode_problem(p.lines[static_cast<std::size_t>(row)], syurui).answer;
-      FUZZ_CHECK(!(a == Answer{}));
+      const Problem q = decode_problem(p.lines[static_cast<std::size_t>(row)], syurui);
+      if (drill_screen(syurui) == DrillScreen::three_term) {
+        FUZZ_CHECK(q.mon[1] != 0 && q.mon[3] != 0 && q.mon[5] != 0);
+      } else {
+        FUZZ_CHECK(q.written[0] || q.written[1] || q.written[2]);
+        FUZZ_CHECK(q.written[3] || q.written[4] || q.written[5]);
+      }
     }
   } else {
     FUZZ_CHECK(unusable->line >= 0 && unusable->line <= 20 && !unusable->what.empty());

@@ -21,10 +21,12 @@ FOLDERS = {
     "score": (4, False),
     "tools": (4, False),
     "record": (4, False),
+    "teacher": (4, False),
     "app": (5, False),
     "checker": (5, False),
+    "maker": (5, False),
 }
-QT_GROUND = {"app_context", "data_folders", "placing", "qt_look", "widgets"}
+QT_GROUND = {"app_context", "data_folders", "line_breaks", "placing", "qt_look", "widgets"}
 QT_GROUND_FLOOR = 3
 FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground", 4: "windows", 5: "top"}
 

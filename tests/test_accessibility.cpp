@@ -9,6 +9,7 @@
 #include "drill/frmbunsu.h"
 #include "drill_fixture.h"
 #include "menu/frmhyosi.h"
+#include "rules/spoken_problem.h"
 #include "score/frmtokuten.h"
 #include "tools/frmkobaisu.h"
 #include "tools/frmkobaisu2.h"
@@ -76,6 +77,25 @@ Walk walk_window(QWidget* window) {
   Walk out;
   walk(QAccessible::queryAccessibleInterface(window), out, window->metaObject()->className());
   return out;
+}
+
+// A problem said as a teacher reads it, from the line of a problem file.
+TEST(SpokenProblem, OnePhraseInTheOrderItIsSaid) {
+  const struct {
+    int syurui;
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {0, "00 07 02 00 07 02 00 07 04 00 00", "7ぶんの2 たす 7ぶんの2"},
+      {1, "01 05 02 02 05 01 03 05 03 00 00", "1と5ぶんの2 たす 2と5ぶんの1"},
+      {7, "03 00 00 01 05 02 01 05 03 00 00", "3 ひく 1と5ぶんの2"},
+      {12, "00 07 02 00 00 03 00 07 06 00 00", "7ぶんの2 かける 3"},
+      {16, "00 07 06 00 00 03 00 07 02 00 00", "7ぶんの6 わる 3"},
+      {20, "05 01 05 02 05 01 00 05 04 00 01", "5ぶんの1 たす 5ぶんの2 ひく 5ぶんの1"},
+      {21, "03 01 02 01 05 02 02 03 15 02 03", "3ぶんの1 かける 2ぶんの1 わる 5ぶんの2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(spoken_problem(decode_problem(c.line, c.syurui), c.syurui), c.said) << c.line;
 }
 
 class Accessibility : public DrillTest {};

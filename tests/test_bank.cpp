@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bank/problem_file.h"
@@ -103,7 +104,40 @@ TEST(ProblemFile, FilesThatCannotBeUsedSaySo) {
   EXPECT_EQ(read_problem_file(dir.path().string()).error, ReadError::folder);
   EXPECT_EQ(read_problem_file(dir.write("empty", "")).error, ReadError::empty);
   EXPECT_EQ(read_problem_file(dir.write("binary", std::string("00 05\0\x01\x02", 8))).error, ReadError::not_text);
-  EXPECT_EQ(read_problem_file(dir.write("latin1", "00 05 \xE9\xFF\n")).error, ReadError::not_text);
+  EXPECT_EQ(read_problem_file(dir.write("fifo", "")).error, ReadError::empty);
+  ::unlink((dir.path() / "fifo").c_str());
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  EXPECT_EQ(read_problem_file((dir.path() / "fifo").string()).error, ReadError::not_a_file);  // and not waited on
+  EXPECT_NE(read_error_message(ReadError::not_a_file, "mon1").find("ふつうのファイルではない"), std::string::npos);
+}
+
+// What a file is saved as: UTF-16 is told apart from bytes that are no text
+// at all, whatever else they hold; words in UTF-8 or Shift_JIS beside the
+// fields are text; a CR alone inside a line is named apart.
+TEST(ProblemFile, TellsTheCauseWhenAFileIsNoText) {
+  const std::string line = "00 05 02 00 05 01 00 05 03 00 00\r\n";
+  const auto utf16 = [&](bool big_endian, bool mark) {
+    std::string out = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : line + line) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const struct { std::string bytes; ReadError error; } cases[] = {
+      {utf16(false, true), ReadError::utf16},
+      {utf16(false, false), ReadError::utf16},
+      {utf16(true, true), ReadError::utf16},
+      {utf16(true, false), ReadError::utf16},
+      {"\xFF\xFE", ReadError::utf16},
+      {std::string("00 05\0\x01\x02", 8), ReadError::not_text},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ReadError::not_text},
+      {"00 05 \xE9\xFF\n", ReadError::unknown_encoding},    // Latin-1
+      {line + "caf\xE9\r\n", ReadError::unknown_encoding},
+      {"00 05 02 00 05 01 00 05 03 00 00 \x96\xE2\x91\xE8\r\n", ReadError::none},  // Shift_JIS
+      {"00 05 02 00 05 01 00 05 03 00 00 問題\r\n", ReadError::none},
+      {"00 05 02\r00 05 01\r\n", ReadError::lone_cr},
+      {"00 05 02\r", ReadError::none},  // the last line's CR is its end
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_problem_bytes(c.bytes).error, c.error) << c.bytes;
+  EXPECT_NE(read_error_message(ReadError::utf16, "mon1").find("UTF-16"), std::string::npos);
   const std::string message = read_error_message(ReadError::missing, "mon1");
   EXPECT_NE(message.find("mon1"), std::string::npos);
   EXPECT_NE(message.find("見つかりません"), std::string::npos);

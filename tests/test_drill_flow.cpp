@@ -1,6 +1,7 @@
 // The course of a drill, the same in both drill windows: one set of tests
 // run on the two-term window (type 0) and on the three-term one (type 20).
 #include <QFile>
+#include <QKeyEvent>
 #include <vector>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +109,17 @@ TEST_P(Flow, ADoublePressIsJudgedOnceWithOneBeep) {
   EXPECT_EQ(w->state().tokuten(), 1);
 }
 
+
+// A keyboard in full-width mode types 「１２」: the digits go into the slot
+// as 12; other full-width characters do not.
+TEST_P(Flow, FullWidthDigitKeysWriteTheirDigits) {
+  DrillWindow* w = open_started(GetParam());
+  for (const QChar c : QStringLiteral("１２ａ－")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+  EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("12"));
+}
 
 TEST_P(Flow, OnceMoreOnTheFirstFifthAndTenthProblem) {
   DrillWindow* w = open_started(GetParam());
@@ -273,7 +285,9 @@ TEST_P(Flow, AFileWithALineThatIsNoProblemGoesBackToTheMenu) {
        }(),
        "の3行目がまちがっています", "すべての欄が00です"},
       {std::string(1'000'000, '\n'), "の1行目がまちがっています", "問題が書かれていません"},
-      {std::string(1'000'000, '7') + "\n", "がまちがっています", "問題が20行ではありません（1行あります）"},
+      {std::string(1'000'000, '7') + "\n", "の1行目がまちがっています", "数が欄の位置からずれています"},
+      {fixture_lines(GetParam()).substr(0, 34), "がまちがっています", "問題が20行ありません（1行です）"},
+      {"0 4 1 0 4 2 0 4 3 0 0\r\n", "の1行目がまちがっています", "数はすべて2けたで書きます: 4 → 04"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,6 +302,32 @@ TEST_P(Flow, AFileWithALineThatIsNoProblemGoesBackToTheMenu) {
     EXPECT_NE(text.find(c.what), std::string::npos) << text;
     ASSERT_EQ(hand_over.asked, std::vector<Screen>{Screen::menu});
     EXPECT_TRUE(wait_until([&] { return window.isNull(); }));
+  }
+}
+
+// A problem whose answer is 0 plays: the slots left empty are right, and so
+// is a 0 written in one.
+TEST_F(DrillTest, AProblemWhoseAnswerIsZeroPlays) {
+  const std::pair<int, const char*> files[] = {{6, "00 05 03 00 05 03 00 00 00 00 00"},
+                                               {20, "02 01 03 01 06 01 00 00 00 01 01"}};
+  for (const auto& [syurui, line] : files) {
+    SCOPED_TRACE(line);
+    std::string lines;
+    for (int k = 0; k < 20; ++k) lines += std::string(line) + "\r\n";
+    write_file(syurui, lines);
+    services.messages.clear();
+    DrillWindow* w = open_started(syurui);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(w->answer(), Answer{});
+    judge(w);
+    EXPECT_EQ(w->state().tokuten(), 1);
+    QTest::keyClick(w, Qt::Key_0);
+    judge(w);
+    EXPECT_EQ(w->state().tokuten(), 2);
+    QTest::keyClick(w, Qt::Key_1);
+    judge(w);
+    EXPECT_EQ(w->state().tokuten(), 2);
+    delete window.data();
   }
 }
 

@@ -261,7 +261,7 @@ TEST_F(RecordWindow, OpenedFromTheMenuAndTheScoreWindowOverThem) {
     ASSERT_NE(score, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
     expect_clear_of(score->cmdkiroku, {score->Label1, score->Label2, score->Label3, score->Command1, score->Command2,
-                                       score->Command3, score->background});
+                                       score->Command3, score->background, score->cmdprint});
     score->cmdkiroku->click();
     record = score->findChild<frmkiroku*>();
     ASSERT_NE(record, nullptr);

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -89,6 +90,86 @@ TEST_F(Score, TheThreeWaysOn) {
   frmtokuten* w = open(5);
   QTest::mouseClick(w->Command3, Qt::LeftButton);
   EXPECT_EQ(hand_over.ends, 1);
+}
+
+TEST_F(Score, EnterPressesTheFocusedButton) {
+  const struct { int button; Qt::Key key; Qt::KeyboardModifiers modifiers; Screen next; } cases[] = {
+      {1, Qt::Key_Return, Qt::NoModifier, Screen::two_term},
+      {2, Qt::Key_Return, Qt::NoModifier, Screen::menu},
+      {2, Qt::Key_Enter, Qt::KeypadModifier, Screen::menu},
+  };
+  for (const auto& c : cases) {
+    hand_over.asked.clear();
+    frmtokuten* w = open(5);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QPushButton* button = c.button == 1 ? w->Command1 : w->Command2;
+    button->setFocus();
+    QTest::keyClick(button, c.key, c.modifiers);
+    ASSERT_EQ(hand_over.asked.size(), 1u) << c.button;
+    EXPECT_EQ(hand_over.asked[0], c.next);
+  }
+  frmtokuten* w = open(5);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->Command3->setFocus();
+  QTest::keyClick(w->Command3, Qt::Key_Return);
+  EXPECT_EQ(hand_over.ends, 1);
+}
+
+// The box around the pixels of `image` for which `ink` holds.
+template <class Ink>
+QRect ink_box(const QImage& image, Ink ink) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (ink(image.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// The score's digits and the boy as drawn: the digits are the red ink with
+// the boy hidden; the boy is whatever differs from the background with the
+// texts hidden.
+struct DrawnScore {
+  QRect digits, boy;
+};
+
+DrawnScore drawn(frmtokuten* w) {
+  DrawnScore d;
+  w->background->hide();
+  d.digits = ink_box(w->grab().toImage(),
+                     [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
+  w->background->show();
+  // The texts and the buttons hidden, the boy is all that is left.
+  const std::initializer_list<QWidget*> others = {w->Label1, w->Label2,   w->Label3,   w->Command1,
+                                                  w->Command2, w->Command3, w->cmdkiroku, w->cmdprint};
+  for (QWidget* other : others) other->hide();
+  const QImage picture = w->grab().toImage();
+  const QColor ground = picture.pixelColor(w->width() - 2, w->height() / 3);
+  d.boy = ink_box(picture.copy(0, 0, w->width() / 2, w->height()), [&](const QColor& c) { return c != ground; });
+  for (QWidget* other : others) other->show();
+  return d;
+}
+
+// The boy grows with the window like every control, and stands clear of the
+// score on every screen, a full score included.
+TEST_F(Score, TheBoyScalesWithTheWindowAndLeavesTheScoreClear) {
+  std::vector<DrawnScore> seen;
+  for (const QSize screen : {QSize(800, 600), QSize(1920, 1080), QSize(1024, 768)}) {
+    ctx.screen = screen;
+    frmtokuten* w = open(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const DrawnScore d = drawn(w);
+    SCOPED_TRACE(screen.height());
+    ASSERT_FALSE(d.digits.isEmpty());
+    ASSERT_FALSE(d.boy.isEmpty());
+    EXPECT_FALSE(d.boy.intersects(d.digits));
+    EXPECT_GT(d.boy.height(), screen.height() / 2);
+    // Below the heading's fifth of the height.
+    EXPECT_GE(d.boy.top(), screen.height() / 5);
+    seen.push_back(d);
+    delete w;
+  }
+  EXPECT_NEAR(double(seen[1].boy.height()) / seen[0].boy.height(), 1.8, 0.02);
+  EXPECT_NEAR(double(seen[1].boy.width()) / seen[0].boy.width(), 1.8, 0.02);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
 
@@ -223,29 +227,80 @@ TEST_F(Looks, TheSoundOptionsIndicatorsGrowWithTheirCaptions) {
   }
 }
 
-// Every box of the program comes through one service: the same readable
-// font, and OK without a picture, whoever asks (the second copy too).
-TEST(Messages, OneLookForEveryBox) {
-  QString seen_title, seen_text;
-  QFont seen_font;
+struct SeenBox {
+  QString title, text;
+  QFont font;
   bool ok_has_icon = true;
+  QRect text_ink;
+};
+
+// Shows a box over `over` as the program does, reads what is drawn and
+// presses OK.
+SeenBox seen_message(QWidget* over, const QString& text, const QString& title) {
+  SeenBox seen;
   QTimer::singleShot(0, [&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(top);
       if (!box || !box->isVisible()) continue;
-      seen_title = box->windowTitle();
-      seen_text = box->text();
-      seen_font = box->font();
-      ok_has_icon = !box->button(QMessageBox::Ok)->icon().isNull();
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.font = box->font();
+      seen.ok_has_icon = !box->button(QMessageBox::Ok)->icon().isNull();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QImage image = label->grab().toImage();
+        const QColor ground = image.pixelColor(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != ground) seen.text_ink |= QRect(x, y, 1, 1);
+      }
       box->button(QMessageBox::Ok)->click();
     }
   });
-  show_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
-  EXPECT_EQ(seen_title, QStringLiteral("警告"));
-  EXPECT_EQ(seen_text, QStringLiteral("下にあるよ"));
-  EXPECT_EQ(seen_font.pointSizeF(), 14);
-  EXPECT_EQ(seen_font.family(), QFont(to_qstring(design_name(Face::gothic))).family());
-  EXPECT_FALSE(ok_has_icon);
+  show_message(over, text, title);
+  return seen;
+}
+
+// Every box of the program comes through one service: the same readable
+// font, and OK without a picture, whoever asks (the second copy too).
+TEST(Messages, OneLookForEveryBox) {
+  QWidget drill;
+  drill.setGeometry(0, 0, 800, 600);
+  const SeenBox seen = seen_message(&drill, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
+  EXPECT_EQ(seen.title, QStringLiteral("警告"));
+  EXPECT_EQ(seen.text, QStringLiteral("下にあるよ"));
+  EXPECT_EQ(seen.font.pointSizeF(), 14);
+  EXPECT_EQ(seen.font.family(), QFont(to_qstring(design_name(Face::gothic))).family());
+  EXPECT_FALSE(seen.ok_has_icon);
+}
+
+// A box grows with the drill window it opens over, by the drill's factor;
+// with no window under it, by the factor of the screen it would fill.
+TEST(Messages, ScaleByTheDrillsFactor) {
+  QWidget drill;
+  drill.setGeometry(0, 0, 800, 600);
+  const SeenBox design = seen_message(&drill, QStringLiteral("答えを約分しよう"), QStringLiteral("お知らせ"));
+  drill.setGeometry(0, 0, 1920, 1080);
+  const SeenBox large = seen_message(&drill, QStringLiteral("答えを約分しよう"), QStringLiteral("お知らせ"));
+  EXPECT_FLOAT_EQ(static_cast<float>(large.font.pointSizeF()), 14.0f * 1.8f);
+  ASSERT_FALSE(design.text_ink.isEmpty());
+  EXPECT_NEAR(double(large.text_ink.width()) / design.text_ink.width(), 1.8, 0.1);
+  EXPECT_NEAR(double(large.text_ink.height()) / design.text_ink.height(), 1.8, 0.15);
+
+  // A long message wraps into the same lines, only larger.
+  const QString long_text = QStringLiteral(
+      "問題のファイル「mon1」（フォルダ「/tmp/bad」）の1行目がまちがっています。\n"
+      "欄の書き方がちがいます（1番目の欄が2けたの数字ではありません）\nはじめの画面にもどります。");
+  drill.setGeometry(0, 0, 800, 600);
+  const SeenBox long_design = seen_message(&drill, long_text, QStringLiteral("お知らせ"));
+  drill.setGeometry(0, 0, 1920, 1080);
+  const SeenBox long_large = seen_message(&drill, long_text, QStringLiteral("お知らせ"));
+  ASSERT_FALSE(long_design.text_ink.isEmpty());
+  EXPECT_NEAR(double(long_large.text_ink.width()) / long_design.text_ink.width(), 1.8, 0.15);
+  EXPECT_NEAR(double(long_large.text_ink.height()) / long_design.text_ink.height(), 1.8, 0.15);
+
+  const int screen = QGuiApplication::primaryScreen()->geometry().height();
+  const SeenBox alone = seen_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
+  EXPECT_FLOAT_EQ(static_cast<float>(alone.font.pointSizeF()), 14.0f * static_cast<float>(screen / 600.0));
 }
 
 }  // namespace

@@ -18,6 +18,21 @@ TEST(LeadingNumber, ReadsWhatTheTextBeginsWith) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(leading_number(c.text), c.value) << '"' << c.text << '"';
 }
 
+// What an input method in full-width mode types reads as its plain form.
+TEST(LeadingNumber, ReadsFullWidthFormsAsPlainOnes) {
+  const struct { const char* text; double value; } cases[] = {
+      {"１２", 12},     {"０７", 7},     {"－５", -5},    {"−５", -5},    {"\u3000９", 9},
+      {"\u3000 ８", 8}, {"１2", 12},     {"９９９", 999}, {"１．５", 1.5}, {"１ｅ３", 1000},
+      {"１２あ", 12},   {"＋４", 4},     {"あ１", 0},     {"－", 0},      {"\xEF\xBC", 0},
+      {"\xEF\xBC\x91", 1}, {"1\xEF", 1},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(leading_number(c.text), c.value) << '"' << c.text << '"';
+  // Only the wide forms change; other text stays as it is.
+  EXPECT_EQ(half_width("ＡＢｚ～！\u3000と−"), "ABz~! と-");
+  EXPECT_EQ(half_width("約数１"), "約数1");
+  EXPECT_EQ(half_width("\xEF\xBC"), "\xEF\xBC");
+}
+
 TEST(ToInt16, RoundsHalvesToTheEvenNeighbour) {
   const struct { double value; int expected; } cases[] = {
       {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
@@ -66,6 +81,14 @@ TEST(Scaling, MatchesTheWorkedSinglePrecisionValues) {
   for (const auto& c : cases) EXPECT_EQ(scaled_px(c.factor, c.design), c.px) << c.factor << " x " << c.design;
   EXPECT_FLOAT_EQ(scaled(b540, 48), 43.2f);
   EXPECT_EQ(scaled_px(1000.0f, 1000), 32767);
+}
+
+TEST(Scaling, TheDrillFactorOfAnInnerHeight) {
+  const struct { int height; float factor; } cases[] = {
+      {600, 1.0f}, {1080, static_cast<float>(1080 / 600.0)}, {768, static_cast<float>(768 / 600.0)},
+      {540, static_cast<float>(540 / 600.0)}, {0, 1.0f}, {-5, 1.0f}, {40000, 1.0f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(drill_factor(c.height), c.factor) << c.height;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,23 +87,30 @@ struct Fault {
 TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
   const std::vector<Fault> faults = {
       // Form of the line.
-      {0, "00 05 02 00 05 01 00 05 03 00 00 ", {"11番目の欄のあとに何か書かれています"}},
+      {0, "00 05 02 00 05 01 00 05 03 00 00 メモ", {"11番目の欄のあとに何か書かれています（ドリルは読みません）"}},
+      {0, "00 05 02 00 05 01 00 05 03 00 00  ", {}},
       {0, "00 05 02 00 05 01 00 05 03 00", {"欄が11個そろっていません"}},
       {0, "00 05 0x 00 05 01 00 05 03 00 00", {"3番目の欄が2けたの数字ではありません"}},
       {0, "00\t05 02 00 05 01 00 05 03 00 00", {"欄と欄のあいだは空白1つにします"}},
-      // A field that still reads as a number is checked for its content too.
-      {0, "00  5 02 00 05 01 00 05 04 00 00", {"2番目の欄が2けたの数字ではありません", "答えが正しくありません（正しくは 3/5）"}},
+      // A field that still reads as a number is a note, and its content is
+      // checked too.
+      {0, "00  5 02 00 05 01 00 05 04 00 00", {"2番目の欄は2けたで書きます（5 → 05。ドリルは読めます）", "答えが正しくありません（正しくは 3/5）"}},
+      // What reads as something else than meant gets the one fault that says why.
+      {0, "００ ０５ ０２ ００ ０５ ０１ ００ ０５ ０３ ００ ００", {"全角の数字が使われています（数字は半角の 0〜9 で書きます）"}},
+      {0, "\x82\x4f\x82\x4f 05 02 00 05 01 00 05 03 00 00", {"全角の数字が使われています"}},  // Shift_JIS
+      {0, "00　05　02　00　05　01　00　05　03　00　00", {"全角の空白が使われています（欄と欄のあいだは半角の空白1つにします）"}},
+      {0, "0 5 2 0 5 1 0 5 3 0 0", {"1けたの数があります（数はすべて2けたで書きます: 5 → 05）"}},
+      {0, "00 05 002 00 05 01 00 05 03 00 00", {"数が欄の位置からずれています"}},
+      {20, "02 05 03 10 07 20 00 20 07 00 01", {"分数が分子から書かれています（３口の問題は分母を先に書きます: 2/5 は 05 02）"}},
       // Fraction parts of the operands.
       {14, "00 04 02 00 03 01 00 06 01 00 00", {"約分されていない分数があります"}},
       {14, "00 03 04 00 02 01 00 03 02 00 02", {"分子が分母と同じか大きい分数があります"}},
-      {14, "00 05 00 00 03 01 00 00 00 00 00",
-       {"答えが書かれていません", "分母と分子のどちらかだけが00", "1つめの数が真分数ではありません"}},
+      {14, "00 05 00 00 03 01 00 00 00 00 00", {"分母と分子のどちらかだけが00", "1つめの数が真分数ではありません"}},
       // Kinds of operand.
       {14, "01 03 01 00 02 01 00 03 02 00 02", {"1つめの数が真分数ではありません"}},
       {15, "01 02 01 00 03 02 01 00 00 02 03", {"2つめの数が帯分数ではありません"}},
       {1, "03 00 00 01 05 02 04 05 02 00 00", {"1つめの数が帯分数ではありません"}},
-      {7, "03 05 00 01 05 02 00 00 00 00 00",
-       {"答えが書かれていません", "どちらかだけが00", "1つめの数が帯分数でも1以上の整数でもありません"}},
+      {7, "03 05 00 01 05 02 00 00 00 00 00", {"どちらかだけが00", "1つめの数が帯分数でも1以上の整数でもありません"}},
       {12, "00 03 02 00 00 01 00 03 02 00 00", {"2つめの数が2以上の整数ではありません"}},
       {16, "00 03 02 00 04 03 00 09 02 00 00", {"2つめの数が2以上の整数ではありません"}},
       // Common denominator.
@@ -115,7 +123,13 @@ TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
       {0, "00 07 02 00 07 03 00 07 04 00 00", {"答えが正しくありません（正しくは 5/7）"}},
       {1, "01 05 02 02 05 04 03 05 06 00 00", {"答えの書き方がちがいます（正しくは 4 1/5 と書きます）"}},
       {12, "00 03 02 00 00 04 00 06 16 00 00", {"答えの書き方がちがいます（正しくは 2 2/3 と書きます）"}},
-      {6, "00 05 01 00 05 03 00 05 02 00 00", {"答えが0より大きくなりません"}},
+      {6, "00 05 01 00 05 03 00 05 02 00 00", {"答えが0より小さくなります"}},
+      // An answer of 0 is checked like any other; whether it suits the type
+      // is the teacher's to judge.
+      {6, "00 05 03 00 05 03 00 00 00 00 00", {"答えが0になる問題です（「７.ひき算（真分数－真分数、通分なし、答えは真分数、約分なし）」にあうか"}},
+      {6, "00 05 03 00 05 03 00 05 00 00 00", {"答えの書き方がちがいます（正しくは 0 と書きます）", "答えが0になる問題です"}},
+      {7, "02 05 01 02 05 01 00 05 01 00 00", {"答えが正しくありません（正しくは 0）", "答えが0になる問題です"}},
+      {20, "02 01 03 01 06 01 00 06 01 01 01", {"答えが正しくありません（正しくは 0）"}},
       {13, "05 02 01 00 00 40 99 00 00 02 00", {"答えが2けたの数で書けません（正しくは 220）"}},
       {20, "05 02 10 03 20 07 00 20 08 00 01", {"答えが正しくありません（正しくは 7/20）"}},
       // What kind of answer the type asks for.
@@ -132,7 +146,7 @@ TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
       // Three terms.
       {20, "05 02 10 03 20 07 00 20 07 00 02", {"記号の番号が正しくありません（0 か 1 にします）"}},
       {21, "05 02 10 03 20 07 00 20 07 00 01", {"記号の番号が正しくありません（2 か 3 にします）"}},
-      {20, "05 01 10 03 20 19 00 20 17 01 00", {"とちゅうの答えが0より大きくなりません"}},
+      {20, "05 01 10 03 20 19 00 20 17 01 00", {"とちゅうの答えが0より小さくなります"}},
       {20, "05 06 10 03 20 07 01 20 03 00 01", {"真分数でない分数があります"}},
       {21, "04 02 03 01 02 01 00 12 01 02 02", {"約分されていない分数があります"}},
   };
@@ -162,8 +176,9 @@ TEST(ProblemRules, AcceptGoodLinesOfEveryShape) {
       {2, "01 08 03 02 08 01 03 02 01 00 00"},   // 1 3/8 + 2 1/8 = 3 4/8 = 3 1/2
       {21, "02 01 04 01 08 01 16 00 00 03 03"},  // 1/2 / 1/4 / 1/8 = 16, left to right
       {10, "00 10 09 00 06 05 00 15 01 00 00"},  // 27/30 - 25/30 = 2/30 = 1/15
+      {20, "02 01 03 01 06 01 00 00 00 01 01"},  // 1/2 - 1/3 - 1/6 = 0
   };
-  for (const auto& g : good) EXPECT_EQ(check_problem_line(g.syurui, g.line), std::vector<std::string>{}) << g.line;
+  for (const auto& g : good) EXPECT_EQ(check_problem_line(g.syurui, g.line), std::vector<Finding>{}) << g.line;
 }
 
 // ---------------------------------------------------------------------------
@@ -192,10 +207,18 @@ TEST(UnusableLines, TheFirstLineThatIsNoProblemIsNamedInTheCheckersWords) {
       // A number with nothing written, or an answer of nothing.
       {0, 6, "00 00 00 00 05 01 00 05 01 00 00", Finding{6, "1つめの数が書かれていません"}},
       {12, 6, "00 03 02 00 00 00 00 03 02 00 00", Finding{6, "2つめの数が書かれていません"}},
-      {6, 7, "00 05 02 00 05 02 00 00 00 00 00", Finding{7, "答えが書かれていません（答えの欄がすべて00です）"}},
+      // Characters that read as something else than meant.
+      {0, 7, "００ ０５ ０２ ００ ０５ ０１ ００ ０５ ０３ ００ ００", Finding{7, "全角の数字が使われています（数字は半角の 0〜9 で書きます）"}},
+      {0, 7, "00　05　02　00　05　01　00　05　03　00　00", Finding{7, "全角の空白が使われています（欄と欄のあいだは半角の空白1つにします）"}},
+      {0, 7, "0 4 1 0 4 2 0 4 3 0 0", Finding{7, "1けたの数があります（数はすべて2けたで書きます: 4 → 04）"}},
+      // A problem whose answer is 0 is a problem.
+      {6, 7, "00 05 03 00 05 03 00 00 00 00 00", std::nullopt},
+      {20, 7, "02 01 03 01 06 01 00 00 00 01 01", std::nullopt},
       // What the reading rule accepts stays accepted, and so do fields the
       // type never reads.
-      {0, 8, " 0 5  2 00 05 1  00 05 03", std::nullopt},
+      {0, 8, " 0  5  2 00 05  1 00 05  3", std::nullopt},
+      // Numbers out of their columns would be read as other numbers.
+      {0, 8, " 0 5  2 00 05 1  00 05 03", Finding{8, "1けたの数があります（数はすべて2けたで書きます: 5 → 05）"}},
       {0, 8, "00 05 02 00 05 01 00 05 03 ab cd", std::nullopt},
       {7, 8, "03 00 00 01 05 02 01 05 03 00 00", std::nullopt},
       {20, 8, "05 00 10 03 20 07 00 20 07 09 01", std::nullopt},
@@ -209,13 +232,16 @@ TEST(UnusableLines, TheFirstLineThatIsNoProblemIsNamedInTheCheckersWords) {
     EXPECT_EQ(first_unusable_line(c.syurui, lines), c.found)
         << file_of(c.syurui) << ":" << c.at << " \"" << c.line << "\"";
   }
-  // A file that ends early: a 1 MB line and nothing more leaves 19 blank rows.
-  ProblemLines one = from({mb.substr(0, kept_line_length)});
-  EXPECT_EQ(first_unusable_line(0, one), (Finding{0, "問題が20行ではありません（1行あります）"}));
+  // A file that ends early leaves blank rows: one good line is not enough.
+  EXPECT_EQ(first_unusable_line(0, from({"00 05 02 00 05 01 00 05 03 00 00"})),
+            (Finding{0, "問題が20行ありません（1行です）"}));
+  // A line of a million digits, as the reader keeps it, is no problem.
+  EXPECT_EQ(first_unusable_line(0, from({mb.substr(0, kept_line_length)})),
+            (Finding{1, "数が欄の位置からずれています（数はすべて2けた、あいだは空白1つで書きます）"}));
   ProblemLines nineteen = shipped(3);
   nineteen.count = 19;
   nineteen.lines[19].clear();
-  EXPECT_EQ(first_unusable_line(3, nineteen), (Finding{0, "問題が20行ではありません（19行あります）"}));
+  EXPECT_EQ(first_unusable_line(3, nineteen), (Finding{0, "問題が20行ありません（19行です）"}));
   // The earliest fault wins.
   ProblemLines two = shipped(0);
   two.lines[9] = "";
@@ -228,8 +254,8 @@ TEST(UnusableLines, TheFirstLineThatIsNoProblemIsNamedInTheCheckersWords) {
 TEST(UnusableLines, TheMessageNamesTheFileAndTheLine) {
   EXPECT_EQ(unusable_line_message("mon5", {3, "分母が00の分数があります"}),
             "問題のファイル「mon5」の3行目がまちがっています。\n分母が00の分数があります\nはじめの画面にもどります。");
-  EXPECT_EQ(unusable_line_message("mon20", {0, "問題が20行ではありません（1行あります）"}),
-            "問題のファイル「mon20」がまちがっています。\n問題が20行ではありません（1行あります）\nはじめの画面にもどります。");
+  EXPECT_EQ(unusable_line_message("mon20", {0, "問題が20行ありません（1行です）"}),
+            "問題のファイル「mon20」がまちがっています。\n問題が20行ありません（1行です）\nはじめの画面にもどります。");
 }
 
 // ---------------------------------------------------------------------------
@@ -244,14 +270,19 @@ TEST(FileRules, RepeatedProblemIsReportedOnItsSecondLine) {
 TEST(FileRules, FileNeedsTwentyProblems) {
   ProblemLines lines = shipped(3);
   lines.count = 19;
-  EXPECT_EQ(check_problem_lines(3, lines), (std::vector<Finding>{{0, "問題が20行ではありません（19行あります）"}}));
-  // The drill reads at most 31 lines, so that is all a file can show.
+  EXPECT_EQ(check_problem_lines(3, lines), (std::vector<Finding>{{0, "問題が20行ありません（19行です）"}}));
+  // Lines from 21 on are never drawn: one note, and no rule looks at them
+  // (these repeat line 1 and have a zero denominator).
   ProblemLines many = shipped(3);
   for (int i = 20; i < stored_lines; ++i) many.lines[static_cast<std::size_t>(i)] = many.lines[0];
+  many.lines[25] = "00 00 02 00 05 01 00 05 03 00 00";
   many.count = stored_lines;
-  const auto findings = check_problem_lines(3, many);
-  ASSERT_FALSE(findings.empty());
-  EXPECT_EQ(findings[0], (Finding{0, "問題が20行ではありません（31行以上あります）"}));
+  EXPECT_EQ(check_problem_lines(3, many),
+            (std::vector<Finding>{{21, "21行目から先はドリルでは使われません（使われるのは1行目から20行目です）", true}}));
+  // Blank lines after the twentieth are nothing worth a word.
+  ProblemLines blank_end = shipped(3);
+  blank_end.count = 22;
+  EXPECT_EQ(check_problem_lines(3, blank_end), std::vector<Finding>{});
 }
 
 TEST(FileRules, TwentyProblemsOverTwoDenominatorsAreTooAlike) {
@@ -283,25 +314,28 @@ TEST(FileRules, ThreeTermFileMustUseBothOperators) {
   EXPECT_EQ(check_problem_lines(20, from(lines)), (std::vector<Finding>{{0, "記号「－」を使う問題がありません"}}));
 }
 
-TEST(FileRules, EveryLineEndsInCrLf) {
-  using Found = std::vector<std::pair<int, bool>>;  // line, and whether a note
-  const struct { const char* bytes; Found found; } cases[] = {
+// The drill ends a line at LF or CR LF, and reads a last line without an
+// end; only a CR alone inside the bytes runs two lines into one.
+TEST(FileRules, OnlyALoneCrIsALineEndTheDrillMisreads) {
+  const struct { const char* bytes; std::vector<int> lines; } cases[] = {
       {"a\r\nb\r\n", {}},
       {"", {}},
-      {"a\r\nb\nc\r\n", {{2, true}}},
-      {"a\r\nb", {{2, true}}},
-      {"\n\r\n", {{1, true}}},
-      {"a\nb\nc\n", {{0, true}}},  // LF throughout: one note for the file
-      {"a\nb\nc", {{0, true}, {3, true}}},
-      {"a\rb\r\n", {{1, false}}},
-      {"a\rb\rc\r", {{1, false}, {1, true}}},
-      {"a\r", {{1, true}}},
-      {"a\nb\rc\n", {{0, true}, {2, false}}},
+      {"a\r\nb\nc\r\n", {}},
+      {"a\nb\nc", {}},
+      {"a\r", {}},
+      {"a\rb\r\n", {1}},
+      {"a\rb\rc\r", {1}},
+      {"a\nb\rc\n", {2}},
+      {"a\r\r\nb\n", {1}},
   };
   for (const auto& c : cases) {
-    Found got;
-    for (const auto& f : check_line_ends(c.bytes)) got.emplace_back(f.line, f.note);
-    EXPECT_EQ(got, c.found) << c.bytes;
+    std::vector<int> got;
+    for (const auto& f : check_line_ends(c.bytes)) {
+      got.push_back(f.line);
+      EXPECT_FALSE(f.note);
+      EXPECT_EQ(f.what.find("LF"), std::string::npos) << f.what;
+    }
+    EXPECT_EQ(got, c.lines) << c.bytes;
   }
 }
 
@@ -328,7 +362,8 @@ class CheckerProgram : public ::testing::Test {
   // checker looks when it is given no folder.
   Run run(const std::string& args, const fs::path& data_home = {}) const {
     const fs::path home = data_home.empty() ? folder_ / "no_data_home" : data_home;
-    const std::string command = "XDG_DATA_HOME='" + home.string() + "' '" + BUNSU_BIN_DIR + "/mondai_check'" +
+    // A checker that waited on a named pipe would hang: it gets a minute.
+    const std::string command = "XDG_DATA_HOME='" + home.string() + "' timeout 60 '" + BUNSU_BIN_DIR + "/mondai_check'" +
                                 args + " 2>&1";
     Run r;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -345,6 +380,10 @@ class CheckerProgram : public ::testing::Test {
 
   void write(const std::string& file, const std::string& bytes) const {
     std::ofstream(folder_ / file, std::ios::binary) << bytes;
+  }
+  static std::string bytes_of(const std::string& shipped_file) {
+    std::ifstream in(data_dir + "/" + shipped_file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // The shipped file of a type with LF line ends only.
   static std::string lf_only(int syurui) {
@@ -364,79 +403,144 @@ TEST_F(CheckerProgram, PassesTheShippedFiles) {
 }
 
 TEST_F(CheckerProgram, NamesFileAndLineOfEachFault) {
-  // mon4, line 7: a wrong answer; mon9: gone; mon1: LF line ends.
-  std::ifstream in(folder_ / "mon4", std::ios::binary);
-  std::string mon4{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
+  // mon4, line 7: a wrong answer; mon1: LF line ends, which the drill reads.
+  std::string mon4 = bytes_of("mon4");
   const std::size_t answer = 6 * 34 + 24;  // field 9 of line 7
   mon4.replace(answer, 2, mon4.substr(answer, 2) == "01" ? "02" : "01");
   write("mon4", mon4);
-  fs::remove(folder_ / "mon9");
   write("mon1", lf_only(0));
 
   const Run r = check_folder();
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("mon4:7: 答えが正しくありません（正しくは "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("mon9: ファイルが見つかりません"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("まちがいが 2 か所あります"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("問題はありません"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("mon4:7: 答えが正しくありません（正しくは "), 0u) << r.output;
+  EXPECT_NE(r.output.find("）\nまちがいが 1 か所あります\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("mon1"), std::string::npos) << r.output;
 }
 
-// What the drill reads as meant is a note, not a fault; what it cannot read
-// is named by its cause.
-TEST_F(CheckerProgram, LineEndsAndByteOrderMarksAreNamed) {
-  write("mon1", lf_only(0));
-  std::string bom = "\xEF\xBB\xBF" + lf_only(1);
-  write("mon2", bom.replace(bom.size() - 1, 1, ""));  // and no line end after the last line
-  const Run notes = check_folder();
-  EXPECT_EQ(notes.status, 0) << notes.output;
-  for (const char* want : {"mon1: 注意: 行の終わりがすべて LF だけです（ドリルは読めます。CR LF がふつうです）\n",
-                           "mon2: 注意: 先頭に BOM（UTF-8 のしるし）があります（ドリルは読みとばします）\n",
-                           "mon2:20: 注意: 最後の行に行の終わりがありません（ドリルは読めます）\n",
-                           "問題はありません\n"})
-    EXPECT_NE(notes.output.find(want), std::string::npos) << want << "\n" << notes.output;
-
-  // CR alone ends no line for the drill: the file reads as one line.
-  std::string cr_only = lf_only(2);
-  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
-  write("mon3", cr_only);
-  std::string one_cr = lf_only(3);
-  const std::size_t end_of_line_5 = [&] {
-    std::size_t at = 0;
-    for (int i = 0; i < 5; ++i) at = one_cr.find('\n', at) + 1;
-    return at - 1;
-  }();
-  one_cr[end_of_line_5] = '\r';
-  write("mon4", one_cr);
-  const Run faults = check_folder();
-  EXPECT_EQ(faults.status, 1) << faults.output;
-  EXPECT_NE(faults.output.find("mon3:1: 行の終わりが CR だけです（CR LF にします）\n"), std::string::npos) << faults.output;
-  EXPECT_NE(faults.output.find("mon4:5: 行の終わりが CR だけです（CR LF にします）\n"), std::string::npos) << faults.output;
-  EXPECT_EQ(faults.output.find("文字でないもの"), std::string::npos) << faults.output;
+// A teacher's folder holds only the files they changed; the drill takes the
+// rest from its own, which is said once, as a note.
+TEST_F(CheckerProgram, ATeachersFolderNeedsOnlyItsOwnFiles) {
+  std::string absent;
+  for (const auto& e : catalogue)
+    if (e.file != "mon5") {
+      fs::remove(folder_ / e.file);
+      absent += " " + std::string(e.file);
+    }
+  for (const auto name : sound_files) {
+    fs::remove(folder_ / name);
+    absent += " " + std::string(name);
+  }
+  const std::string note = "注意: このフォルダにない 23 個のファイルは、ドリルについているものが使われます:" + absent + "\n";
+  for (const char* form : {" '%'", " --folder '%'"}) {
+    std::string args = form;
+    args.replace(args.find('%'), 1, folder_.string());
+    const Run r = run(args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
+    EXPECT_EQ(r.output, note + "問題はありません\n") << args;
+  }
+  // --all asks for the whole set.
+  const Run all = run(" --all '" + folder_.string() + "'");
+  EXPECT_EQ(all.status, 1) << all.output;
+  EXPECT_NE(all.output.find("mon1: ファイルが見つかりません\n"), std::string::npos) << all.output;
+  EXPECT_NE(all.output.find("まちがいが 23 か所あります"), std::string::npos) << all.output;
+  EXPECT_EQ(all.output.find("注意:"), std::string::npos) << all.output;
 }
 
-TEST_F(CheckerProgram, FilesAndFoldersInTheWrongPlaceSaySo) {
-  fs::remove(folder_ / "mon3");
+// A name the drill never reads is named with the file it was probably
+// meant to be, and the menu entry that reads that file.
+TEST_F(CheckerProgram, MisnamedFilesAreNamedWithTheFileMeant) {
+  for (const char* gone : {"mon2", "mon3", "mon15", "seikai.wav"}) fs::remove(folder_ / gone);
+  const struct { const char* name; const char* from; } made[] = {
+      {"mon19", "mon15"}, {"MON2", "mon2"}, {"mon3.txt", "mon3"}, {"mon5.txt", "mon5"},
+      {"mon24", "mon5"},  {"Seikai.WAV", "seikai.wav"}, {"notes.txt", "mon5"},
+  };
+  for (const auto& m : made) fs::copy_file(data_dir + "/" + m.from, folder_ / m.name);
+  const Run r = check_folder();
+  EXPECT_EQ(r.status, 1) << r.output;
+  for (const char* want : {
+           "MON2: ドリルはこの名前のファイルを読みません（メニューの「２.たし算（帯分数＋帯分数、通分なし、答えは帯分数、約分なし）」の問題なら、名前を mon2 にします）\n",
+           "Seikai.WAV: ドリルはこの名前のファイルを読みません（正しい答えの音なら、名前を seikai.wav にします）\n",
+           "mon19: mon19 という問題のファイルはありません（メニューの「19.わり算（真分数÷真分数）」の問題なら、名前を mon15 にします。メニューの番号とファイルの名前の数はちがいます）\n",
+           "mon24: mon24 という問題のファイルはありません（名前は mon1 から mon23 までで、mon19 はありません）\n",
+           "mon3.txt: ドリルはこの名前のファイルを読みません（メニューの「３.たし算（帯分数＋帯分数、通分なし、答えは約分あり）」の問題なら、名前を mon3 にします）\n",
+           "mon5.txt: 注意: ドリルはこのファイルを読みません（読むのは mon5 です）\n",
+           "まちがいが 5 か所あります\n"})
+    EXPECT_NE(r.output.find(want), std::string::npos) << want << "\n" << r.output;
+  EXPECT_EQ(r.output.find("notes.txt"), std::string::npos) << r.output;
+}
+
+// A name that is there but is no file to read says what it is, as a folder
+// does, never that nothing is there; a named pipe is not waited on.
+TEST_F(CheckerProgram, NamesThatAreNoFileToReadSaySo) {
+  for (const char* name : {"mon1", "mon2", "mon3", "mon4", "seikai.wav"}) fs::remove(folder_ / name);
   fs::create_directory(folder_ / "mon3");
+  fs::create_symlink(folder_ / "nowhere", folder_ / "mon1");
+  fs::create_symlink(folder_ / "mon2", folder_ / "mon2");
+  ASSERT_EQ(::mkfifo((folder_ / "mon4").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((folder_ / "seikai.wav").c_str(), 0644), 0);
   const Run r = check_folder();
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("mon3: ファイルではなくフォルダです\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output,
+            "mon1: リンクになっていますが、リンク先のファイルがありません\n"
+            "mon2: リンクが輪になっていて、ファイルにたどりつけません\n"
+            "mon3: ファイルではなくフォルダです\n"
+            "mon4: ふつうのファイルではありません（名前つきパイプなどは読めません）\n"
+            "seikai.wav: ふつうのファイルではありません（名前つきパイプなどは読めません）\n"
+            "まちがいが 5 か所あります\n");
 
-  const Run file = run(" '" + (folder_ / "mon1").string() + "'");
+  const Run file = run(" '" + (folder_ / "mon5").string() + "'");
   EXPECT_EQ(file.status, 2);
-  EXPECT_NE(file.output.find("「" + (folder_ / "mon1").string() + "」はフォルダではありません"), std::string::npos)
+  EXPECT_NE(file.output.find("「" + (folder_ / "mon5").string() + "」はフォルダではありません"), std::string::npos)
       << file.output;
   EXPECT_EQ(file.output.find("見つかりません"), std::string::npos) << file.output;
 }
 
-TEST_F(CheckerProgram, ReadsPastAByteOrderMarkAsTheDrillDoes) {
-  std::ifstream in(folder_ / "mon5", std::ios::binary);
-  const std::string mon5{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  write("mon5", "\xEF\xBB\xBF" + mon5);
+// A file the drill cannot read as text is named by its cause first: UTF-16,
+// no text at all, another encoding; a CR alone is named where it is. Words
+// in UTF-8 or Shift_JIS after the last field are the teacher's own.
+TEST_F(CheckerProgram, FilesThatAreNoTextAreNamedByTheirCause) {
+  const std::string text = bytes_of("mon1");
+  const auto utf16 = [&](bool big_endian, bool mark) {
+    std::string out = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : text) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  write("mon1", utf16(false, true));
+  write("mon2", utf16(false, false));
+  write("mon3", utf16(true, true));
+  write("mon4", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + text);
+  write("mon5", "00 05 02 00 05 01 00 05 03 00 00 caf\xE9\r\n" + text.substr(34));
+  std::string cr = text;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  write("mon6", cr);
+  const auto with_words = [&](const std::string& file, const std::string& words) {
+    const std::string shipped_bytes = bytes_of(file);
+    write(file, shipped_bytes.substr(0, 32) + " " + words + shipped_bytes.substr(32));
+  };
+  with_words("mon7", "\x96\xE2\x91\xE8");  // Shift_JIS
+  with_words("mon8", "問題");
   const Run r = check_folder();
-  EXPECT_EQ(r.output.find("mon5:1:"), std::string::npos) << r.output;
+  EXPECT_EQ(r.status, 1) << r.output;
+  const std::string utf16_words = "UTF-16 で保存されています（ドリルが読めるのは UTF-8 か Shift_JIS のテキストです）\n";
+  for (const std::string& want : {
+           "mon1: " + utf16_words, "mon2: " + utf16_words, "mon3: " + utf16_words,
+           std::string("mon4: 文字のファイルではありません（ワープロや表計算の形のままかもしれません。テキストで保存します）\n"),
+           std::string("mon5: UTF-8 でも Shift_JIS でもない文字があります（UTF-8 で保存しなおします）\n"),
+           std::string("mon6:1: 行の終わりの改行をドリルが読めません（CR だけの改行です。ふつうの改行で保存しなおします）\n"),
+           std::string("mon7:1: 注意: 11番目の欄のあとに何か書かれています（ドリルは読みません）\n"),
+           std::string("mon8:1: 注意: 11番目の欄のあとに何か書かれています（ドリルは読みません）\n"),
+           std::string("まちがいが 6 か所あります\n")})
+    EXPECT_NE(r.output.find(want), std::string::npos) << want << "\n" << r.output;
+  for (const char* file : {"mon1", "mon2", "mon3", "mon4", "mon5"})
+    EXPECT_EQ(r.output.find(std::string(file) + ":1"), std::string::npos) << file << "\n" << r.output;
+}
+
+TEST_F(CheckerProgram, ReadsPastAByteOrderMarkAsTheDrillDoes) {
+  write("mon5", "\xEF\xBB\xBF" + bytes_of("mon5"));
+  write("mon2", lf_only(1).substr(0, lf_only(1).size() - 1));  // and no line end after the last line
+  const Run r = check_folder();
   EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "mon5: 注意: 先頭に BOM（UTF-8 のしるし）があります（ドリルは読みとばします）\n問題はありません\n");
 }
 
 // A file of 200 MB (31 lines, then a sparse run of zero bytes) is looked at
@@ -462,7 +566,7 @@ TEST_F(CheckerProgram, AHugeFileTakesNoMoreMemoryThanASmallOne) {
   const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(WEXITSTATUS(status), 1) << output;
   EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB";
-  EXPECT_NE(output.find("mon1: 問題が20行ではありません（31行以上あります）"), std::string::npos) << output;
+  EXPECT_NE(output.find("mon1:20: 1行目と同じ問題です\nmon1:21: 注意: 21行目から先は"), std::string::npos) << output;
 }
 
 TEST_F(CheckerProgram, ChecksTheTwoSoundsAsTheDrillDoes) {
@@ -470,9 +574,11 @@ TEST_F(CheckerProgram, ChecksTheTwoSoundsAsTheDrillDoes) {
   fs::remove(folder_ / "matigai.wav");
   const Run r = check_folder();
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("seikai.wav: 音のファイルとして使えません: サンプリング周波数が 2 Hz です"), std::string::npos)
+  EXPECT_EQ(r.output.find("seikai.wav: 音のファイルとして使えません: サンプリング周波数が 2 Hz です"), 0u) << r.output;
+  EXPECT_NE(r.output.find("\n注意: このフォルダにない 1 個のファイルは、ドリルについているものが使われます: matigai.wav\n"
+                          "まちがいが 1 か所あります\n"),
+            std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find("matigai.wav: ファイルが見つかりません"), std::string::npos) << r.output;
 }
 
 TEST_F(CheckerProgram, UsageErrorsExitWithTwo) {
@@ -480,7 +586,11 @@ TEST_F(CheckerProgram, UsageErrorsExitWithTwo) {
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.output.find("使い方"), std::string::npos) << none.output;
   EXPECT_NE(none.output.find("no_data_home/bunsu-drill"), std::string::npos) << none.output;
-  EXPECT_EQ(run(" a b").status, 2);
+  for (const char* args : {" a b", " --folder", " --colour", " --folder a b"}) {
+    const Run r = run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.output.find("使い方"), std::string::npos) << args << "\n" << r.output;
+  }
   EXPECT_EQ(run(" '" + (folder_ / "no_such_folder").string() + "'").status, 2);
 }
 
@@ -492,20 +602,66 @@ TEST_F(CheckerProgram, WithNoFolderChecksTheTeachersOwnFiles) {
   fs::create_directories(own);
   const Run empty = run("", home);
   EXPECT_EQ(empty.status, 1) << empty.output;
-  EXPECT_NE(empty.output.find("問題のファイル（mon1 から mon23 まで）も音のファイルもありません"), std::string::npos)
+  EXPECT_NE(empty.output.find("このフォルダには、問題のファイル（mon1 から mon23 まで）も音のファイル（seikai.wav と matigai.wav）もありません"),
+            std::string::npos)
       << empty.output;
 
   fs::copy_file(folder_ / "mon5", own / "mon5");
   const Run good = run("", home);
   EXPECT_EQ(good.status, 0) << good.output;
-  EXPECT_NE(good.output.find("「" + own.string() + "」の mon5 を調べます"), std::string::npos) << good.output;
+  EXPECT_EQ(good.output.find("フォルダ「" + own.string() + "」を調べます\n"), 0u) << good.output;
   EXPECT_NE(good.output.find("問題はありません"), std::string::npos) << good.output;
 
   std::ofstream(own / "mon17", std::ios::binary) << "00 05 02 00 05 01 00 05 03 00 00\r\n";
   const Run bad = run("", home);
   EXPECT_EQ(bad.status, 1) << bad.output;
-  EXPECT_NE(bad.output.find("mon17: "), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("mon17: 問題が20行ありません（1行です）"), std::string::npos) << bad.output;
   EXPECT_EQ(bad.output.find("mon1:"), std::string::npos) << bad.output;  // the shipped ones are not asked for
+}
+
+// The worked lines that --help and the guide show, with the type each is
+// written for: each must be a line the checker passes.
+const struct WorkedLine {
+  int syurui;
+  const char* line;
+} worked_lines[] = {
+    {0, "00 05 02 00 05 01 00 05 03 00 00"},
+    {13, "01 03 01 00 00 04 05 03 01 00 00"},
+    {20, "05 02 10 03 20 07 00 20 07 00 01"},
+    {20, "02 01 03 01 06 01 00 00 00 01 01"},
+};
+
+void expect_worked_lines(const std::string& text) {
+  for (const WorkedLine& w : worked_lines) {
+    EXPECT_NE(text.find(w.line), std::string::npos) << w.line;
+    EXPECT_EQ(check_problem_line(w.syurui, w.line), std::vector<Finding>{}) << w.line;
+  }
+}
+
+TEST_F(CheckerProgram, HelpGivesTheLayoutAndTheFileOfEachMenuEntry) {
+  const Run r = run(" --help");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("使い方: mondai_check"), 0u) << r.output;
+  // The file name in six columns, then the menu text.
+  const std::string& text = r.output;
+  for (const auto& e : catalogue) {
+    const std::string file(e.file);
+    const std::string padded = "  " + file + std::string(6 - file.size(), ' ') + " " + std::string(e.menu_text) + "\n";
+    EXPECT_NE(text.find(padded), std::string::npos) << padded;
+  }
+  expect_worked_lines(text);
+}
+
+TEST(Guide, GivesTheLayoutTheTableAndHowToCheck) {
+  std::ifstream in(std::string(BUNSU_SOURCE_DIR) + "/docs/problem-files.md");
+  ASSERT_TRUE(in) << "docs/problem-files.md";
+  const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  expect_worked_lines(guide);
+  for (const auto& e : catalogue) {
+    const std::string row = "| " + std::string(e.menu_text) + " | " + std::string(e.file) + " |\n";
+    EXPECT_NE(guide.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(guide.find("mondai_check --folder"), std::string::npos);
 }
 
 // The generator keeps its own table of what each two-term type asks for; it

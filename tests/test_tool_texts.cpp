@@ -36,6 +36,10 @@ TEST(DivisorLines, ListTheDivisorsOfWhatEachBoxReadsAs) {
       {".4", " 0の約数は "},
       {"-5", "-5の約数は "},
       {"-12", "-12の約数は "},
+      // An input method in full-width mode.
+      {"１２", " 12の約数は , 1, 2, 3, 4, 6, 12"},
+      {"\u3000８", " 8の約数は , 1, 2, 4, 8"},
+      {"－５", "-5の約数は "},
   };
   for (const OneBox& c : cases) {
     EXPECT_EQ(yakusu_hyoji(c.text, "1").first, c.line) << '"' << c.text << '"';
@@ -73,6 +77,7 @@ TEST(CommonDivisorLine, RepeatsTheBoxesAndListsWhatDividesBoth) {
       {"0", "12", "0と12の公約数は"},
       {"-6", "12", "-6と12の公約数は"},
       {"", "", "との公約数は"},
+      {"１２", "１８", "１２と１８の公約数は,1,2,3,6"},
   };
   for (const TwoBoxes& c : cases)
     EXPECT_EQ(koyakusu_hyoji(c.first, c.second), c.line) << '"' << c.first << "\" \"" << c.second << '"';
@@ -90,6 +95,8 @@ TEST(MultipleLines, ListTenMultiplesAfterTheBoxAsTyped) {
       {"0", "0の倍数は,0,0,0,0,0,0,0,0,0,0"},
       {"-4", "-4の倍数は,-4,-8,-12,-16,-20,-24,-28,-32,-36,-40"},
       {"2.5", "2.5の倍数は,2,4,6,8,10,12,14,16,18,20"},
+      {"１２", "１２の倍数は,12,24,36,48,60,72,84,96,108,120"},
+      {"－４", "－４の倍数は,-4,-8,-12,-16,-20,-24,-28,-32,-36,-40"},
       // Longer than the window's boxes allow: the products stay exact.
       {"5000", "5000の倍数は,5000,10000,15000,20000,25000,30000,35000,40000,45000,50000"},
   };
@@ -114,6 +121,7 @@ TEST(LeastCommonMultipleLine, SearchesTheFirstHundredMultiples) {
       // 100 x 99 is within the search; 101 x 100 needs a 101st multiple.
       {"100", "99", "100と99の最小公倍数は、9900"},
       {"101", "100", "101と100の最小公倍数は、0"},
+      {"４", "６", "４と６の最小公倍数は、12"},
   };
   for (const TwoBoxes& c : cases)
     EXPECT_EQ(baisu_hyoji(c.first, c.second).least, c.line) << '"' << c.first << "\" \"" << c.second << '"';

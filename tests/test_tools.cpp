@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -52,7 +54,9 @@ void retype(QLineEdit* box, const char* text) {
 // What a child sees of a label is all of it: the lines it is drawn in each
 // fit its width, no number is split between two lines, the lines stay
 // within the label, and the label within the window, clear of the others.
-void expect_shown_whole(QWidget* window) {
+// The window lies on the screen too, unless `fits_screen` is false (a
+// drill larger than the test's screen).
+void expect_shown_whole(QWidget* window, bool fits_screen = true) {
   const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   auto in_sight = [](QWidget* w) {
     auto* label = qobject_cast<QLabel*>(w);
@@ -83,7 +87,9 @@ void expect_shown_whole(QWidget* window) {
       EXPECT_FALSE(label->geometry().intersects(other->geometry())) << other->objectName().toStdString();
     }
   }
-  EXPECT_TRUE(window->screen()->geometry().contains(window->frameGeometry()));
+  if (fits_screen) {
+    EXPECT_TRUE(window->screen()->geometry().contains(window->frameGeometry()));
+  }
 }
 
 // The window system reports activation before the widgets hear of it.
@@ -101,13 +107,14 @@ struct Denominators {
   }
 };
 
-// The drill window the tools open over, and the denominators it shows.
+// The drill window the tools open over, on a screen of 800 x 600, and the
+// denominators it shows.
 class Tools : public ::testing::Test {
  protected:
   Denominators on_screen;  // outlives the windows, which read it
   QWidget drill;
   void SetUp() override {
-    drill.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    drill.setGeometry(0, 0, 800, 600);
     drill.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&drill));
   }
@@ -350,6 +357,136 @@ TEST_F(Tools, MultiplesWindowClosedByItsButtonComesBackReadAnew) {
   w->show_or_raise();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->Label2->text().startsWith(q(" 9の倍数は, 9, 18")));
+}
+
+// Enter presses whichever button has the focus, in every tool, whether or
+// not the window has a default button.
+TEST_F(Tools, EnterPressesTheFocusedButton) {
+  auto press = [](QPushButton* b) {
+    ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+    b->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Return);
+  };
+  auto* f = open(new frmyakusu(&drill, q("12"), q("18")));
+  ASSERT_TRUE(becomes_active(f));
+  press(f->Command1);
+  EXPECT_EQ(f->Label2->text(), q(" 12の約数は , 1, 2, 3, 4, 6, 12"));
+  press(f->Command2);
+  EXPECT_EQ(f->Label1->text(), q("12と18の公約数は,1,2,3,6"));
+  QPointer<frmyakusu> divisors = f;
+  press(f->Command3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return divisors.isNull(); }));
+
+  auto* m = open(new frmkobaisu(&drill, q("4"), q("6")));
+  ASSERT_TRUE(becomes_active(m));
+  press(m->Command3);
+  EXPECT_EQ(m->Label1->text(), q("4の倍数は,4,8,12,16,20,24,28,32,36,40"));
+  EXPECT_FALSE(m->Label3->isVisible());
+  press(m->Command1);
+  EXPECT_TRUE(m->Label3->isVisible());
+  EXPECT_EQ(m->Label3->text(), q("4と6の最小公倍数は、12"));
+  QPointer<frmkobaisu> multiples = m;
+  m->Command2->setFocus();
+  QTest::keyClick(m->Command2, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return multiples.isNull(); }));
+
+  on_screen.captions = {q("2"), q("3"), q("4")};
+  auto* w = new frmkobaisu2(&drill, on_screen.reader());
+  w->show_or_raise();
+  ASSERT_TRUE(becomes_active(w));
+  press(w->Command2);
+  EXPECT_FALSE(w->isVisible());
+  delete w;
+}
+
+// What an input method in full-width mode puts into a box: 「１２」.
+TEST_F(Tools, FullWidthDigitsReadAsTheirPlainForms) {
+  auto commit = [](QLineEdit* box, const char* text) {
+    box->clear();
+    QInputMethodEvent typed;
+    typed.setCommitString(q(text));
+    QApplication::sendEvent(box, &typed);
+    ASSERT_EQ(box->text(), q(text));
+  };
+  auto* f = open(new frmyakusu(&drill, q(""), q("")));
+  commit(f->Text1, "１２");
+  commit(f->Text2, "\u3000１８");
+  click(f->Command1);
+  click(f->Command2);
+  EXPECT_EQ(f->Label2->text(), q(" 12の約数は , 1, 2, 3, 4, 6, 12"));
+  EXPECT_EQ(f->Label3->text(), q(" 18の約数は , 1, 2, 3, 6, 9, 18"));
+  EXPECT_EQ(f->Label1->text(), q("１２と\u3000１８の公約数は,1,2,3,6"));
+
+  auto* m = open(new frmkobaisu(&drill, q(""), q("")));
+  commit(m->Text1, "１２");
+  commit(m->Text2, "－３");
+  click(m->Command1);
+  EXPECT_EQ(m->Label1->text(), q("１２の倍数は,12,24,36,48,60,72,84,96,108,120"));
+  EXPECT_EQ(m->Label2->text(), q("－３の倍数は,-3,-6,-9,-12,-15,-18,-21,-24,-27,-30"));
+  EXPECT_EQ(m->Label3->text(), q("１２と－３の最小公倍数は、0"));
+}
+
+// The box around the pixels of `w` as drawn that differ from its background.
+QRect ink_of(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  const QColor ground = w->palette().color(QPalette::Window);
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) != ground) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// On a large screen the tools grow by the drill's factor like the window
+// they open over: 1.8 at 1080 pixels high; at 600 they keep the design.
+TEST_F(Tools, TheToolsScaleByTheDrillsFactor) {
+  struct Seen {
+    QSize yakusu, kobaisu, kobaisu2;
+    QRect prompt_ink, button_ink;
+    double list_points;
+  };
+  auto look = [&](int height) {
+    drill.setGeometry(0, 0, height * 16 / 9, height);
+    Seen seen;
+    auto* f = open(new frmyakusu(&drill, q("840"), q("840")));
+    seen.yakusu = f->size();
+    seen.prompt_ink = ink_of(f->Label4);
+    seen.button_ink = ink_of(f->Command3);
+    seen.list_points = f->Label2->font().pointSizeF();
+    click(f->Command1);
+    click(f->Command2);
+    expect_shown_whole(f, height == 600);
+    f->close();
+    auto* m = open(new frmkobaisu(&drill, q("99"), q("98")));
+    seen.kobaisu = m->size();
+    click(m->Command1);
+    expect_shown_whole(m, height == 600);
+    m->close();
+    on_screen.captions = {q("99"), q("98"), q("97")};
+    auto* w = new frmkobaisu2(&drill, on_screen.reader());
+    w->show_or_raise();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    seen.kobaisu2 = w->size();
+    delete w;
+    return seen;
+  };
+  const Seen design = look(600);
+  EXPECT_EQ(design.yakusu, QSize(twips_x(7320), twips_y(2280)));
+  EXPECT_DOUBLE_EQ(design.list_points, 13.5);
+  const Seen large = look(1080);
+  EXPECT_FLOAT_EQ(static_cast<float>(large.list_points), 13.5f * 1.8f);
+  const double dpi_x = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 1440.0;
+  const double dpi_y = QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 1440.0;
+  EXPECT_EQ(large.yakusu, QSize(qRound(7320 * 1.8 * dpi_x), qRound(2280 * 1.8 * dpi_y)));
+  EXPECT_EQ(large.kobaisu, QSize(qRound(7965 * 1.8 * dpi_x), qRound(2295 * 1.8 * dpi_y)));
+  EXPECT_EQ(large.kobaisu2, QSize(qRound(7965 * 1.8 * dpi_x), qRound(2475 * 1.8 * dpi_y)));
+  // The text itself is drawn larger, not only its box.
+  for (const auto& [small, big] : {std::pair{design.prompt_ink, large.prompt_ink}, {design.button_ink, large.button_ink}}) {
+    ASSERT_FALSE(small.isEmpty());
+    EXPECT_NEAR(double(big.height()) / small.height(), 1.8, 0.15);
+    EXPECT_NEAR(double(big.width()) / small.width(), 1.8, 0.15);
+  }
 }
 
 TEST(MultiplesWindow, ClosesWithTheWindowThatOpenedIt) {

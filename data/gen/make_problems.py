@@ -57,6 +57,26 @@ TYPES = {
 
 DENOMINATORS = list(range(2, 13))
 
+# How large the numbers of a type run: the first denominator, the other
+# denominators (0: any divisor of the three-term common denominator), the
+# whole part of a mixed operand, a whole-number factor. The drill's problem
+# maker (src/bank/problem_maker.cpp) derives the same from its catalogue;
+# `--making` prints this table and the limits below so that a test can compare.
+LARGEST_COMMON = 36
+LARGEST_ANSWER_WHOLE = 30
+LARGEST_PRODUCT_DENOMINATOR = 30
+LARGEST_THREE_TERM_WHOLE = 20
+LARGEST_THREE_TERM_DENOMINATOR = 40
+
+
+def number_range(syurui):
+    if syurui == 20:
+        return (12, 0, 4, 6)
+    if syurui == 21:
+        return (9, 9, 4, 6)
+    op, k1 = TYPES[syurui][0], TYPES[syurui][1]
+    return (9 if op == DIV else 12, DENOMINATORS[-1], 2 if op in (MUL, DIV) else 4, 9 if k1 == PROPER else 6)
+
 
 def proper_part(rng, den):
     """A numerator for `den` giving a proper fraction in lowest terms."""
@@ -96,7 +116,8 @@ def two_term(rng, syurui, den):
     has denominator `den`, or None when it is not the kind the type asks for."""
     op, k1, k2, dens, reducing, answer, first_may_be_whole = TYPES[syurui]
     multiplying = op in (MUL, DIV)
-    top_whole = 2 if multiplying else 4
+    _, other, top_whole, top_number = number_range(syurui)
+    others = list(range(2, other + 1))
 
     # First operand.
     if first_may_be_whole and rng.random() < 0.12:
@@ -108,19 +129,19 @@ def two_term(rng, syurui, den):
 
     # Second operand.
     if k2 == NUMBER:
-        b = (0, 0, rng.randint(2, 9 if k1 == PROPER else 6))
+        b = (0, 0, rng.randint(2, top_number))
     else:
         if dens == "same" and a[1]:
             d2 = a[1]
         elif dens == "different":
-            d2 = rng.choice([d for d in DENOMINATORS if d != a[1]])
+            d2 = rng.choice([d for d in others if d != a[1]])
         else:
-            d2 = rng.choice(DENOMINATORS)
+            d2 = rng.choice(others)
         w2 = 0 if k2 == PROPER else rng.randint(1, top_whole)
         b = (w2, d2, proper_part(rng, d2))
 
     # Common denominators a child can find.
-    if dens == "different" and math.lcm(a[1] or 1, b[1]) > 36:
+    if dens == "different" and math.lcm(a[1] or 1, b[1]) > LARGEST_COMMON:
         return None
     if op == DIV and a == b:
         return None
@@ -131,10 +152,10 @@ def two_term(rng, syurui, den):
     if r <= 0:
         return None
     ans = mixed(r)
-    if not fits(ans) or ans[0] > 30:
+    if not fits(ans) or ans[0] > LARGEST_ANSWER_WHOLE:
         return None
     # Products and quotients stay easy to write down.
-    if multiplying and ans[1] > 30:
+    if multiplying and ans[1] > LARGEST_PRODUCT_DENOMINATOR:
         return None
 
     if answer == "below_one" and r >= 1:
@@ -181,7 +202,8 @@ def three_term(rng, syurui, den):
         choices = [d for d in range(2, common + 1) if common % d == 0]
         ds = [den, rng.choice(choices), rng.choice(choices)]
     else:
-        ds = [den, rng.choice(range(2, 10)), rng.choice(range(2, 10))]
+        other = number_range(syurui)[1]
+        ds = [den, rng.choice(range(2, other + 1)), rng.choice(range(2, other + 1))]
     if len(set(ds)) == 1:
         return None
     terms = [Fraction(proper_part(rng, d), d) for d in ds]
@@ -197,7 +219,7 @@ def three_term(rng, syurui, den):
     if r <= 0:
         return None
     ans = mixed(r)
-    if not fits(ans) or ans[0] > 20 or ans[1] > 40:
+    if not fits(ans) or ans[0] > LARGEST_THREE_TERM_WHOLE or ans[1] > LARGEST_THREE_TERM_DENOMINATOR:
         return None
     fields = []
     for t in terms:
@@ -227,8 +249,7 @@ def rare_sorts(syurui, line):
 
 def make_file(rng, syurui):
     make = three_term if syurui >= 20 else two_term
-    high = 9 if syurui in (16, 17, 18, 19, 21) else 12
-    targets = list(range(2, high + 1))
+    targets = list(range(2, number_range(syurui)[0] + 1))
     if syurui == 20:
         targets = [d for d in targets if any(c % d == 0 for c in COMMON)]
     rng.shuffle(targets)
@@ -265,9 +286,20 @@ def print_table():
         print(syurui, op, first, k2, dens or "any", red, answer or "any")
 
 
+def print_making():
+    """The limits, then one line a type: syurui first other whole number."""
+    print(LARGEST_COMMON, LARGEST_ANSWER_WHOLE, LARGEST_PRODUCT_DENOMINATOR, LARGEST_THREE_TERM_WHOLE,
+          LARGEST_THREE_TERM_DENOMINATOR, RARE)
+    for syurui in range(len(FILES)):
+        print(syurui, *number_range(syurui))
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--table":
         print_table()
+        return
+    if len(sys.argv) > 1 and sys.argv[1] == "--making":
+        print_making()
         return
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..")

@@ -1,8 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+#include <optional>
 
 #include "base/data_folders.h"
+
+#ifndef BUNSU_VERSION
+#define BUNSU_VERSION "0"
+#endif
 
 namespace bunsu {
 
@@ -10,45 +21,98 @@ namespace {
 
 const QString folder_option = QStringLiteral("folder");
 
+// The parser with every option the program takes. Qt's own help and version
+// options give the names every Qt program answers to (-h, -?, --help,
+// --help-all, -v, --version).
+void add_options(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "小学生のための分数の計算ドリルです。\n"
+      "問題のファイル（mon1 など）は、--folder のフォルダ、自分のフォルダ、\n"
+      "学校ぜんたいのフォルダ、いっしょに入っているフォルダの順にさがします。"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOption({{QStringLiteral("f"), folder_option},
+                    QStringLiteral("このフォルダにある問題のファイルを、同じ名前のファイルのかわりに使います。"),
+                    QStringLiteral("フォルダ")});
+  parser.addOption({QStringLiteral("teacher"), QStringLiteral("先生用の「問題をつくる」画面を開きます。")});
+}
+
+void print(std::FILE* to, const QString& text) {
+  std::fputs(text.toUtf8().constData(), to);
+  if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', to);
+}
+
 }  // namespace
 
-QString usage_text() {
-  return QStringLiteral(
-      "使い方: bunsu-drill [--folder フォルダ]\n"
-      "\n"
-      "  --folder フォルダ  このフォルダにある問題のファイル（mon1 など）を、\n"
-      "                     同じ名前の問題のファイルのかわりに使います。\n"
-      "\n"
-      "フォルダを書かなくても、%1 にある問題のファイルが使われます。\n")
-      .arg(user_data_folder());
+QStringList command_line_words(int argc, char** argv) {
+  QStringList words;
+  for (int i = 0; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  return words;
 }
 
 StartOptions read_command_line(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.addOption({{QStringLiteral("f"), folder_option}, QString(), QStringLiteral("folder")});
-  parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
+  add_options(parser);
   StartOptions options;
   if (!parser.parse(arguments)) {
-    options.error = QStringLiteral("わからない指定があります: %1").arg(arguments.mid(1).join(QLatin1Char(' ')));
+    // The folder option is the only one that takes a value, so a parse that
+    // fails on no unknown option failed for its missing folder.
+    const QStringList unknown = parser.unknownOptionNames();
+    options.unknown = !unknown.isEmpty();
+    options.error = unknown.isEmpty()
+                        ? QStringLiteral("--folder のあとにフォルダを書いてください")
+                        : QStringLiteral("わからない指定があります: %1").arg(unknown.join(QLatin1Char(' ')));
     return options;
   }
   if (!parser.positionalArguments().isEmpty()) {
+    options.unknown = true;
     options.error =
         QStringLiteral("わからない指定があります: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
     return options;
   }
-  options.help = parser.isSet(QStringLiteral("help"));
+  options.help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+  options.version = parser.isSet(QStringLiteral("version"));
+  options.teacher = parser.isSet(QStringLiteral("teacher"));
   options.folder = parser.value(folder_option);
   if (parser.isSet(folder_option) && options.folder.isEmpty())
     options.error = QStringLiteral("--folder のあとにフォルダを書いてください");
   return options;
 }
 
-QStringList own_data_folders(const StartOptions& options) {
-  QStringList folders;
-  if (!options.folder.isEmpty()) folders << options.folder;
-  folders << user_data_folder();
-  return folders;
+QString help_text() {
+  QCommandLineParser parser;
+  add_options(parser);
+  QString text = parser.helpText();
+  // Qt's Japanese words leave these two out; should a later Qt have them,
+  // nothing is replaced.
+  text.replace(QStringLiteral("Displays help on commandline options."), QStringLiteral("この説明を出します。"));
+  text.replace(QStringLiteral("Displays help including Qt specific options."),
+               QStringLiteral("Qt の指定もふくめた説明を出します。"));
+  return text + QStringLiteral("\n自分のフォルダ: %1\nいっしょに入っているフォルダ: %2\n")
+                    .arg(user_data_folder(), shipped_folder(QCoreApplication::applicationDirPath()));
 }
+
+int answer_on_terminal(int argc, char** argv, const StartOptions& options) {
+  std::optional<QCoreApplication> own;
+  if (!QCoreApplication::instance()) own.emplace(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromLatin1(application_name));
+  QCoreApplication::setApplicationVersion(QStringLiteral(BUNSU_VERSION));
+  QTranslator qt_words;
+  if (qt_words.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qt_words);
+  if (!options.error.isEmpty()) {
+    print(stderr, options.error + QStringLiteral("\n\n") + help_text());
+    return 2;
+  }
+  if (options.help) {
+    print(stdout, help_text());
+    return 0;
+  }
+  print(stdout, QStringLiteral("%1 %2").arg(QString::fromLatin1(application_name), QStringLiteral(BUNSU_VERSION)));
+  return 0;
+}
+
+QStringList own_data_folders(const StartOptions& options) { return own_data_folders(options.folder); }
 
 }  // namespace bunsu

@@ -7,7 +7,7 @@
 
 #include "base/app_context.h"
 
-class QSoundEffect;
+class QThread;
 
 namespace bunsu {
 
@@ -18,30 +18,36 @@ class DesktopServices : public Services {
   explicit DesktopServices(QString program_dir, QStringList own_dirs = {});
   ~DesktopServices() override;
 
-  // Starts the audio system and loads both sounds. Start-up leaves this until
-  // the menu is on screen (it is most of what a bare window does not do);
-  // a drill's first mark comes seconds later, so it still sounds at once.
-  // A sound asked for before this loads itself.
+  // Starts the audio system and loads both sounds, on the sound thread.
+  // Start-up leaves this until the menu is on screen (it is most of what a
+  // bare window does not do); a drill's first mark comes seconds later, so
+  // it still sounds at once. A sound asked for before this loads itself.
   void prepare();
 
+  // Never waits: the sound thread takes the latest request when it is free,
+  // and drops one that it only reaches a second or more late.
   void play(Sound sound) override;
   void message(QWidget* over, const QString& text, const QString& title) override;
   void beep() override;
 
-  // Whether the sound's file passed its check and was handed to the player.
+  // Whether the sound's file passed its check, so the player gets it. Reads
+  // the file's header on first use; never touches the audio system.
   bool will_play(Sound sound);
-  // Silences whatever plays, before the program leaves.
+  // Asks for silence before the program leaves; does not wait for it.
   void stop_all();
   // Whether the sound is loaded, so that asking for it sounds at once.
   bool ready(Sound sound) const;
 
- private:
-  QSoundEffect* effect(Sound sound);
+  struct Board;
+  class Player;
 
-  QString program_dir_;
-  QStringList own_dirs_;
-  std::unique_ptr<QSoundEffect> seikai_;
-  std::unique_ptr<QSoundEffect> matigai_;
+ private:
+  // Everything that touches the audio system runs on a thread of its own:
+  // a hung sound server may stall that thread for good, and it then costs
+  // the sounds and nothing else.
+  std::shared_ptr<Board> board_;
+  std::unique_ptr<QThread> thread_;
+  Player* player_;  // lives on thread_, which deletes it when it ends
 };
 
 // A modal box with a text, a title and OK only, in the program's look.

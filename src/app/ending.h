@@ -1,9 +1,10 @@
-// Ending the program at once. The sounds are stopped and the single-copy
-// lock is given up, then the process leaves as it stands: no window is
-// closed one by one, no further event runs, and the audio system, whose
-// threads may still be running, is never torn down (tearing it down while it
-// ran once aborted inside its own main loop, and its teardown is what kept
-// the process waiting after the window had gone).
+// Ending the program at once. Silence is asked for, without waiting for it,
+// and the single-copy lock is given up; then the process leaves as it
+// stands: no window is closed one by one, no further event runs, and the
+// sound thread is neither joined nor torn down. It may be stuck inside a
+// hung sound server, and tearing the audio system down while its threads ran
+// once aborted inside its own main loop; the process's end closes its
+// stream all the same.
 #pragma once
 
 namespace bunsu {

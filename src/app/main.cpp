@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fraction drill: one running copy, then the menu.
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
 #include <memory>
 
+#include "app/accessibility.h"
 #include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/command_line.h"
@@ -15,24 +16,34 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "record/record_store.h"
+#include "teacher/maker_window.h"
 
 int main(int argc, char* argv[]) {
+  // Read before any window system is asked for, so --help answers without a
+  // display. Qt's own options (-platform, -style ...) are known only once the
+  // application object has taken them off the line, so the line is read
+  // again then.
+  if (const bunsu::StartOptions early = bunsu::read_command_line(bunsu::command_line_words(argc, argv));
+      early.help || early.version || (!early.error.isEmpty() && !early.unknown))
+    return bunsu::answer_on_terminal(argc, argv, early);
+
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
+  const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
+  if (!options.error.isEmpty()) return bunsu::answer_on_terminal(argc, argv, options);
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
   // Ties the windows to the desktop entry, for the desktop's name and icon.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
   bunsu::install_font_substitutes();
+  if (!bunsu::install_toolkit_translations())
+    std::fputs("bunsu: Qt の日本語訳 (qtbase_ja) が見つかりません。右クリックのメニューなどは英語のままです\n", stderr);
   bunsu::install_accessible_pictures();
+  bunsu::install_accessibility();
 
-  const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
-  if (options.help || !options.error.isEmpty()) {
-    const QString text = (options.error.isEmpty() ? QString() : options.error + QLatin1String("\n\n")) +
-                         bunsu::usage_text();
-    std::fputs(text.toUtf8().constData(), options.help ? stdout : stderr);
-    return options.help ? 0 : 2;
-  }
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
+  // The teacher's problem maker plays no sound and writes only the teacher's
+  // folder, so it runs beside a child's drill.
+  if (options.teacher) return bunsu::run_problem_maker(options.folder);
 
   bunsu::SingleCopy single_copy;
   switch (single_copy.acquire()) {
@@ -48,12 +59,11 @@ int main(int argc, char* argv[]) {
   }
 
   bunsu::AppContext context;
-  context.program_dir = QCoreApplication::applicationDirPath();
+  context.program_dir = bunsu::shipped_folder(QCoreApplication::applicationDirPath());
   context.own_dirs = bunsu::own_data_folders(options);
-  if (!options.folder.isEmpty() && !QFileInfo(options.folder).isDir())
-    bunsu::show_message(nullptr,
-                        QStringLiteral("問題のフォルダ「%1」が見つかりません。\nいつもの問題で始めます。").arg(options.folder),
-                        QStringLiteral("お知らせ"));
+  if (const QString fault = options.folder.isEmpty() ? QString() : bunsu::named_folder_fault(options.folder);
+      !fault.isEmpty())
+    bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"), QStringLiteral("お知らせ"));
   bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);

@@ -87,6 +87,12 @@ constexpr bool has_cancelling(int syurui) {
   return e && (e->operation == Operation::mul || e->operation == Operation::div);
 }
 
+// The two operator codes a three-term type's problems use: 0 + and 1 - for
+// addition and subtraction, 2 x and 3 / for multiplication and division.
+constexpr std::array<int, 2> operator_codes(Operation op) {
+  return op == Operation::three_add_sub ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3};
+}
+
 // The sign shown between the two terms of a two-term type; empty for the
 // three-term types, whose signs come with each problem.
 constexpr std::string_view operation_sign(Operation op) {

@@ -1,11 +1,13 @@
 #include "bank/problem_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <sys/stat.h>
 
 #include "bank/shuffle.h"
+#include "bank/text_bytes.h"
 
 namespace bunsu {
 
@@ -13,34 +15,27 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    if (c < 0x80) extra = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
-    else if ((c & 0xF0) == 0xE0) extra = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) extra = 3;
-    else return false;
-    if (i + extra >= s.size()) {
-      // Only a sequence cut by the line limit may end early.
-      return s.size() >= kept_line_length;
-    }
-    for (std::size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
+// A UTF-16 file begins with its byte-order mark, or shows its ASCII as every
+// other byte zero.
+bool looks_like_utf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const std::string_view head = bytes.substr(0, 512);
+  std::array<std::size_t, 2> zeros{};
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (head[i] == '\0') ++zeros[i % 2];
+  const std::size_t all = zeros[0] + zeros[1];
+  return head.size() >= 4 && all * 4 >= head.size() && std::max(zeros[0], zeros[1]) * 10 >= all * 9;
 }
 
-bool is_text(std::string_view line) {
+ReadError line_fault(std::string_view line, bool cut) {
+  bool cr = false;
   for (const char ch : line) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 && c != '\t') return false;
-    if (c == 0x7F) return false;
+    if (c == '\r') cr = true;
+    else if ((c < 0x20 && c != '\t') || c == 0x7F) return ReadError::not_text;
   }
-  return valid_utf8(line);
+  if (!valid_utf8(line, cut) && !valid_shift_jis(line, cut)) return ReadError::unknown_encoding;
+  return cr ? ReadError::lone_cr : ReadError::none;
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ FileHead read_file_head(const std::string& path) {
     return head;
   }
   if (!S_ISREG(info.st_mode)) {
-    head.error = S_ISDIR(info.st_mode) ? ReadError::folder : ReadError::unreadable;
+    head.error = S_ISDIR(info.st_mode) ? ReadError::folder : ReadError::not_a_file;
     return head;
   }
   std::ifstream in(path, std::ios::binary);
@@ -91,6 +86,10 @@ ReadResult read_problem_bytes(std::string_view bytes, bool cut) {
     bytes.remove_prefix(byte_order_mark.size());
     result.byte_order_mark = true;
   }
+  if (looks_like_utf16(bytes)) {
+    result.error = ReadError::utf16;
+    return result;
+  }
   ProblemLines& p = result.problems;
   while (!bytes.empty() && p.count < stored_lines) {
     const std::size_t end = bytes.find('\n');
@@ -103,9 +102,10 @@ ReadResult read_problem_bytes(std::string_view bytes, bool cut) {
     std::string_view line = bytes.substr(0, end);
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    const bool line_cut = line.size() > kept_line_length;
     line = line.substr(0, kept_line_length);
-    if (!is_text(line)) {
-      result.error = ReadError::not_text;
+    if (const ReadError fault = line_fault(line, line_cut); fault != ReadError::none) {
+      result.error = fault;
       return result;
     }
     p.lines[static_cast<std::size_t>(p.count++)] = std::string(line);
@@ -132,6 +132,13 @@ std::string read_error_message(ReadError error, const std::string& file_name, co
     case ReadError::unreadable: return named + "を読めませんでした。\nはじめの画面にもどります。";
     case ReadError::empty: return named + "に問題が書かれていません。\nはじめの画面にもどります。";
     case ReadError::not_text: return named + "は問題のファイルの形ではありません。\nはじめの画面にもどります。";
+    case ReadError::utf16:
+      return named + "は UTF-16 で保存されていて読めません。\nUTF-8 か Shift_JIS で保存しなおしてください。\nはじめの画面にもどります。";
+    case ReadError::unknown_encoding:
+      return named + "は UTF-8 でも Shift_JIS でもない文字で書かれていて読めません。\nはじめの画面にもどります。";
+    case ReadError::lone_cr:
+      return named + "は行の区切りが読めない形（CR だけ）で保存されています。\nはじめの画面にもどります。";
+    case ReadError::not_a_file: return named + "はふつうのファイルではないので読めません。\nはじめの画面にもどります。";
     case ReadError::folder: return named + "がフォルダになっています。\nはじめの画面にもどります。";
     case ReadError::too_large: return named + "は大きすぎて読めません。\nはじめの画面にもどります。";
   }

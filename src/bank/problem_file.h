@@ -17,7 +17,19 @@ inline constexpr std::size_t kept_line_length = 256;
 // fit many times over, and a file of a gigabyte costs no more than this.
 inline constexpr std::size_t largest_read = 1024 * 1024;
 
-enum class ReadError { none, missing, unreadable, empty, not_text, too_large, folder };
+enum class ReadError {
+  none,
+  missing,
+  unreadable,
+  empty,
+  not_text,          // not a text file at all: control characters, NUL bytes
+  utf16,             // text, but saved as UTF-16
+  unknown_encoding,  // text, but neither UTF-8 nor Shift_JIS
+  lone_cr,           // a CR alone inside a line, which ends no line
+  too_large,
+  folder,
+  not_a_file,  // a named pipe, a device: nothing a file is read from
+};
 
 struct ProblemLines {
   std::array<std::string, stored_lines> lines;  // rows past the file's end stay empty
@@ -42,7 +54,8 @@ FileHead read_file_head(const std::string& path);
 
 // The lines of a file's first bytes. Lines end in CR LF or LF; the line end
 // is never part of a line, and a UTF-8 byte-order mark before line 1 is
-// skipped. Only 31 lines are kept, each cut at kept_line_length, so no file
+// skipped. A line is text in UTF-8 or in Shift_JIS; bytes saved as UTF-16
+// are named as such before anything else, as the likeliest mistake. Only 31 lines are kept, each cut at kept_line_length, so no file
 // can make the store grow. `cut` says the bytes stop at the size cap: a file
 // whose twenty problems do not all lie within it is too large.
 ReadResult read_problem_bytes(std::string_view bytes, bool cut = false);

@@ -25,12 +25,6 @@ void set_operand(Problem& p, int label, double value) {
 
 }  // namespace
 
-double field_value(std::string_view line, int n) {
-  const std::size_t start = static_cast<std::size_t>(3 * n - 3);
-  if (n < 1 || n > field_count || start >= line.size()) return 0.0;
-  return leading_number(line.substr(start, 2));
-}
-
 Problem decode_two_term(std::string_view line, int syurui) {
   Problem p;
   for (int k = 0; k < 6; ++k) set_operand(p, k, field_value(line, k + 1));

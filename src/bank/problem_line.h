@@ -1,5 +1,5 @@
-// Decoding one line of a problem file: eleven two-character fields, field n
-// in columns 3n-2 and 3n-1, each read as the number it begins with.
+// Decoding one line of a problem file into what a drill window shows and
+// judges; each field read as the number it begins with.
 #pragma once
 
 #include <array>
@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "bank/line_fields.h"
 #include "base/domain.h"
 
 namespace bunsu {
-
-inline constexpr int field_count = 11;
-
-// Field n (1 to 11) of `line`; a field the line does not reach reads 0.
-double field_value(std::string_view line, int n);
 
 Problem decode_two_term(std::string_view line, int syurui);
 Problem decode_three_term(std::string_view line);

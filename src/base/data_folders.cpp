@@ -1,20 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/data_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef BUNSU_SHIPPED_FROM_PROGRAM
+#define BUNSU_SHIPPED_FROM_PROGRAM "../share/bunsu-drill"
+#endif
 
 namespace bunsu {
 
+namespace {
+
+// lstat, so that a link is seen even when it leads nowhere.
+bool entry_exists(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+}  // namespace
+
 QString user_data_folder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+QStringList own_data_folders(const QString& named_folder) {
+  QStringList folders;
+  if (!named_folder.isEmpty()) folders << named_folder;
+  // The user's own folder comes first, whether or not it exists yet.
+  folders << QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+  folders.removeDuplicates();
+  return folders;
+}
+
+QString shipped_folder(const QString& program_dir) {
+  const QString installed = QDir::cleanPath(QDir(program_dir).filePath(QStringLiteral(BUNSU_SHIPPED_FROM_PROGRAM)));
+  return QFileInfo(installed).isDir() ? installed : program_dir;
+}
 
 QString choose_data_file(const QStringList& own_folders, const QString& shipped_folder, const QString& name) {
   for (const QString& folder : own_folders) {
     if (folder.isEmpty()) continue;
     const QString path = QDir(folder).filePath(name);
-    if (QFileInfo::exists(path)) return path;
+    if (entry_exists(path)) return path;
   }
   return QDir(shipped_folder).filePath(name);
+}
+
+QString named_folder_fault(const QString& folder) {
+  const QString shown = QDir::toNativeSeparators(folder);
+  const QByteArray path = QFile::encodeName(folder);
+  struct stat info {};
+  if (::stat(path.constData(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return QStringLiteral("問題のフォルダ「%1」が見つかりません。").arg(shown);
+    return QStringLiteral("問題のフォルダ「%1」を読めません。").arg(shown);
+  }
+  if (!S_ISDIR(info.st_mode)) return QStringLiteral("「%1」はフォルダではありません。").arg(shown);
+  // Both listing and entering, tried for real: without either, every file in
+  // it would look absent.
+  const int listing = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing >= 0) ::close(listing);
+  if (listing < 0 || ::stat((path + "/.").constData(), &info) != 0)
+    return QStringLiteral("問題のフォルダ「%1」を読めません。").arg(shown);
+  return {};
+}
+
+QString data_file_fault(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat link {};
+  if (::lstat(name.constData(), &link) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? QString() : QStringLiteral("読めません");
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) {
+    if (errno == ENOENT) return QStringLiteral("リンク先のファイルがありません");
+    if (errno == ELOOP) return QStringLiteral("リンクが輪になっていて、ファイルにとどきません");
+    return QStringLiteral("読めません");
+  }
+  if (S_ISDIR(info.st_mode)) return QStringLiteral("フォルダになっています");
+  if (!S_ISREG(info.st_mode)) return QStringLiteral("ふつうのファイルではありません");
+  const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return QStringLiteral("読めません");
+  ::close(file);
+  return {};
 }
 
 }  // namespace bunsu

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program's data files come from. Installed, the shipped problem
-// files lie in a folder a teacher cannot write; a file of the same name in the
-// user's own data folder, or in a classroom folder named at start, is used
+// files lie in a folder a teacher cannot write; a file of the same name in a
+// classroom folder named at start, in the user's own data folder or in a
+// folder the school's administrator set up for every account is used
 // instead, file by file.
 #pragma once
 
@@ -9,8 +11,8 @@
 
 namespace bunsu {
 
-// The program's name for the desktop: its data folder, lock and desktop entry
-// are named after it.
+// The program's name for the desktop: its data folders, lock and desktop
+// entry are named after it.
 inline constexpr char application_name[] = "bunsu-drill";
 
 // The user's own data folder (for example ~/.local/share/bunsu-drill), the
@@ -18,9 +20,28 @@ inline constexpr char application_name[] = "bunsu-drill";
 // to application_name.
 QString user_data_folder();
 
-// The path of data file `name`: from the first of `own_folders` that holds a
-// file of that name, else from `shipped_folder`. A file that is there but
-// cannot be read is still chosen, so the child is told about that file.
+// The folders whose files take the place of the shipped ones, first wins:
+// `named_folder` (none when empty), then the user's own data folder, then
+// the system-wide ones of XDG_DATA_DIRS, in the desktop's own lookup order.
+QStringList own_data_folders(const QString& named_folder);
+
+// The folder of the shipped files for a program in `program_dir`: installed,
+// the data folder of the program's prefix (/usr/bin -> /usr/share/bunsu-drill);
+// in the build tree, where nothing is installed, the program's own folder.
+QString shipped_folder(const QString& program_dir);
+
+// The path of data file `name`: from the first of `own_folders` that holds an
+// entry of that name, else from `shipped_folder`. An entry that is there but
+// cannot be read (a folder, a link to nowhere or to itself, a pipe) is still
+// chosen, so whoever put it there is told about that file.
 QString choose_data_file(const QStringList& own_folders, const QString& shipped_folder, const QString& name);
+
+// Why a folder named at start gives no files, in Japanese, for a box that
+// goes on to say the shipped problems are used; empty when it can be read.
+QString named_folder_fault(const QString& folder);
+
+// Why the entry at `path` cannot be read as a file, in a few Japanese words;
+// empty for a readable file and for no entry at all.
+QString data_file_fault(const QString& path);
 
 }  // namespace bunsu

@@ -25,6 +25,11 @@ inline constexpr std::array<FaceNames, 3> design_faces{{
     {Face::mincho, "ＭＳ 明朝", {"Noto Serif CJK JP", "IPAMincho"}},
 }};
 
+// The toolkit's own face stood in for as the others are: a proportional
+// gothic with true bold, made the application's default font, so that the
+// controls left on it draw Japanese in one face and bold as bold.
+inline constexpr std::array<std::string_view, 2> system_stand_ins{"Noto Sans CJK JP", "IPAPGothic"};
+
 // The design name of a face; empty for `system`.
 constexpr std::string_view design_name(Face face) {
   for (const FaceNames& f : design_faces)

@@ -13,9 +13,46 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+unsigned char byte_at(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+
 }  // namespace
 
-double leading_number(std::string_view text) {
+std::string half_width(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i + 2 < text.size()) {
+      const unsigned char a = byte_at(text, i), b = byte_at(text, i + 1), c = byte_at(text, i + 2);
+      // U+FF01 to U+FF5E stand 0xFEE0 above the characters they are wide forms of.
+      if (a == 0xEF && b == 0xBC && c >= 0x81 && c <= 0xBF) {
+        plain += static_cast<char>(c - 0x81 + 0x21);
+        i += 2;
+        continue;
+      }
+      if (a == 0xEF && b == 0xBD && c >= 0x80 && c <= 0x9E) {
+        plain += static_cast<char>(c - 0x80 + 0x60);
+        i += 2;
+        continue;
+      }
+      if (a == 0xE3 && b == 0x80 && c == 0x80) {  // U+3000, the ideographic space
+        plain += ' ';
+        i += 2;
+        continue;
+      }
+      if (a == 0xE2 && b == 0x88 && c == 0x92) {  // U+2212, what some input methods give for "-"
+        plain += '-';
+        i += 2;
+        continue;
+      }
+    }
+    plain += text[i];
+  }
+  return plain;
+}
+
+double leading_number(std::string_view typed) {
+  const std::string plain = half_width(typed);
+  const std::string_view text = plain;
   std::size_t i = 0;
   while (i < text.size() && is_blank(text[i])) ++i;
   const std::size_t start = i;
@@ -73,6 +110,12 @@ std::string sign_space_text(double value) {
 }
 
 float scaled(float factor, double design) { return factor * static_cast<float>(design); }
+
+float drill_factor(int inner_height) {
+  const std::optional<std::int16_t> takasa = to_int16(inner_height);
+  if (!takasa || *takasa <= 0) return 1.0f;
+  return static_cast<float>(*takasa / 600.0);
+}
 
 std::int16_t scaled_px(float factor, double design) {
   const float product = scaled(factor, design);

@@ -10,9 +10,16 @@
 
 namespace bunsu {
 
+// `text` with the full-width forms of the ASCII characters (「１２」, 「－」),
+// the ideographic space and the minus sign U+2212 written as their plain
+// ASCII forms; everything else as it is. A Japanese input method in
+// full-width mode types these.
+std::string half_width(std::string_view text);
+
 // The number that `text` begins with: leading blanks skipped, an optional sign,
 // digits with an optional decimal point, an optional exponent. Whatever cannot
 // continue the number ends it; a text that does not begin with a number gives 0.
+// Full-width characters count as their plain forms (half_width).
 double leading_number(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
@@ -32,6 +39,12 @@ std::string sign_space_text(double value);
 
 // `factor` x `design` as a single-precision product, unrounded.
 float scaled(float factor, double design);
+
+// The drill windows' factor for an inner height in pixels: the height as a
+// 16-bit integer (halves to even) over the 600 units of their grid. What
+// opens over a drill window (the number tools, the message boxes) scales by
+// it too. A height out of range or not above 0 gives 1.
+float drill_factor(int inner_height);
 
 // The same product rounded to a pixel value (halves to even). Out-of-range
 // products are clamped to the 16-bit limits; layouts never come near them.

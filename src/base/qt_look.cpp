@@ -1,5 +1,9 @@
 #include "base/qt_look.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 namespace bunsu {
@@ -21,6 +25,30 @@ void install_font_substitutes() {
     for (std::string_view name : f.stand_ins) stand_ins << to_qstring(name);
     QFont::insertSubstitutions(to_qstring(f.design), stand_ins);
   }
+  // The platform's default face has no Japanese; the glyphs would come from
+  // whatever fallback the system picks, bold or not.
+  QStringList families;
+  for (std::string_view name : system_stand_ins) families << to_qstring(name);
+  // A worksheet is drawn by a program without widgets, on the plain GUI
+  // application.
+  QFont font = QGuiApplication::font();
+  font.setFamilies(families);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::setFont(font);
+  else
+    QGuiApplication::setFont(font);
+}
+
+bool install_toolkit_translations() {
+  // Owned by the application, so it lives exactly as long as the texts it
+  // translates.
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  return true;
 }
 
 QFont design_font(Face face, bool bold, double point_size) {

@@ -16,9 +16,15 @@ namespace bunsu {
 
 QColor qcolour(std::uint32_t bgr);
 
-// Maps the faces the windows ask for to the fonts installed here; call once
-// at start.
+// Maps the faces the windows ask for to the fonts installed here, and makes
+// the stand-in of the toolkit's own face the application's default font;
+// call once at start, before any window is made.
 void install_font_substitutes();
+
+// Loads the toolkit's own Japanese texts (its context menus, its standard
+// dialogs and buttons); call once at start. False when they are not
+// installed: the toolkit's texts then stay in English.
+bool install_toolkit_translations();
 
 QFont design_font(Face face, bool bold, double point_size);
 

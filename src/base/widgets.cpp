@@ -1,10 +1,16 @@
 #include "base/widgets.h"
 
 #include <QAccessibleWidget>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "base/line_breaks.h"
 
 namespace bunsu {
 
@@ -19,40 +25,52 @@ BoxLook box_look(const LabelLook& look) {
 
 namespace {
 
-// Lines break between words and numbers, never inside one: after a comma or
-// a blank, or beside a Japanese letter, and never before a comma or a closing
-// mark, nor after an opening one. The toolkit's own rule would take "1,2,3"
-// or "(f.4)" for one word and break it anywhere, splitting 21 into 2 and 1.
-bool may_break(QChar before, QChar after) {
-  if (after == u',' || after == u'、' || after == u'。' || after == u'）' || before == u'（') return false;
-  if (before == u',' || before == u' ' || before == u'、') return true;
-  return before.unicode() > 0x7F || after.unicode() > 0x7F;
+// Lays `layout` out in lines that start at `starts`: at each of them when
+// `every`, else at the last of them that lets a line still fit `width`.
+int lay_out(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align,
+            const std::vector<qsizetype>& starts, bool every) {
+  // Each line is given its letters by count, as wide as they are, and placed
+  // in the width here: the toolkit's own wrapping would break inside words.
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAnywhere);
+  layout.setTextOption(option);
+  const qsizetype size = layout.text().size();
+  auto next = starts.begin();
+  int lines = 0;
+  layout.beginLayout();
+  for (qsizetype start = 0; start < size; ++lines) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    // The last place this line may end and still fit; the first one when
+    // even that is too wide.
+    qsizetype end = -1;
+    for (auto it = next;; ++it) {
+      const qsizetype candidate = it == starts.end() ? size : *it;
+      if (every) {
+        end = candidate;
+        break;
+      }
+      line.setNumColumns(static_cast<int>(candidate - start));
+      const bool fits = line.naturalTextWidth() <= width;
+      if (fits || end < 0) end = candidate;
+      if (!fits || it == starts.end()) break;
+    }
+    line.setNumColumns(static_cast<int>(end - start));
+    qreal x = 0;
+    if (align & Qt::AlignHCenter) x = (width - line.naturalTextWidth()) / 2;
+    else if (align & Qt::AlignRight) x = width - line.naturalTextWidth();
+    line.setPosition(QPointF(x, lines * pitch.em + pitch.offset));
+    start += line.textLength();
+    while (next != starts.end() && *next <= start) ++next;
+  }
+  layout.endLayout();
+  return lines;
 }
 
 }  // namespace
 
 int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap) {
-  QTextOption option(align & Qt::AlignHorizontal_Mask);
-  option.setWrapMode(wrap ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
-  layout.setTextOption(option);
-  const QString& text = layout.text();
-  int lines = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    const int start = line.textStart();
-    const int end = start + line.textLength();
-    if (wrap && end < text.size()) {
-      // Back to the last place a line may end; a run with none is cut where it must.
-      int cut = end;
-      while (cut > start + 1 && !may_break(text[cut - 1], text[cut])) --cut;
-      if (may_break(text[cut - 1], text[cut])) line.setNumColumns(cut - start, width);
-    }
-    line.setPosition(QPointF(0, lines * pitch.em + pitch.offset));
-    ++lines;
-  }
-  layout.endLayout();
-  return lines;
+  return lay_out(layout, width, pitch, align, wrap ? line_starts(layout.text()) : std::vector<qsizetype>{}, false);
 }
 
 EmLines em_lines(const QFont& font, const QPaintDevice* device) {
@@ -62,22 +80,115 @@ EmLines em_lines(const QFont& font, const QPaintDevice* device) {
   return {em, em_ascent - QFontMetricsF(font, device).ascent()};
 }
 
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look) {
+namespace {
+
+// The width of the widest line of a laid-out `layout`.
+qreal widest_line(const QTextLayout& layout) {
+  qreal widest = 0;
+  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+  return widest;
+}
+
+// Where the glyphs of a laid-out `layout` put ink.
+QRectF ink_of(const QTextLayout& layout) {
+  QRectF ink;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
+      // Fitted to whole pixels as drawn on most screens, and the outline
+      // itself as on a dense one.
+      const QRectF glyph = font.boundingRect(glyphs[i]) | font.pathForGlyph(glyphs[i]).boundingRect();
+      if (!glyph.isEmpty()) ink |= glyph.translated(places[i]);
+    }
+  }
+  return ink;
+}
+
+// Ink kept this far inside the box, as antialiasing reaches a little beyond
+// a glyph's outline.
+constexpr qreal ink_margin = 1;
+
+bool fits(const QTextLayout& layout, QSizeF area) {
+  return widest_line(layout) <= area.width() && ink_of(layout).height() <= area.height() - 2 * ink_margin;
+}
+
+QFont sized(QFont font, qreal size, bool in_pixels) {
+  if (in_pixels) font.setPixelSize(std::max(1, static_cast<int>(size)));
+  else font.setPointSizeF(size);
+  return font;
+}
+
+}  // namespace
+
+TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines, const QPaintDevice* device) {
+  QTextLayout full(text, font, device);
+  const int used = lay_out_lines(full, area.width(), em_lines(font, device), Qt::AlignLeft, lines > 1);
+  TextFit fit{font, {}};
+  for (int i = 1; i < full.lineCount(); ++i) fit.starts.push_back(full.lineAt(i).textStart());
+  if (used <= lines && fits(full, area)) return fit;
+  // Type drawn smaller keeps the lines it has at its own size, when they are
+  // few enough; else it is set in lines again at each size tried.
+  const bool keep = used <= lines;
+  auto fits_at = [&](const QFont& f, std::vector<qsizetype>* starts) {
+    QTextLayout layout(text, f, device);
+    const EmLines pitch = em_lines(f, device);
+    const int n = keep ? lay_out(layout, area.width(), pitch, Qt::AlignLeft, fit.starts, true)
+                       : lay_out_lines(layout, area.width(), pitch, Qt::AlignLeft, lines > 1);
+    if (starts) {
+      starts->clear();
+      for (int i = 1; i < layout.lineCount(); ++i) starts->push_back(layout.lineAt(i).textStart());
+    }
+    return n <= lines && fits(layout, area);
+  };
+  const bool in_pixels = font.pixelSize() > 0;
+  const qreal full_size = in_pixels ? font.pixelSize() : font.pointSizeF();
+  // The widths of type grow with its size, not quite in proportion (the
+  // glyphs are hinted to whole pixels): search between a size that fits and
+  // one that does not.
+  qreal small = full_size / 16, large = full_size;
+  if (fits_at(sized(font, small, in_pixels), nullptr)) {
+    while (large - small > full_size / 200) {
+      const qreal middle = (small + large) / 2;
+      (fits_at(sized(font, middle, in_pixels), nullptr) ? small : large) = middle;
+    }
+  }
+  fit.font = sized(font, small, in_pixels);
+  std::vector<qsizetype> starts;
+  fits_at(fit.font, &starts);
+  fit.starts = std::move(starts);
+  return fit;
+}
+
+void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                       const BoxLook& look) {
   if (look.fill.isValid()) painter.fillRect(rect, look.fill);
   const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
   if (!text.isEmpty() && !area.isEmpty()) {
-    QFont f = font;
-    if (look.shrink_to_fit && area.width() > 0) {
-      const qreal wide = QFontMetricsF(f, painter.device()).horizontalAdvance(text);
-      if (wide > area.width()) f.setPointSizeF(std::max(1.0, f.pointSizeF() * area.width() / wide * 0.97));
+    const int lines = std::max(1, look.lines);
+    if (text != text_ || font != font_ || area.size() != area_ || lines != lines_) {
+      fit_ = fit_text(text, font, area.size(), lines, painter.device());
+      text_ = text;
+      font_ = font;
+      area_ = area.size();
+      lines_ = lines;
     }
-    const EmLines pitch = em_lines(f, painter.device());
-    const qreal em = pitch.em;
-    QTextLayout layout(text, f, painter.device());
-    const int lines = lay_out_lines(layout, area.width(), pitch, look.align, look.wrap);
+    const EmLines pitch = em_lines(fit_.font, painter.device());
+    QTextLayout layout(text, fit_.font, painter.device());
+    lay_out(layout, area.width(), pitch, look.align, fit_.starts, true);
+    const int used = layout.lineCount();
     qreal top = area.top();
-    if (look.align & Qt::AlignVCenter) top += (area.height() - lines * em) / 2;
-    else if (look.align & Qt::AlignBottom) top += area.height() - lines * em;
+    if (look.align & Qt::AlignVCenter) top += (area.height() - used * pitch.em) / 2;
+    else if (look.align & Qt::AlignBottom) top += area.height() - used * pitch.em;
+    // Type drawn smaller stays centred on the lines it was designed for, in
+    // line with its neighbours.
+    else top += used * (em_lines(font, painter.device()).em - pitch.em) / 2;
+    // A face whose marks reach beyond its em (the brackets of "(f.1)" on a
+    // second line) is moved to keep them inside.
+    const QRectF ink = ink_of(layout);
+    top = std::min(top, area.top() + area.height() - ink_margin - ink.bottom());
+    top = std::max(top, area.top() + ink_margin - ink.top());
     painter.save();
     painter.setPen(look.text);
     painter.setClipRect(area);
@@ -85,30 +196,12 @@ void paint_box(QPainter& painter, const QRect& rect, const QString& text, const 
     painter.restore();
   }
   if (look.border) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    // Filled, not stroked: a one-pixel pen is centred on the edge and on a
+    // dense screen leaves half of the bottom and right edges unpainted.
+    const int w = rect.width(), h = rect.height();
+    for (const QRect& edge : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+      painter.fillRect(edge.translated(rect.topLeft()), Qt::black);
   }
-}
-
-DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {}
-
-DesignLabel::DesignLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
-
-void DesignLabel::set_look(const BoxLook& look) {
-  look_ = look;
-  update();
-}
-
-void DesignLabel::set_fill(const QColor& colour) {
-  if (colour == look_.fill) return;
-  look_.fill = colour;
-  update();
-}
-
-void DesignLabel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_);
 }
 
 DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& look, const QString& text) {
@@ -118,25 +211,9 @@ DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& l
   return label;
 }
 
-LabelButton::LabelButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
+LabelButton::LabelButton(QWidget* parent) : PaintedBox(parent) { setFocusPolicy(Qt::NoFocus); }
 
 LabelButton::LabelButton(const QString& text, QWidget* parent) : LabelButton(parent) { setText(text); }
-
-void LabelButton::set_look(const BoxLook& look) {
-  look_ = look;
-  update();
-}
-
-void LabelButton::set_fill(const QColor& colour) {
-  if (colour == look_.fill) return;
-  look_.fill = colour;
-  update();
-}
-
-void LabelButton::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paint_box(painter, rect(), text(), font(), look_);
-}
 
 void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {
   if (!renderer_.isValid() || box.isEmpty()) return;

@@ -6,27 +6,29 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QWidget>
 #include <string_view>
+#include <vector>
 
 #include "base/qt_look.h"
 
 namespace bunsu {
 
 // How a label box is drawn: its fill (none when transparent), its text
-// colour, a one-pixel black border drawn over the fill, and the alignment.
+// colour, a one-pixel black border drawn over the fill, the alignment, and
+// how many lines its text is set in at most. A text that does not fit the
+// box's width in that many lines is drawn smaller until it does, so what the
+// box says is always seen whole: a number or a word is never cut.
 struct BoxLook {
   QColor fill;  // invalid: transparent
   QColor text = Qt::black;
   bool border = false;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
-  bool wrap = true;
-  // A text too wide for the box is drawn smaller until it fits, so what the
-  // child typed is always seen whole.
-  bool shrink_to_fit = false;
+  int lines = 1;
 };
 
 BoxLook box_look(const LabelLook& look);
@@ -41,32 +43,72 @@ struct EmLines {
 };
 EmLines em_lines(const QFont& font, const QPaintDevice* device);
 
-// Lays `layout` out in lines of `width`, one em apart, breaking only where a
-// line may end: between words and numbers, beside Japanese letters, never
-// inside a number or before a closing mark. Returns the number of lines.
+// Lays `layout` out in lines of `width`, one em apart. With `wrap` a line ends
+// only where line_starts() lets one start, as late as still fits; a phrase
+// wider than the line stays whole and runs over. Returns the number of lines.
 int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap);
 
-// Draws a label box: fill, text set with its lines one em apart, then the
-// border, so nothing covers it.
-void paint_box(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
+// How a text is set to fit a box: its font, `font` itself or the largest
+// smaller size in which its lines fit the width and its ink the height, and
+// where its lines start after the first.
+struct TextFit {
+  QFont font;
+  std::vector<qsizetype> starts;
+};
+// At most `lines` lines; type drawn smaller keeps the lines it has at full
+// size when they are few enough, so a name over its key stays so.
+TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines, const QPaintDevice* device);
 
-// A label that paints itself from its look.
-class DesignLabel : public QLabel {
-  Q_OBJECT
+// Draws a label box: fill, text set with its lines one em apart in the size
+// that fits, then the border, so nothing covers it.
+class BoxPainter {
  public:
-  explicit DesignLabel(QWidget* parent = nullptr);
-  DesignLabel(const QString& text, QWidget* parent);
-  void set_look(const BoxLook& look);
+  void paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
+
+ private:
+  // The last fit worked out, kept while text, font, area and lines stay.
+  QString text_;
+  QFont font_;
+  QSize area_;
+  int lines_ = 0;
+  TextFit fit_;
+};
+
+// A widget that paints itself as a label box from its look: the labels and
+// the clickable labels of every window.
+template <class Base>
+class PaintedBox : public Base {
+ public:
+  using Base::Base;
+  void set_look(const BoxLook& look) {
+    look_ = look;
+    this->update();
+  }
   const BoxLook& look() const { return look_; }
   // A fill that changes often (the blinking answer slot): only a repaint.
-  void set_fill(const QColor& colour);
+  void set_fill(const QColor& colour) {
+    if (colour == look_.fill) return;
+    look_.fill = colour;
+    this->update();
+  }
   QColor fill() const { return look_.fill; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter_.paint(painter, this->rect(), this->text(), this->font(), look_);
+  }
 
  private:
   BoxLook look_;
+  BoxPainter painter_;
+};
+
+class DesignLabel : public PaintedBox<QLabel> {
+  Q_OBJECT
+ public:
+  explicit DesignLabel(QWidget* parent = nullptr) : PaintedBox(parent) {}
+  DesignLabel(const QString& text, QWidget* parent) : PaintedBox(text, parent) {}
 };
 
 // A label named `name` (its objectName) in the look of a window table.
@@ -74,21 +116,11 @@ DesignLabel* make_label(QWidget* parent, const QString& name, const LabelLook& l
 
 // A clickable label: a button that looks like a label box. It takes no
 // focus, so Enter and Space stay with the button that has it.
-class LabelButton : public QAbstractButton {
+class LabelButton : public PaintedBox<QAbstractButton> {
   Q_OBJECT
  public:
   explicit LabelButton(QWidget* parent = nullptr);
   LabelButton(const QString& text, QWidget* parent);
-  void set_look(const BoxLook& look);
-  const BoxLook& look() const { return look_; }
-  void set_fill(const QColor& colour);
-  QColor fill() const { return look_.fill; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  BoxLook look_;
 };
 
 // An SVG drawn at the size it is shown, once per size.

@@ -18,6 +18,7 @@
 #include "drill/shared_layout.h"
 #include "drill/tool_bar.h"
 #include "rules/judging.h"
+#include "rules/spoken_problem.h"
 
 namespace bunsu {
 
@@ -121,8 +122,6 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     slot->setAccessibleName(to_qstring(slot_names[static_cast<std::size_t>(i)]));
     BoxLook look = box_look({resting_colour, system_button_text, false, true, true});
     look.align = Qt::AlignCenter;
-    look.wrap = false;
-    look.shrink_to_fit = true;
     slot->set_look(look);
     connect(slot, &QAbstractButton::clicked, this, [this, i] {
       if (!state().closed()) entry_.choose(i);
@@ -263,6 +262,9 @@ void DrillWindow::start_drill() {
 
 void DrillWindow::mondai_hyoji(const Problem& problem) {
   show_problem(problem);
+  // Read as one phrase in the order it is said, where the labels alone would
+  // be loose numbers.
+  lblmondaisu->setAccessibleDescription(to_qstring(spoken_problem(problem, ctx_.syurui)));
   lblhinto1->show();
   lblhinto2->show();
 }
@@ -292,7 +294,12 @@ void DrillWindow::show_slots() {
   for (int i = 0; i < 3; ++i) {
     LabelButton* slot = lblkotae[static_cast<std::size_t>(i)];
     const QString text = QString::fromStdString(entry_.slot(i));
-    if (slot->text() != text) slot->setText(text);
+    if (slot->text() != text) {
+      slot->setText(text);
+      // A screen reader says what is in the slot, not only which it is.
+      const QString name = to_qstring(slot_names[static_cast<std::size_t>(i)]);
+      slot->setAccessibleName(text.isEmpty() ? name : name + QLatin1Char(' ') + text);
+    }
     slot->set_fill(qcolour(entry_.colour(i) == SlotColour::highlight ? highlight_colour : resting_colour));
   }
 }
@@ -420,9 +427,10 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       }
       break;
     default:
-      if (const QString text = key->text();
-          text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
-        entry_.digit(text[0].unicode() - '0');
+      // A keyboard in full-width mode types 「３」 for 3.
+      if (const std::string text = half_width(key->text().toStdString());
+          text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+        entry_.digit(text[0] - '0');
         show_slots();
         return;
       }

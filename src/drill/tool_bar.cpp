@@ -36,8 +36,10 @@ ToolBar::ToolBar(QWidget* parent) : QFrame(parent) {
     auto* caption = new LabelButton(to_qstring(row.caption), this);
     caption->setObjectName(to_qstring(row.caption_name));
     caption->setToolTip(to_qstring(row.caption_tip));
-    caption->set_look(box_look({.background = 0x00FFFFFF, .text = system_button_text, .border = true,
-                                .centred = true}));
+    // A name over its key, "ヒント１" over "(f.1)".
+    BoxLook look = box_look({.background = 0x00FFFFFF, .text = system_button_text, .border = true, .centred = true});
+    look.lines = 2;
+    caption->set_look(look);
     const Command c = row.command;
     connect(picture, &QAbstractButton::clicked, this, [this, c] { emit command(c); });
     connect(caption, &QAbstractButton::clicked, this, [this, c] { emit command(c); });

@@ -13,6 +13,9 @@ struct ScoreLayout {
   float u = 0;  // a fifth of the height, rounded down
   float a = 0;  // a fifth of u, rounded down
   ScoreBox label1{}, label2{}, label3{}, command1{}, command2{}, command3{};
+  // The boy, in his own proportions: below the heading and left of the
+  // score, so that the digits never stand on him.
+  ScoreBox picture{};
   int button_points = 0;
   int label1_points = 0;
   int label2_points = 0;

@@ -1,11 +1,13 @@
 #include "score/frmtokuten.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "bank/catalogue.h"
+#include "teacher/worksheet_dialog.h"
 
 namespace bunsu {
 
@@ -17,10 +19,7 @@ constexpr std::uint32_t unit_green = 0x00008000;
 constexpr std::uint32_t again_cyan = 0x00FFFF00;
 constexpr std::uint32_t other_green = 0x0000FF00;
 constexpr std::uint32_t end_magenta = 0x00FF00FF;
-
-// The picture is drawn at its own size, about 3.2 x 5.7 inches.
-constexpr double picture_width_inches = 3.2;
-constexpr double picture_height_inches = 5.7;
+constexpr std::uint32_t print_white = 0x00FFFFFF;
 
 void place(QWidget* w, const ScoreBox& b) {
   w->setGeometry(qRound(b.left), qRound(b.top), qRound(b.width), qRound(b.height));
@@ -64,6 +63,11 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   });
   connect(Command2, &QPushButton::clicked, this, [this] { ctx_.hand_over->show(Screen::menu, this); });
   connect(Command3, &QPushButton::clicked, this, [this] { ctx_.hand_over->end_program(); });
+  cmdprint = new QPushButton(QStringLiteral("プリントする"), this);
+  cmdprint->setObjectName(QStringLiteral("cmdprint"));
+  cmdprint->setStyleSheet(button_style(print_white));
+  cmdprint->setToolTip(QStringLiteral("この問題の10問のプリントをつくります"));
+  connect(cmdprint, &QPushButton::clicked, this, [this] { open_drill_worksheet(ctx_, this); });
 
   const QSize screen = ctx_.screen_size();
   setGeometry(0, 0, screen.width(), screen.height());
@@ -79,6 +83,8 @@ void frmtokuten::lay_out() {
   place(Command1, layout_.command1);
   place(Command2, layout_.command2);
   place(Command3, layout_.command3);
+  // Bottom left, in the row of the last button, where the window has nothing.
+  place(cmdprint, {0.1f * layout_.u, layout_.command3.top, layout_.command3.width, layout_.command3.height});
   Label1->setFont(design_font(Face::gothic, true, layout_.label1_points));
   Label2->setFont(design_font(Face::gothic, true, layout_.label2_points));
   Label3->setFont(design_font(Face::gothic, true, layout_.label3_points));
@@ -89,16 +95,26 @@ void frmtokuten::lay_out() {
   Command3->setFont(design_font(Face::gothic, true, layout_.button_points));
   place(cmdkiroku, {layout_.command3.left - 2.1f * layout_.u, layout_.command3.top, 1.9f * layout_.u, 0.25f * layout_.u});
   cmdkiroku->setFont(design_font(Face::gothic, true, layout_.button_points));
-  background->setGeometry(0, 0, qRound(picture_width_inches * logicalDpiX()),
-                          qRound(picture_height_inches * logicalDpiY()));
+  place(background, layout_.picture);
+  cmdprint->setFont(design_font(Face::gothic, true, layout_.button_points));
   background->lower();
+}
+
+void frmtokuten::keyPressEvent(QKeyEvent* event) {
+  // Enter presses the focused button, as Space does.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && button->isVisible() && button->isEnabled()) {
+      if (!event->isAutoRepeat()) button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void frmtokuten::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (size() != laid_out_for_) lay_out();
 }
-
-
 
 }  // namespace bunsu

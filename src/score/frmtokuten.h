@@ -25,12 +25,14 @@ class frmtokuten : public QWidget {
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
   QPushButton* cmdkiroku = nullptr;  // opens the learning record
+  QPushButton* cmdprint = nullptr;  // a worksheet of this type, for the teacher
   SvgPicture* background = nullptr;
 
   const ScoreLayout& layout() const { return layout_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void lay_out();

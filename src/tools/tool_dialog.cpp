@@ -1,6 +1,7 @@
 #include "tools/tool_dialog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,8 +10,8 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
-#include <array>
 
+#include "base/numbers.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
 
@@ -18,7 +19,7 @@ namespace bunsu {
 
 namespace {
 
-// Lists that grow to fit their text stop this far from the right edge.
+// Lists that grow to fit their text stop this far (twips) from the right edge.
 constexpr int right_margin = 120;
 
 class ListLabel : public QLabel {
@@ -67,21 +68,23 @@ QScreen* screen_of(QWidget* parent) {
   return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// Twips to pixels at the screen's logical pixels per inch.
-struct Twips {
-  qreal dpi_x, dpi_y;
-  int x(int twips) const { return qRound(twips * dpi_x / 1440.0); }
-  int y(int twips) const { return qRound(twips * dpi_y / 1440.0); }
-};
-
-Twips twips_on(QScreen* screen) { return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()}; }
-
 void set_colours(QWidget* w, std::uint32_t background, std::uint32_t text) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, qcolour(background));
   p.setColor(QPalette::WindowText, qcolour(text));
   w->setPalette(p);
   w->setAutoFillBackground(true);
+}
+
+QFont scaled_font(const DesignFont& f, float factor) {
+  return design_font(f.face, f.bold, static_cast<double>(scaled(factor, f.points)));
+}
+
+// The drill's factor: the tools open over a drill window, which fills the
+// screen; without one, the screen's own height.
+float factor_over(QWidget* parent) {
+  const QWidget* window = parent ? parent->window() : nullptr;
+  return drill_factor(window ? window->height() : screen_of(parent)->geometry().height());
 }
 
 }  // namespace
@@ -91,93 +94,180 @@ QStringList drawn_lines(const QLabel* label) {
   return {label->text()};
 }
 
-ToolDialog::ToolDialog(QWidget* parent, std::span<const Box> boxes, QSize inner, std::uint32_t background,
-                       std::uint32_t text)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      boxes_(boxes.begin(), boxes.end()),
-      inner_(inner),
-      background_(background) {
-  std::stable_sort(boxes_.begin(), boxes_.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-  set_colours(this, background, text);
+DesignLayout::DesignLayout(QWidget* window, const ToolWindow& design, QPointF scale)
+    : QLayout(window), inner_width_(design.inner_width), inner_height_(design.inner_height), scale_(scale) {
+  setContentsMargins(0, 0, 0, 0);
+  setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QLabel* ToolDialog::make_label(const char* name, const char* accessible, std::uint32_t text, const QFont& font) {
-  auto* label = new ListLabel(this);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setAccessibleName(QString::fromUtf8(accessible));
-  label->setFont(font);
-  set_colours(label, background_, text);
-  return label;
+DesignLayout::~DesignLayout() {
+  for (const Place& p : places_) delete p.item;
 }
 
-QLineEdit* ToolDialog::make_box(const char* name, const char* accessible, const QString& text, double points,
-                                int max_length) {
-  auto* box = new QLineEdit(this);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setAccessibleName(QString::fromUtf8(accessible));
-  box->setFont(design_font(Face::gothic, false, points));
-  box->setAlignment(Qt::AlignCenter);
-  QPalette p = box->palette();
-  p.setColor(QPalette::Base, Qt::white);
-  p.setColor(QPalette::Text, Qt::black);
-  box->setPalette(p);
-  box->setMaxLength(max_length);
-  box->setText(text);
-  return box;
+void DesignLayout::add(QWidget* control, TwipBox box) {
+  addChildWidget(control);
+  const auto below = std::upper_bound(places_.begin(), places_.end(), box.top,
+                                      [](int top, const Place& p) { return top < p.box.top; });
+  places_.insert(below, {new QWidgetItem(control), box});
+  invalidate();
 }
 
-QPushButton* ToolDialog::make_button(const char* name, const char* text, std::uint32_t background,
-                                     const QFont& font) {
-  auto* button = new QPushButton(QString::fromUtf8(text), this);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAccessibleName(QString::fromUtf8(text));
-  button->setStyleSheet(button_style(background));
-  button->setFont(font);
-  return button;
+void DesignLayout::addItem(QLayoutItem* item) { places_.push_back({item, {0, 0, 0, 0}}); }
+
+QLayoutItem* DesignLayout::itemAt(int index) const {
+  return index >= 0 && index < count() ? places_[static_cast<std::size_t>(index)].item : nullptr;
 }
 
-int ToolDialog::right_of(const Box& box) const {
-  return box.width ? box.left + box.width : inner_.width() - right_margin;
+QLayoutItem* DesignLayout::takeAt(int index) {
+  if (index < 0 || index >= count()) return nullptr;
+  const auto at = places_.begin() + index;
+  QLayoutItem* item = at->item;
+  places_.erase(at);
+  return item;
 }
 
-int ToolDialog::room_below(const Box& label) const {
-  int next = inner_.height();
-  for (const Box& b : boxes_)
+int DesignLayout::count() const { return static_cast<int>(places_.size()); }
+
+QSize DesignLayout::sizeHint() const { return {px_x(inner_width_), flow(nullptr)}; }
+
+QSize DesignLayout::minimumSize() const { return sizeHint(); }
+
+// The width is the design's whatever is offered.
+int DesignLayout::heightForWidth(int) const { return flow(nullptr); }
+
+void DesignLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  const QPoint origin = rect.topLeft();
+  flow(&origin);
+}
+
+int DesignLayout::px_x(int twips) const { return qRound(twips * scale_.x()); }
+int DesignLayout::px_y(int twips) const { return qRound(twips * scale_.y()); }
+
+int DesignLayout::right_of(const TwipBox& box) const {
+  return box.width ? box.left + box.width : inner_width_ - right_margin;
+}
+
+int DesignLayout::room_below(const TwipBox& label) const {
+  int next = inner_height_;
+  for (const Place& p : places_) {
+    const TwipBox& b = p.box;
     if (b.top > label.top && b.left < right_of(label) && right_of(b) > label.left) next = std::min(next, b.top);
+  }
   return next;
 }
 
-void ToolDialog::lay_out() {
-  const Twips t = twips_on(screen_of(parentWidget()));
+int DesignLayout::flow(const QPoint* origin) const {
   int pushed = 0;   // how far the boxes met so far have been moved down
   int pushing = 0;  // what the labels at the current top add for those below
   int row_top = -1;
-  for (const Box& b : boxes_) {
-    if (b.top != row_top) {
+  for (const Place& p : places_) {
+    if (p.box.top != row_top) {
       pushed += pushing;
       pushing = 0;
-      row_top = b.top;
+      row_top = p.box.top;
     }
-    auto* w = findChild<QWidget*>(to_qstring(b.name));
+    QWidget* w = p.item->widget();
     if (!w) continue;
-    const int left = t.x(b.left);
-    const int top = t.y(b.top);
-    const int width = t.x(right_of(b)) - left;
-    int height = t.y(b.height);
-    if (auto* label = dynamic_cast<ListLabel*>(w)) {
+    const int left = px_x(p.box.left);
+    const int top = px_y(p.box.top);
+    const int width = px_x(right_of(p.box)) - left;
+    int height = px_y(p.box.height);
+    if (w->hasHeightForWidth()) {
       // Only the text counts: some design boxes overlap the next one down.
-      const int needed = label->heightForWidth(width);
+      const int needed = w->heightForWidth(width);
       height = std::max(height, needed);
-      if (!label->isHidden()) pushing = std::max(pushing, top + needed - t.y(room_below(b)));
+      if (!w->isHidden()) pushing = std::max(pushing, top + needed - px_y(room_below(p.box)));
     }
-    w->setGeometry(left, top + pushed, width, height);
+    // Hidden controls are placed too, so that they stand ready when shown.
+    if (origin) w->setGeometry(origin->x() + left, origin->y() + top + pushed, width, height);
   }
-  pushed += pushing;
-  const QSize size(t.x(inner_.width()), t.y(inner_.height()) + pushed);
-  if (size == this->size()) return;
-  setFixedSize(size);
-  place_on_screen(!placed_);
-  placed_ = true;
+  return px_y(inner_height_) + pushed + pushing;
+}
+
+ToolDialog::ToolDialog(QWidget* parent, const ToolWindow& design)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(to_qstring(design.name));
+  setWindowTitle(to_qstring(design.caption));
+  set_colours(this, design.background, design.text_colour);
+  const float factor = factor_over(parent);
+  if (design.font) setFont(scaled_font(*design.font, factor));
+  // Twips at the screen's pixels per inch, as the fonts' points are, times
+  // the drill's factor.
+  const QScreen* screen = screen_of(parent);
+  const QPointF scale(static_cast<double>(factor) * screen->logicalDotsPerInchX() / 1440.0,
+                      static_cast<double>(factor) * screen->logicalDotsPerInchY() / 1440.0);
+  auto* layout = new DesignLayout(this, design, scale);
+  for (const ToolControl& c : design.controls) layout->add(make(c, factor, design), c.box);
+  layout->activate();
+  place_on_screen(true);
+}
+
+QWidget* ToolDialog::make(const ToolControl& c, float factor, const ToolWindow& design) {
+  QWidget* w = nullptr;
+  switch (c.part) {
+    case ToolPart::number_box: {
+      auto* box = new QLineEdit(this);
+      box->setAlignment(Qt::AlignCenter);
+      QPalette p = box->palette();
+      p.setColor(QPalette::Base, Qt::white);
+      p.setColor(QPalette::Text, Qt::black);
+      box->setPalette(p);
+      box->setMaxLength(c.max_length);
+      w = box;
+      break;
+    }
+    case ToolPart::label: {
+      auto* label = new ListLabel(this);
+      set_colours(label, c.fill.value_or(design.background), c.text_colour);
+      if (c.see_through) label->setAutoFillBackground(false);
+      if (c.centred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      if (c.framed) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+      }
+      label->setText(to_qstring(c.text));
+      w = label;
+      break;
+    }
+    case ToolPart::button: {
+      auto* button = new QPushButton(to_qstring(c.text), this);
+      button->setStyleSheet(button_style(c.fill.value_or(design.background)));
+      // Enter presses the focused button (keyPressEvent) without any button
+      // becoming the default on its own.
+      button->setAutoDefault(false);
+      button->setDefault(c.is_default);
+      w = button;
+      break;
+    }
+  }
+  w->setObjectName(to_qstring(c.name));
+  w->setAccessibleName(to_qstring(c.accessible));
+  if (c.font) w->setFont(scaled_font(*c.font, factor));
+  if (c.hidden) w->hide();
+  return w;
+}
+
+QLabel* ToolDialog::label(std::string_view name) const { return findChild<QLabel*>(to_qstring(name)); }
+QLineEdit* ToolDialog::box(std::string_view name) const { return findChild<QLineEdit*>(to_qstring(name)); }
+QPushButton* ToolDialog::button(std::string_view name) const { return findChild<QPushButton*>(to_qstring(name)); }
+
+void ToolDialog::settle() {
+  const QSize before = size();
+  layout()->invalidate();
+  layout()->activate();
+  if (size() != before) place_on_screen(false);
+}
+
+void ToolDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (focused && focused->isVisible() && focused->isEnabled()) {
+      if (!event->isAutoRepeat()) focused->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 // Centred across the screen with the top edge at its middle; a window that

@@ -1,62 +1,83 @@
-// The frame of the three number tools: a small window of fixed design whose
-// controls are placed in twips, with lists that wrap instead of running out.
+// The frame of the three number tools: a small window built from its design
+// table, its controls placed by a layout that keeps the design's boxes and
+// lets a list that wraps push what lies below it down.
 #pragma once
 
 #include <QDialog>
-#include <QSize>
-#include <QString>
+#include <QLayout>
 #include <QStringList>
-#include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
-class QFont;
+#include "tools/tool_windows.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace bunsu {
 
-// A small window of fixed design: controls placed in twips and converted at
-// the screen's pixels per inch, lists that wrap rather than run out of the
-// window, centred across the screen with its top edge at the middle.
-class ToolDialog : public QDialog {
-  Q_OBJECT
+// Places each control at its design box, converted from twips at `scale`
+// pixels per twip. A label that is taller than the room above the next box
+// under it moves everything below it down, and the window grows with it:
+// its height follows the text (height for width), its width stays the
+// design's.
+class DesignLayout : public QLayout {
  public:
-  // A control's box in twips from the top-left of the inner area, found by
-  // its name. No width: it reaches the right margin; no height: it is as tall
-  // as its text.
-  struct Box {
-    std::string_view name;
-    int left, top, width, height;
-  };
+  DesignLayout(QWidget* window, const ToolWindow& design, QPointF scale);
+  ~DesignLayout() override;
 
- protected:
-  ToolDialog(QWidget* parent, std::span<const Box> boxes, QSize inner, std::uint32_t background,
-             std::uint32_t text);
+  void add(QWidget* control, TwipBox box);
 
-  // Labels wrap their text, between numbers where they can, anywhere where
-  // they must; text() stays the line as built.
-  QLabel* make_label(const char* name, const char* accessible, std::uint32_t text, const QFont& font);
-  QLineEdit* make_box(const char* name, const char* accessible, const QString& text, double points,
-                      int max_length);
-  QPushButton* make_button(const char* name, const char* text, std::uint32_t background, const QFont& font);
-
-  // Places every box of the design. A label that has wrapped past the room
-  // above the next box under it moves everything below it down, and the
-  // window grows downwards to keep the whole list in sight.
-  void lay_out();
+  void addItem(QLayoutItem* item) override;
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  int count() const override;
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  Qt::Orientations expandingDirections() const override { return {}; }
+  void setGeometry(const QRect& rect) override;
 
  private:
-  int room_below(const Box& label) const;
-  int right_of(const Box& box) const;
-  void place_on_screen(bool centred);
+  struct Place {
+    QLayoutItem* item;
+    TwipBox box;
+  };
+  // Places the controls when `origin` is given; the height they need.
+  int flow(const QPoint* origin) const;
+  int right_of(const TwipBox& box) const;
+  int room_below(const TwipBox& label) const;
+  int px_x(int twips) const;
+  int px_y(int twips) const;
 
-  std::vector<Box> boxes_;  // from the top down
-  QSize inner_;
-  std::uint32_t background_;
-  bool placed_ = false;
+  std::vector<Place> places_;  // from the top down
+  int inner_width_, inner_height_;
+  QPointF scale_;
+};
+
+// A number tool: a window of fixed design over the drill window, scaled by
+// the drill's factor, centred across the screen with its top edge at the
+// middle. Enter presses the focused button; in a box, the default button if
+// the design has one.
+class ToolDialog : public QDialog {
+  Q_OBJECT
+ protected:
+  ToolDialog(QWidget* parent, const ToolWindow& design);
+
+  QLabel* label(std::string_view name) const;
+  QLineEdit* box(std::string_view name) const;
+  QPushButton* button(std::string_view name) const;
+
+  // Lays the controls out again after a text or a visibility has changed.
+  void settle();
+
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* make(const ToolControl& control, float factor, const ToolWindow& design);
+  void place_on_screen(bool centred);
 };
 
 // The lines a tool's label is drawn in at its present width.

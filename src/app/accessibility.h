@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader meets beyond each control's own name: the drill and
+// score windows as frames with their titles, and the tool bar's commands
+// once each, with their keys.
+#pragma once
+
+namespace bunsu {
+
+// Installs the accessibility interfaces of the program's own windows and
+// controls; once, after the application object exists.
+void install_accessibility();
+
+}  // namespace bunsu

@@ -1,0 +1,59 @@
+#include "base/line_breaks.h"
+
+#include <string_view>
+
+namespace bunsu {
+
+// The toolkit's Unicode line breaking (QTextBoundaryFinder) is not used: it
+// ends lines between any two Japanese letters, inside "(f.1)" after the dot,
+// and never after the blanks of a list such as "1, 2, 3".
+
+namespace {
+
+bool in(char16_t c, char16_t first, char16_t last) { return c >= first && c <= last; }
+
+bool hiragana(char16_t c) { return in(c, u'ぁ', u'ゖ') || c == u'ゝ' || c == u'ゞ'; }
+
+// Kana, kanji, Japanese punctuation and full-width forms.
+bool japanese(char16_t c) {
+  return in(c, 0x3000, 0x30FF) || in(c, 0x3400, 0x4DBF) || in(c, 0x4E00, 0x9FFF) || in(c, 0xF900, 0xFAFF) ||
+         in(c, 0xFF00, 0xFFEF);
+}
+
+bool digit(char16_t c) { return in(c, u'0', u'9') || in(c, u'０', u'９'); }
+
+bool blank(char16_t c) { return c == u' ' || c == u'　'; }
+
+bool contains(std::u16string_view set, char16_t c) { return set.find(c) != std::u16string_view::npos; }
+
+bool opening(char16_t c) { return contains(u"([{（［｛「『【〈《", c); }
+
+// Marks that close what comes before them, and letters that belong to the
+// one before them.
+bool never_first(char16_t c) {
+  return contains(u")]},.!?:;）］｝」』】〉》、。，．！？：；", c) ||
+         contains(u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶーゝゞヽヾ々・～", c);
+}
+
+bool ends_phrase(char16_t c) { return blank(c) || contains(u",、。，．！？", c); }
+
+bool may_start_line(char16_t before, char16_t after) {
+  if (blank(after) || never_first(after) || opening(before) || (digit(before) && digit(after))) return false;
+  if (ends_phrase(before)) return true;
+  if (opening(after)) return japanese(before);
+  return hiragana(before) && !hiragana(after);
+}
+
+}  // namespace
+
+std::vector<qsizetype> line_starts(const QString& text) {
+  std::vector<qsizetype> starts;
+  // Leading blanks are no line of their own.
+  qsizetype i = 1;
+  while (i < text.size() && blank(text[i - 1].unicode())) ++i;
+  for (; i < text.size(); ++i)
+    if (may_start_line(text[i - 1].unicode(), text[i].unicode())) starts.push_back(i);
+  return starts;
+}
+
+}  // namespace bunsu

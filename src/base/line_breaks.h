@@ -1,0 +1,23 @@
+// Where a line of the program's text may end. Japanese is written without
+// blanks, so a line that ends anywhere between two letters splits words
+// (う / ごくよ); lines here end only between phrases.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace bunsu {
+
+// The positions, in increasing order, at which a new line may start:
+// - after a blank, a comma (lists such as "4,8,12" and ", 1, 2") or a
+//   Japanese punctuation mark;
+// - after hiragana followed by a letter of another kind, since a particle or
+//   a word's ending closes a phrase (答えを｜書く｜場所が), and not between two
+//   hiragana, where the word boundary cannot be told;
+// - before an opening bracket that follows a Japanese letter ("ヒント１｜(f.1)").
+// So a line never starts inside a number, a word of Latin letters, brackets
+// such as "(f.4)", nor with a blank, a closing mark, a small kana or a
+// long-vowel mark.
+std::vector<qsizetype> line_starts(const QString& text);
+
+}  // namespace bunsu

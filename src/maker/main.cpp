@@ -1,0 +1,243 @@
+// mondai_make TYPE: writes a problem file of exercise type TYPE (its menu
+// number, 1 to 22) into the teacher's own folder, where the drill takes it
+// from instead of the shipped one; or, with --worksheet, a worksheet of ten
+// problems as a PDF. Exits 0 when it wrote, 1 when it could not, 2 when it
+// was called the wrong way.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bank/catalogue.h"
+#include "bank/problem_check.h"
+#include "bank/problem_file.h"
+#include "bank/problem_maker.h"
+#include "base/data_folders.h"
+#include "base/qt_look.h"
+#include "teacher/worksheet.h"
+
+namespace {
+
+using namespace bunsu;
+
+struct Options {
+  int type = 0;  // menu number, 1 to 22
+  MakeOptions make;
+  bool seed_given = false;
+  QString folder;
+  bool force = false;
+  QString worksheet;
+  Paper paper = Paper::a4;
+  bool fresh = false;
+  bool help = false;
+};
+
+void print_usage(std::FILE* to) {
+  std::fputs(
+      "使い方: mondai_make 種類 [--count 数] [--seed 数] [--max-denominator 数] [--folder フォルダ] [--force]\n"
+      "        mondai_make 種類 --worksheet ファイル.pdf [--seed 数] [--paper A4|B5] [--fresh] [--folder フォルダ]\n"
+      "\n"
+      "種類はメニューの番号（1 から 22）です。たとえば 5 は「５.たし算（真分数＋真分数、通分あり、答えは約分あり）」。\n"
+      "\n"
+      "  --count 数            問題の数（20 から 31。ドリルは前の20問から10問を選びます。ふつうは 20）\n"
+      "  --seed 数             同じ数なら同じ問題ができます（書かないときは毎回ちがう問題）\n"
+      "  --max-denominator 数  いちばん大きい分母（5 から 30）\n"
+      "  --folder フォルダ     書きこむフォルダ（書かないときは自分の問題のフォルダ）\n"
+      "  --force               同じ名前のファイルがあっても書きかえます\n"
+      "  --worksheet ファイル  10問のプリント（2ページ目は答え）を PDF にします。\n"
+      "                        問題はその種類の問題のファイルから、ドリルと同じように選びます\n"
+      "  --paper A4|B5         プリントの紙の大きさ（ふつうは A4）\n"
+      "  --fresh               プリントの問題を、ファイルからではなく新しくつくります\n",
+      to);
+}
+
+std::optional<long long> whole_number(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  long long v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// The options, or a message in Japanese of what was not understood.
+std::string read_options(int argc, char** argv, Options& o) {
+  bool have_type = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    const auto number = [&](long long lo, long long hi, long long& out) -> std::string {
+      const auto v = value();
+      if (!v) return std::string(a) + " のあとに数を書いてください";
+      const auto n = whole_number(*v);
+      if (!n || *n < lo || *n > hi)
+        return std::string(a) + " のあとは " + std::to_string(lo) + " から " + std::to_string(hi) +
+               " までの数にします（「" + std::string(*v) + "」）";
+      out = *n;
+      return {};
+    };
+    long long n = 0;
+    std::string fault;
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--count") {
+      fault = number(fewest_made_lines, most_made_lines, n);
+      o.make.count = static_cast<int>(n);
+    } else if (a == "--seed") {
+      fault = number(0, 999999999999999999LL, n);
+      o.make.seed = static_cast<std::uint64_t>(n);
+      o.seed_given = true;
+    } else if (a == "--max-denominator") {
+      fault = number(smallest_max_denominator, largest_max_denominator, n);
+      o.make.max_denominator = static_cast<int>(n);
+    } else if (a == "--folder" || a == "--worksheet") {
+      const auto v = value();
+      if (!v || v->empty()) return std::string(a) + " のあとに" + (a == "--folder" ? "フォルダ" : "ファイルの名前") + "を書いてください";
+      (a == "--folder" ? o.folder : o.worksheet) = QString::fromLocal8Bit(v->data(), static_cast<qsizetype>(v->size()));
+    } else if (a == "--paper") {
+      const auto v = value();
+      const QString paper = v ? QString::fromLocal8Bit(v->data(), static_cast<qsizetype>(v->size())).toUpper() : QString();
+      if (paper == QLatin1String("A4")) o.paper = Paper::a4;
+      else if (paper == QLatin1String("B5")) o.paper = Paper::b5;
+      else return "--paper のあとは A4 か B5 にします";
+    } else if (a == "--force") {
+      o.force = true;
+    } else if (a == "--fresh") {
+      o.fresh = true;
+    } else if (!a.starts_with("-") && !have_type) {
+      const auto t = whole_number(a);
+      if (!t || *t < 1 || *t > exercise_count)
+        return "種類はメニューの番号 1 から " + std::to_string(exercise_count) + " で書きます（「" + std::string(a) + "」）";
+      o.type = static_cast<int>(*t);
+      have_type = true;
+    } else {
+      return "わからない指定があります: " + std::string(a);
+    }
+    if (!fault.empty()) return fault;
+  }
+  if (!o.help && !have_type) return "問題の種類（メニューの番号 1 から " + std::to_string(exercise_count) + "）を書いてください";
+  if (o.worksheet.isEmpty() && (o.fresh || o.paper != Paper::a4)) return "--fresh と --paper は --worksheet といっしょに使います";
+  return {};
+}
+
+std::uint64_t clock_seed() {
+  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  return static_cast<std::uint64_t>(ticks) % 1000000000ULL;
+}
+
+void say(const QString& text) { std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout); }
+int fail(const QString& text) {
+  std::fputs((QStringLiteral("mondai_make: ") + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+  return 1;
+}
+
+QString menu_text(int syurui) { return to_qstring(catalogue[static_cast<std::size_t>(syurui)].menu_text); }
+
+int make_file(const Options& o, int syurui, const QString& folder) {
+  const MadeProblems made = make_problems(syurui, o.make);
+  if (!made.error.empty()) return fail(to_qstring(made.error));
+  const QString name = to_qstring(catalogue[static_cast<std::size_t>(syurui)].file);
+  const QString path = QDir(folder).filePath(name);
+  if (QFileInfo(path).isDir()) return fail(QStringLiteral("「%1」はフォルダです").arg(path));
+  if (QFileInfo::exists(path) && !o.force)
+    return fail(QStringLiteral("「%1」はもうあります。書きかえるときは --force をつけてください").arg(path));
+  QSaveFile file(path);
+  const std::string text = problem_file_text(made.lines);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
+      !file.commit())
+    return fail(QStringLiteral("「%1」に書きこめませんでした（%2）").arg(path, file.errorString()));
+  say(QStringLiteral("「%1」の問題を %2 問、%3 に書きました").arg(menu_text(syurui)).arg(made.lines.size()).arg(path));
+  if (!o.seed_given)
+    say(QStringLiteral("同じ問題は --seed %1 でもう一度つくれます").arg(o.make.seed));
+  return 0;
+}
+
+int make_worksheet(const Options& o, int syurui, const QStringList& own_folders) {
+  const QString name = to_qstring(catalogue[static_cast<std::size_t>(syurui)].file);
+  Worksheet sheet;
+  QString from;
+  if (o.fresh) {
+    MakeOptions make = o.make;
+    make.count = fewest_made_lines;
+    const MadeProblems made = make_problems(syurui, make);
+    if (!made.error.empty()) return fail(to_qstring(made.error));
+    ProblemLines rows;
+    for (std::size_t i = 0; i < made.lines.size(); ++i) rows.lines[i] = made.lines[i];
+    rows.count = static_cast<int>(made.lines.size());
+    sheet = worksheet_of(syurui, rows, mazeru(seeded_unit_random(o.make.seed)));
+    from = QStringLiteral("新しくつくった問題");
+  } else {
+    const QString path = choose_data_file(own_folders, QCoreApplication::applicationDirPath(), name);
+    const ReadResult read = read_problem_file(path.toStdString());
+    const std::string folder = QFileInfo(path).absolutePath().toStdString();
+    if (read.error != ReadError::none) return fail(to_qstring(read_error_message(read.error, name.toStdString(), folder)));
+    if (const auto unusable = first_unusable_line(syurui, read.problems))
+      return fail(to_qstring(unusable_line_message(name.toStdString(), *unusable, folder)));
+    sheet = worksheet_of(syurui, read.problems, mazeru(seeded_unit_random(o.make.seed)));
+    from = path;
+  }
+  if (QFileInfo::exists(o.worksheet) && !o.force)
+    return fail(QStringLiteral("「%1」はもうあります。書きかえるときは --force をつけてください").arg(o.worksheet));
+  const QString error = write_worksheet_pdf(o.worksheet, sheet, o.paper);
+  if (!error.isEmpty()) return fail(error);
+  say(QStringLiteral("「%1」のプリント（10問と答え、%2）を %3 に書きました（問題は %4 から）")
+          .arg(menu_text(syurui), o.paper == Paper::b5 ? QStringLiteral("B5") : QStringLiteral("A4"),
+               QFileInfo(o.worksheet).absoluteFilePath(), from));
+  if (!o.seed_given) say(QStringLiteral("同じプリントは --seed %1 でもう一度つくれます").arg(o.make.seed));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  const std::string fault = read_options(argc, argv, o);
+  if (o.help && fault.empty()) {
+    print_usage(stdout);
+    return 0;
+  }
+  if (!fault.empty()) {
+    std::fprintf(stderr, "mondai_make: %s\n\n", fault.c_str());
+    print_usage(stderr);
+    return 2;
+  }
+  if (!o.seed_given) o.make.seed = clock_seed();
+
+  // A worksheet needs fonts, never a screen.
+  std::unique_ptr<QCoreApplication> app;
+  if (o.worksheet.isEmpty()) {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  } else {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    install_font_substitutes();
+  }
+  QCoreApplication::setApplicationName(QString::fromLatin1(application_name));
+
+  const int syurui = o.type - 1;
+  const QString own = user_data_folder();
+  if (!o.folder.isEmpty() && !QFileInfo(o.folder).isDir())
+    return fail(QStringLiteral("フォルダ「%1」が見つかりません").arg(o.folder));
+  if (!o.worksheet.isEmpty()) {
+    QStringList folders;
+    if (!o.folder.isEmpty()) folders << o.folder;
+    folders << own;
+    return make_worksheet(o, syurui, folders);
+  }
+  const QString folder = o.folder.isEmpty() ? own : o.folder;
+  if (!QDir().mkpath(folder)) return fail(QStringLiteral("フォルダ「%1」をつくれませんでした").arg(folder));
+  return make_file(o, syurui, folder);
+}

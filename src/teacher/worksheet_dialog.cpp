@@ -1,0 +1,188 @@
+#include "teacher/worksheet_dialog.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "bank/catalogue.h"
+#include "bank/problem_check.h"
+#include "bank/problem_file.h"
+#include "base/qt_look.h"
+
+namespace bunsu {
+
+namespace {
+
+constexpr std::uint32_t dialog_yellow = 0x0080FFFF;  // the menu's background
+constexpr std::uint32_t pdf_green = 0x0080FF80;
+constexpr std::uint32_t printer_cyan = 0x00FFFF80;
+constexpr std::uint32_t stop_grey = 0x00E0E0E0;
+constexpr std::uint32_t error_red = 0x000000C0;
+
+QPushButton* make_button(QWidget* parent, const QString& name, const QString& text, std::uint32_t colour) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  // A button that cannot be pressed now must look it.
+  b->setStyleSheet(button_style(colour) +
+                   QStringLiteral(" QPushButton:disabled { background-color: #d0d0d0; color: #808080; }"));
+  b->setFont(design_font(Face::gothic, true, 12));
+  b->setMinimumHeight(36);
+  return b;
+}
+
+}  // namespace
+
+WorksheetDialog::WorksheetDialog(Worksheet sheet, PdfPlace place, QWidget* parent)
+    : QDialog(parent), sheet_(std::move(sheet)), place_(place) {
+  setObjectName(QStringLiteral("frmprint"));
+  setWindowTitle(QStringLiteral("プリントする"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  QPalette back = palette();
+  back.setColor(QPalette::Window, qcolour(dialog_yellow));
+  setPalette(back);
+  setAutoFillBackground(true);
+
+  const auto entry = exercise(sheet_.syurui);
+  auto* heading = new QLabel(
+      QStringLiteral("10問のプリントと、答えのページをつくります。\n%1").arg(entry ? to_qstring(entry->menu_text) : QString()),
+      this);
+  heading->setObjectName(QStringLiteral("lblsetumei"));
+  heading->setFont(design_font(Face::gothic, true, 12));
+  heading->setWordWrap(true);
+
+  auto* paper_label = new QLabel(QStringLiteral("紙の大きさ:"), this);
+  paper_label->setFont(design_font(Face::gothic, true, 12));
+  opta4 = new QRadioButton(QStringLiteral("A&4"), this);
+  opta4->setObjectName(QStringLiteral("opta4"));
+  optb5 = new QRadioButton(QStringLiteral("&B5"), this);
+  optb5->setObjectName(QStringLiteral("optb5"));
+  for (QRadioButton* r : {opta4, optb5}) r->setFont(design_font(Face::gothic, true, 12));
+  opta4->setChecked(true);
+  opta4->setAccessibleName(QStringLiteral("紙の大きさ A4"));
+  optb5->setAccessibleName(QStringLiteral("紙の大きさ B5"));
+  auto* group = new QButtonGroup(this);
+  group->addButton(opta4);
+  group->addButton(optb5);
+
+  cmdpdf = make_button(this, QStringLiteral("cmdpdf"),
+                       place_ == PdfPlace::chosen ? QStringLiteral("PDFにする(&D)…") : QStringLiteral("PDFにする(&D)"),
+                       pdf_green);
+  if (place_ == PdfPlace::documents)
+    cmdpdf->setToolTip(QStringLiteral("%1 に書きます").arg(QDir::toNativeSeparators(suggested_pdf_path())));
+  cmdprinter = make_button(this, QStringLiteral("cmdprinter"), QStringLiteral("プリンターでいんさつする(&P)…"), printer_cyan);
+  cmdyameru = make_button(this, QStringLiteral("cmdyameru"), QStringLiteral("とじる"), stop_grey);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    cmdprinter->setEnabled(false);
+    cmdprinter->setToolTip(QStringLiteral("プリンターが見つかりません。PDFにしてからいんさつできます"));
+  }
+  lblkekka = new QLabel(this);
+  lblkekka->setObjectName(QStringLiteral("lblkekka"));
+  lblkekka->setWordWrap(true);
+  lblkekka->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblkekka->setFont(design_font(Face::gothic, false, 11));
+
+  auto* papers = new QHBoxLayout;
+  papers->addWidget(paper_label);
+  papers->addWidget(opta4);
+  papers->addWidget(optb5);
+  papers->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdpdf);
+  buttons->addWidget(cmdprinter);
+  buttons->addWidget(cmdyameru);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(heading);
+  all->addLayout(papers);
+  all->addLayout(buttons);
+  all->addWidget(lblkekka);
+
+  connect(cmdpdf, &QPushButton::clicked, this, &WorksheetDialog::choose_pdf);
+  connect(cmdprinter, &QPushButton::clicked, this, &WorksheetDialog::print_on_paper);
+  connect(cmdyameru, &QPushButton::clicked, this, &QDialog::reject);
+  cmdpdf->setDefault(true);
+  cmdpdf->setFocus();
+}
+
+Paper WorksheetDialog::paper() const { return optb5->isChecked() ? Paper::b5 : Paper::a4; }
+
+QString WorksheetDialog::suggested_pdf_path() const {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("分数のプリント%1.pdf").arg(sheet_.syurui + 1));
+}
+
+bool WorksheetDialog::save_pdf(const QString& path) {
+  const QString error = write_worksheet_pdf(path, sheet_, paper());
+  QPalette colours = lblkekka->palette();
+  colours.setColor(QPalette::WindowText, error.isEmpty() ? QColor(Qt::black) : qcolour(error_red));
+  lblkekka->setPalette(colours);
+  lblkekka->setText(error.isEmpty() ? QStringLiteral("%1 に書きました").arg(QDir::toNativeSeparators(path)) : error);
+  return error.isEmpty();
+}
+
+void WorksheetDialog::choose_pdf() {
+  if (place_ == PdfPlace::documents) {
+    save_pdf(suggested_pdf_path());
+    return;
+  }
+  auto* chooser = new QFileDialog(this, QStringLiteral("PDFの保存先"), suggested_pdf_path(), QStringLiteral("PDF (*.pdf)"));
+  chooser->setAttribute(Qt::WA_DeleteOnClose);
+  chooser->setAcceptMode(QFileDialog::AcceptSave);
+  chooser->setDefaultSuffix(QStringLiteral("pdf"));
+  chooser->selectFile(suggested_pdf_path());
+  connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) { save_pdf(path); });
+  chooser->open();
+}
+
+void WorksheetDialog::print_on_paper() {
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  set_up_printer(*printer, paper());
+  auto* dialog = new QPrintDialog(printer.get(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("いんさつ"));
+  connect(static_cast<QDialog*>(dialog), &QDialog::accepted, this, [this, printer] {
+    if (paint_worksheet(*printer, sheet_))
+      lblkekka->setText(QStringLiteral("プリンター「%1」に送りました").arg(printer->printerName()));
+    else
+      lblkekka->setText(QStringLiteral("いんさつできませんでした"));
+  });
+  dialog->open();
+}
+
+WorksheetDialog* open_worksheet_dialog(const Worksheet& sheet, WorksheetDialog::PdfPlace place, QWidget* parent) {
+  auto* dialog = new WorksheetDialog(sheet, place, parent);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+  return dialog;
+}
+
+WorksheetDialog* open_drill_worksheet(AppContext& context, QWidget* parent) {
+  const std::optional<Exercise> entry = exercise(context.syurui);
+  if (!entry) return nullptr;
+  const std::string file(entry->file);
+  const QString path = context.data_path(file);
+  const ReadResult read = read_problem_file(path.toStdString());
+  const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
+  const std::optional<Finding> unusable =
+      read.error == ReadError::none ? first_unusable_line(context.syurui, read.problems) : std::nullopt;
+  if (read.error != ReadError::none || unusable) {
+    const std::string text =
+        unusable ? unusable_line_message(file, *unusable, folder) : read_error_message(read.error, file, folder);
+    context.services->message(parent, to_qstring(text), QStringLiteral("お知らせ"));
+    return nullptr;
+  }
+  return open_worksheet_dialog(worksheet_of(context.syurui, read.problems, mazeru(context.make_random())),
+                               WorksheetDialog::PdfPlace::documents, parent);
+}
+
+}  // namespace bunsu

@@ -1,0 +1,173 @@
+// The problem maker: every type, several seeds, each file held to the file
+// check's rules as the drill and mondai_check read them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "bank/catalogue.h"
+#include "bank/problem_check.h"
+#include "bank/problem_file.h"
+#include "bank/problem_line.h"
+#include "bank/problem_maker.h"
+
+namespace bunsu {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProblemLines rows_of(const std::vector<std::string>& lines) {
+  ProblemLines rows;
+  for (std::size_t i = 0; i < lines.size() && i < rows.lines.size(); ++i) rows.lines[i] = lines[i];
+  rows.count = static_cast<int>(std::min(lines.size(), rows.lines.size()));
+  return rows;
+}
+
+std::string joined(const std::vector<Finding>& findings) {
+  std::string s;
+  for (const Finding& f : findings) s += std::to_string(f.line) + ": " + f.what + "\n";
+  return s;
+}
+
+class MakerFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("bunsu_maker_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+// Written to disk, read back as the drill reads it: not one finding, not even
+// a note, and no line the drill would refuse.
+TEST_F(MakerFiles, EveryTypeAndSeedPassesTheFileCheck) {
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    for (const std::uint64_t seed : {1ULL, 2ULL, 77ULL, 20240401ULL, 0xFFFFFFFFFFFFULL}) {
+      const MadeProblems made = make_problems(syurui, {.seed = seed});
+      ASSERT_TRUE(made.error.empty()) << "type " << syurui << " seed " << seed << ": " << made.error;
+      ASSERT_EQ(made.lines.size(), 20u);
+      const fs::path file = folder_ / std::string(catalogue[static_cast<std::size_t>(syurui)].file);
+      std::ofstream(file, std::ios::binary) << problem_file_text(made.lines);
+      const auto findings = check_problem_file(syurui, file.string());
+      EXPECT_TRUE(findings.empty()) << "type " << syurui << " seed " << seed << "\n" << joined(findings);
+      const ReadResult read = read_problem_file(file.string());
+      EXPECT_EQ(first_unusable_line(syurui, read.problems), std::nullopt);
+    }
+  }
+  // The whole folder as mondai_check sees it: every file of the last seed.
+  const auto folder_findings = check_problem_folder(folder_.string(), MissingFiles::shipped_used);
+  // The folder holds no sounds, which the drill then takes from its own.
+  for (const auto& f : folder_findings)
+    if (!f.note || f.text.find("mon") != std::string::npos) ADD_FAILURE() << f.text;
+}
+
+TEST(Maker, TheSameSeedMakesTheSameFile) {
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    const MadeProblems a = make_problems(syurui, {.seed = 5});
+    const MadeProblems b = make_problems(syurui, {.seed = 5});
+    const MadeProblems c = make_problems(syurui, {.seed = 6});
+    EXPECT_EQ(a.lines, b.lines) << syurui;
+    EXPECT_NE(a.lines, c.lines) << syurui;
+  }
+}
+
+// The drill's first 20 rows follow every file rule; the rest are still
+// problems of the type, and none repeats one before it.
+TEST(Maker, ALongerFileKeepsEveryLineAProblemOfItsType) {
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    const MadeProblems made = make_problems(syurui, {.count = 31, .seed = 3});
+    ASSERT_TRUE(made.error.empty()) << syurui << ": " << made.error;
+    ASSERT_EQ(made.lines.size(), 31u);
+    const std::set<std::string> distinct(made.lines.begin(), made.lines.end());
+    EXPECT_EQ(distinct.size(), 31u) << syurui;
+    for (const std::string& line : made.lines) EXPECT_TRUE(check_problem_line(syurui, line).empty()) << syurui << ": " << line;
+    std::vector<std::string> first(made.lines.begin(), made.lines.begin() + 20);
+    EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(first))), "") << syurui;
+  }
+}
+
+// A higher limit reaches it and stays under it; a low one still makes a file
+// where the type has 20 problems that small, and says why not where it has not
+// (1/3 + 1/3 and six fifths are all of type 1 up to fifths; type 12 up to
+// eighths reduces its unlike denominators only over 2, 3 and 6).
+TEST(Maker, TheHighestDenominatorIsKept) {
+  struct Case {
+    int syurui;
+    int max_denominator;
+    bool makes;
+  };
+  for (const Case c : {Case{3, 20, true}, Case{12, 5, true}, Case{14, 25, true}, Case{20, 18, true},
+                       Case{21, 15, true}, Case{11, 10, true}, Case{11, 8, false}, Case{0, 5, false}}) {
+    const MadeProblems made = make_problems(c.syurui, {.seed = 9, .max_denominator = c.max_denominator});
+    if (!c.makes) {
+      EXPECT_NE(made.error.find("つくれませんでした"), std::string::npos) << c.syurui;
+      EXPECT_TRUE(made.lines.empty());
+      continue;
+    }
+    ASSERT_TRUE(made.error.empty()) << c.syurui << ": " << made.error;
+    int highest = 0;
+    for (const std::string& line : made.lines) {
+      const Problem p = decode_problem(line, c.syurui);
+      const bool three = drill_screen(c.syurui) == Screen::three_term;
+      for (const int k : three ? std::vector<int>{1, 3, 5} : std::vector<int>{1, 4})
+        if (!(k == 4 && second_is_whole(c.syurui))) highest = std::max<int>(highest, p.mon[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_LE(highest, c.max_denominator) << c.syurui;
+    if (c.max_denominator > 12) {
+      EXPECT_GT(highest, 12) << c.syurui;
+    }
+    EXPECT_EQ(joined(check_problem_lines(c.syurui, rows_of(made.lines))), "") << c.syurui;
+  }
+}
+
+TEST(Maker, OptionsOutOfRangeSayWhy) {
+  EXPECT_NE(make_problems(-1, {}).error, "");
+  EXPECT_NE(make_problems(22, {}).error, "");
+  EXPECT_NE(make_problems(0, {.count = 19}).error, "");
+  EXPECT_NE(make_problems(0, {.count = 32}).error, "");
+  EXPECT_NE(make_problems(0, {.max_denominator = 4}).error, "");
+  EXPECT_NE(make_problems(0, {.max_denominator = 31}).error, "");
+  EXPECT_TRUE(make_problems(0, {.count = 19}).lines.empty());
+}
+
+TEST(Maker, TheShuffleSeedDrawsTheSameOrder) {
+  EXPECT_EQ(mazeru(seeded_unit_random(4)), mazeru(seeded_unit_random(4)));
+  EXPECT_NE(mazeru(seeded_unit_random(4)), mazeru(seeded_unit_random(5)));
+}
+
+}  // namespace
+}  // namespace bunsu
+
+namespace bunsu {
+namespace {
+
+// The build's generator of the shipped files and the maker keep the same
+// figures; the generator prints its own.
+TEST(Maker, AgreesWithTheGeneratorOfTheShippedFiles) {
+  const std::string command = std::string("python3 '") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.py' --making 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ASSERT_EQ(::pclose(pipe), 0) << out;
+  std::string want = std::to_string(largest_common_denominator) + " " + std::to_string(largest_answer_whole) + " " +
+                     std::to_string(largest_product_denominator) + " " + std::to_string(largest_three_term_whole) +
+                     " " + std::to_string(largest_three_term_denominator) + " " +
+                     std::to_string(most_of_a_rare_sort) + "\n";
+  for (int t = 0; t < exercise_count; ++t) {
+    const NumberRange r = number_range(catalogue[static_cast<std::size_t>(t)]);
+    want += std::to_string(t) + " " + std::to_string(r.highest_denominator) + " " +
+            std::to_string(r.highest_other_denominator) + " " + std::to_string(r.highest_whole) + " " +
+            std::to_string(r.highest_number) + "\n";
+  }
+  EXPECT_EQ(out, want);
+}
+
+}  // namespace
+}  // namespace bunsu

@@ -1,0 +1,277 @@
+// The teacher's windows, driven as a teacher drives them: 「問題をつくる」 with
+// its choices, preview, saving and printing, and 「プリントする」 of the
+// score window.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "bank/catalogue.h"
+#include "bank/problem_check.h"
+#include "bank/problem_maker.h"
+#include "score/frmtokuten.h"
+#include "teacher/maker_window.h"
+#include "teacher/worksheet_dialog.h"
+#include "window_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+
+QByteArray read_all(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString page_size_of(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  p.waitForFinished(30000);
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (line.startsWith(QStringLiteral("Page size:"))) return line.section(QLatin1Char(':'), 1).trimmed();
+  return {};
+}
+
+int pixels_of(const QImage& image, const QRect& area, QColor colour) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+// The shown controls of `window` (the window's own, not those inside a
+// compound control) lie inside it and none covers another.
+void expect_no_overlap(QWidget* window, const std::vector<QWidget*>& controls) {
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const QRect a(controls[i]->mapTo(window, QPoint(0, 0)), controls[i]->size());
+    EXPECT_TRUE(window->rect().contains(a)) << controls[i]->objectName().toStdString();
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const QRect b(controls[j]->mapTo(window, QPoint(0, 0)), controls[j]->size());
+      EXPECT_FALSE(a.intersects(b)) << controls[i]->objectName().toStdString() << " / "
+                                    << controls[j]->objectName().toStdString();
+    }
+  }
+}
+
+template <class T>
+T* wait_for_child(QWidget* parent) {
+  T* found = nullptr;
+  wait_until([&] {
+    for (T* c : parent->findChildren<T*>())
+      if (c->isVisible()) found = c;
+    return found != nullptr;
+  });
+  return found;
+}
+
+class Maker : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString folder() const { return dir.filePath(QStringLiteral("own")); }
+  std::unique_ptr<MakerWindow> window;
+  void SetUp() override {
+    window = std::make_unique<MakerWindow>(folder(), 42);
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+};
+
+// What the window shows is what the maker makes for the type, the count and
+// the highest denominator chosen, and it is drawn: the operands in the drill's
+// blue and green, the answers in red.
+TEST_F(Maker, ShowsTheProblemsOfTheChoicesAsFractions) {
+  EXPECT_EQ(window->lines(), make_problems(0, {.seed = 42}).lines);
+  EXPECT_EQ(window->problem_list->count(), 20);
+
+  window->cmbsyurui->setFocus();
+  for (int i = 0; i < 4; ++i) QTest::keyClick(window->cmbsyurui, Qt::Key_Down);
+  EXPECT_EQ(window->syurui(), 4);
+  EXPECT_EQ(window->spnbunbo->value(), 12);
+  EXPECT_EQ(window->lines(), make_problems(4, {.seed = 42}).lines);
+
+  window->spnkazu->setFocus();
+  QTest::keyClicks(window->spnkazu, QString());
+  window->spnkazu->setValue(31);
+  EXPECT_EQ(window->problem_list->count(), 31);
+  window->spnbunbo->setValue(20);
+  EXPECT_EQ(window->lines(), make_problems(4, {.count = 31, .seed = 42, .max_denominator = 20}).lines);
+
+  const QImage shown = window->problem_list->grab().toImage();
+  const int half = shown.width() / 2;
+  const QRect first_cell(0, 0, half, 110);
+  EXPECT_GT(pixels_of(shown, first_cell.adjusted(0, 0, -half / 2, 0), QColor(0, 0, 255)), 20);
+  EXPECT_GT(pixels_of(shown, first_cell.adjusted(0, 0, -half / 2, 0), QColor(0, 128, 0)), 20);
+  EXPECT_GT(pixels_of(shown, first_cell.adjusted(half / 2, 0, 0, 0), QColor(255, 0, 0)), 20);
+
+  // Spoken, one line a problem with its answer.
+  const QStringList spoken = window->problem_list->accessibleDescription().split(QLatin1Char('\n'));
+  ASSERT_EQ(spoken.size(), 31);
+  EXPECT_TRUE(spoken[0].startsWith(QStringLiteral("1: "))) << spoken[0].toStdString();
+  EXPECT_TRUE(spoken[0].contains(QStringLiteral("＋ "))) << spoken[0].toStdString();
+}
+
+TEST_F(Maker, ANewSetComesFromTheNextSeedByButtonAndKey) {
+  const auto first = window->lines();
+  QTest::mouseClick(window->cmdtukuru, Qt::LeftButton);
+  EXPECT_EQ(window->seed(), 43u);
+  EXPECT_NE(window->lines(), first);
+  window->activateWindow();
+  QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(window->seed(), 44u);
+  EXPECT_EQ(window->lines(), make_problems(0, {.seed = 44}).lines);
+}
+
+// Saved into the teacher's folder, where the file check has nothing to say;
+// an existing file is replaced only when the teacher says so.
+TEST_F(Maker, SavesIntoTheTeachersFolderAndAsksBeforeReplacing) {
+  QTest::mouseClick(window->cmdhozon, Qt::LeftButton);
+  const QString path = folder() + QStringLiteral("/mon1");
+  ASSERT_TRUE(QFileInfo::exists(path));
+  EXPECT_TRUE(check_problem_file(0, path.toStdString()).empty());
+  EXPECT_TRUE(window->lblkekka->text().contains(path)) << window->lblkekka->text().toStdString();
+  const QByteArray saved = read_all(path);
+
+  QTest::mouseClick(window->cmdtukuru, Qt::LeftButton);
+  QTest::mouseClick(window->cmdhozon, Qt::LeftButton);
+  auto* question = wait_for_child<QMessageBox>(window.get());
+  ASSERT_NE(question, nullptr);
+  QAbstractButton* stop = nullptr;
+  QAbstractButton* replace = nullptr;
+  for (QAbstractButton* b : question->buttons()) (b->text() == QStringLiteral("やめる") ? stop : replace) = b;
+  ASSERT_NE(stop, nullptr);
+  QTest::mouseClick(stop, Qt::LeftButton);
+  EXPECT_EQ(read_all(path), saved);
+
+  QTest::mouseClick(window->cmdhozon, Qt::LeftButton);
+  question = wait_for_child<QMessageBox>(window.get());
+  ASSERT_NE(question, nullptr);
+  for (QAbstractButton* b : question->buttons())
+    if (b->text() == QStringLiteral("書きかえる")) QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(read_all(path).toStdString(), problem_file_text(window->lines()));
+  EXPECT_NE(read_all(path), saved);
+}
+
+TEST_F(Maker, ChoicesThatMakeNoFileSayWhyAndSaveNothing) {
+  window->spnbunbo->setValue(5);  // type 1 has too few problems up to fifths
+  EXPECT_FALSE(window->cmdhozon->isEnabled());
+  EXPECT_FALSE(window->cmdprint->isEnabled());
+  EXPECT_TRUE(window->lblkekka->text().contains(QStringLiteral("つくれませんでした")));
+  EXPECT_EQ(window->problem_list->count(), 0);
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/mon1")));
+  window->spnbunbo->setValue(9);
+  EXPECT_TRUE(window->cmdhozon->isEnabled());
+}
+
+TEST_F(Maker, PrintsTenOfTheSetOnTheChosenPaper) {
+  QTest::mouseClick(window->cmdprint, Qt::LeftButton);
+  auto* dialog = wait_for_child<WorksheetDialog>(window.get());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->opta4->isChecked());
+  QTest::mouseClick(dialog->optb5, Qt::LeftButton);
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  ASSERT_TRUE(dialog->save_pdf(pdf));
+  EXPECT_EQ(page_size_of(pdf), QStringLiteral("516 x 729 pts")) << page_size_of(pdf).toStdString();
+  EXPECT_TRUE(dialog->lblkekka->text().contains(pdf));
+  EXPECT_FALSE(dialog->save_pdf(dir.filePath(QStringLiteral("nowhere/sheet.pdf"))));
+  QTest::mouseClick(dialog->cmdyameru, Qt::LeftButton);
+  EXPECT_TRUE(wait_until([&] { return window->findChildren<WorksheetDialog*>().isEmpty(); }));
+}
+
+TEST_F(Maker, EveryControlHasItsPlaceAtBothScreenSizes) {
+  for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
+    window->resize(size);
+    QCoreApplication::processEvents();
+    expect_no_overlap(window.get(), {window->lblmidasi, window->cmbsyurui, window->spnkazu, window->spnbunbo,
+                                     window->scroll, window->lblkekka, window->lblbasyo, window->cmdtukuru,
+                                     window->cmdhozon, window->cmdprint, window->cmdtojiru});
+  }
+  EXPECT_GT(window->cmdhozon->font().pointSizeF(), 12 * 1.5);  // grown with the height
+  for (QWidget* w : {static_cast<QWidget*>(window->cmbsyurui), static_cast<QWidget*>(window->spnkazu),
+                     static_cast<QWidget*>(window->spnbunbo), static_cast<QWidget*>(window->scroll)})
+    EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+}
+
+TEST(TeacherStart, TheOptionOpensTheMakerAndLeavesTheRestAlone) {
+  const StartOptions teacher = read_command_line({QStringLiteral("bunsu-drill"), QStringLiteral("--teacher"),
+                                                  QStringLiteral("--folder"), QStringLiteral("/x")});
+  EXPECT_TRUE(teacher.teacher);
+  EXPECT_EQ(teacher.folder, QStringLiteral("/x"));
+  EXPECT_TRUE(teacher.error.isEmpty());
+  EXPECT_FALSE(read_command_line({QStringLiteral("bunsu-drill")}).teacher);
+  EXPECT_TRUE(help_text().contains(QStringLiteral("--teacher")));
+}
+
+class ScorePrint : public ::testing::Test {
+ protected:
+  RecordingServices services;
+  RecordingHandOver hand_over;
+  AppContext ctx = test_context(&services, &hand_over);
+  std::unique_ptr<frmtokuten> window;
+  void open(QSize screen, int syurui) {
+    ctx.screen = screen;
+    ctx.syurui = static_cast<std::int16_t>(syurui);
+    window = std::make_unique<frmtokuten>(ctx, DrillResult{10});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+};
+
+TEST_F(ScorePrint, TheButtonStandsWhereTheWindowHasNothing) {
+  for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
+    open(size, 0);
+    ASSERT_TRUE(window->cmdprint->isVisible());
+    expect_no_overlap(window.get(), {window->Label1, window->Label2, window->Label3, window->Command1,
+                                     window->Command2, window->Command3, window->cmdprint, window->cmdkiroku});
+    const QImage shown = window->grab().toImage();
+    const QRect button = window->cmdprint->geometry();
+    EXPECT_GT(pixels_of(shown, button, Qt::white), button.width() * button.height() / 3);
+  }
+}
+
+TEST_F(ScorePrint, PrintsTenOfTheDrillsType) {
+  open({800, 600}, 20);
+  QTest::mouseClick(window->cmdprint, Qt::LeftButton);
+  auto* dialog = wait_for_child<WorksheetDialog>(window.get());
+  ASSERT_NE(dialog, nullptr);
+  // No file chooser here, where a child may press too: the PDF goes to the
+  // documents folder (the home folder when there is none) under the type's name.
+  QTemporaryDir home;
+  const QByteArray real_home = qgetenv("HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  QTest::mouseClick(dialog->cmdpdf, Qt::LeftButton);
+  qputenv("HOME", real_home);
+  const QString pdf = home.filePath(QStringLiteral("分数のプリント21.pdf"));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  EXPECT_EQ(page_size_of(pdf), QStringLiteral("595 x 842 pts (A4)")) << page_size_of(pdf).toStdString();
+  EXPECT_TRUE(dialog->lblkekka->text().contains(pdf)) << dialog->lblkekka->text().toStdString();
+  EXPECT_TRUE(window->findChildren<QFileDialog*>().isEmpty());
+  EXPECT_TRUE(hand_over.asked.empty());
+}
+
+TEST_F(ScorePrint, AFileTheDrillCouldNotUseIsToldOf) {
+  QTemporaryDir own;
+  std::ofstream((own.path() + QStringLiteral("/mon1")).toStdString(), std::ios::binary) << "00 05 02\r\n";
+  ctx.own_dirs = {own.path()};
+  open({800, 600}, 0);
+  QTest::mouseClick(window->cmdprint, Qt::LeftButton);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].text.find("mon1"), std::string::npos) << services.messages[0].text;
+  EXPECT_TRUE(window->findChildren<WorksheetDialog*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
