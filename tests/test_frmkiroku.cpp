@@ -124,6 +124,9 @@ TEST_F(RecordWindow, SaysWhyTheRecordCannotBeKept) {
   // Drawn on its warning colour, where a parent looks first.
   EXPECT_GT(pixels_near(w.lbljotai->grab().toImage(), QColor(255, 208, 208)), 100);
   EXPECT_FALSE(w.view());
+  // Nothing below pretends the record is merely empty.
+  EXPECT_TRUE(w.lbltugi->text().contains(QStringLiteral("読めない")));
+  EXPECT_TRUE(w.lblkara->text().contains(QStringLiteral("読めません")));
 }
 
 TEST_F(RecordWindow, WritesTheCsvForATeacher) {
