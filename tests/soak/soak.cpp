@@ -153,6 +153,7 @@ struct Sequence {
     ctx.make_random = orders_of(seed);
     ctx.services = &services;
     checks = std::make_unique<Invariants>(ctx);
+    ctx.observer = checks.get();
     app = std::make_unique<SoakApp>(ctx, *checks);
   }
   std::uint64_t seed;
