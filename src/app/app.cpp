@@ -62,6 +62,7 @@ void App::show_record(QWidget* over) {
   // Over the window that asked, and modal to it: the hand-over stays where it was.
   if (!over || over != current_.data()) return;
   auto* window = new frmkiroku(ctx_, record_, over);
+  if (csv_chooser_) window->choose_csv_path = csv_chooser_;
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::WindowModal);
   window->setGeometry(over->geometry());

@@ -26,6 +26,8 @@ class App : public QObject, public HandOver {
 
   // The learning record, once it is made (after the menu's first paint).
   void set_record(RecordStore* record) { record_ = record; }
+  // Where the record window's CSV goes, in place of the file dialog (tests).
+  void set_csv_chooser(std::function<QString(QWidget*, const QString&)> choose) { csv_chooser_ = std::move(choose); }
 
   // How the end commands end the program; without one they leave the event
   // loop.
@@ -43,6 +45,7 @@ class App : public QObject, public HandOver {
   QPointer<QWidget> leaving_;  // the window being closed by a hand-over
   std::function<void()> ending_;
   RecordStore* record_ = nullptr;
+  std::function<QString(QWidget*, const QString&)> csv_chooser_;
 };
 
 }  // namespace bunsu

@@ -56,6 +56,8 @@ QTableWidget* make_table(QWidget* parent, const QStringList& headers) {
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setWordWrap(true);
   t->setTabKeyNavigation(false);  // Tab goes on to the next control
+  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  t->setTextElideMode(Qt::ElideRight);
   return t;
 }
 
@@ -79,7 +81,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, Q
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
-  lbljotai->setStyleSheet(QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name()));
   lbljotai->setAccessibleName(QStringLiteral("きろくのようす"));
 
   cmbsyurui = new QComboBox(this);
@@ -96,13 +97,18 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, Q
   lblkara->setAlignment(Qt::AlignCenter);
   lblkara->setWordWrap(true);
 
-  tblsyurui = make_table(this, {QStringLiteral("問題"), QStringLiteral("した回数"), QStringLiteral("いちばん"),
-                                QStringLiteral("さいご"), QStringLiteral("1回目で正かい")});
+  tblsyurui = make_table(this, {QStringLiteral("問題"), QStringLiteral("回数"), QStringLiteral("最高"),
+                                QStringLiteral("最後"), QStringLiteral("1回目○")});
+  tblsyurui->horizontalHeaderItem(1)->setToolTip(QStringLiteral("終わりまでしたドリルの数"));
+  tblsyurui->horizontalHeaderItem(2)->setToolTip(QStringLiteral("いちばんよかった点"));
+  tblsyurui->horizontalHeaderItem(3)->setToolTip(QStringLiteral("さいごにしたときの点"));
+  tblsyurui->horizontalHeaderItem(4)->setToolTip(QStringLiteral("1回目の答えで正かいだったわりあい"));
   tblsyurui->setAccessibleName(QStringLiteral("問題ごとのきろく"));
+  tblsyurui->setWordWrap(false);
   lbltumazuki = new QLabel(QStringLiteral("つまずき（この%1週間）").arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   tbltumazuki = make_table(this, {QStringLiteral("まちがいのかたち"), QStringLiteral("回数"),
-                                  QStringLiteral("れい（問題 → 書いた答え／正しい答え）"), QStringLiteral("ひとこと")});
+                                  QStringLiteral("れい（問題 → 書いた答え）"), QStringLiteral("ひとこと")});
   tbltumazuki->setAccessibleName(QStringLiteral("つまずき"));
   lbltugi = new QLabel(this);
   lbltugi->setWordWrap(true);
@@ -166,7 +172,14 @@ void frmkiroku::fill() {
       why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("きろくを読めません（%1）。").arg(error);
     }
   }
+  const bool trouble = !why.isEmpty();
+  if (!trouble && view_)
+    why = QStringLiteral("これまでに答えた問題：%1 問　　きろくのファイル：%2")
+              .arg(view_->answers)
+              .arg(QDir::toNativeSeparators(store_->path()));
   lbljotai->setText(why);
+  lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
+                                  : QString());
   lbljotai->setVisible(!why.isEmpty());
   cmdcsv->setEnabled(view_ && view_->answers > 0);
 
@@ -176,7 +189,7 @@ void frmkiroku::fill() {
     for (const TypeFigures& t : view_->types) {
       const int row = tblsyurui->rowCount();
       tblsyurui->insertRow(row);
-      tblsyurui->setItem(row, 0, cell(short_name(t.syurui)));
+      tblsyurui->setItem(row, 0, cell(u8(catalogue[static_cast<std::size_t>(t.syurui)].menu_text)));
       tblsyurui->item(row, 0)->setToolTip(u8(catalogue[static_cast<std::size_t>(t.syurui)].menu_text));
       tblsyurui->setItem(row, 1, cell(QString::number(t.drills), Qt::AlignRight | Qt::AlignVCenter));
       tblsyurui->setItem(row, 2, cell(t.best < 0 ? QStringLiteral("－") : QString::number(t.best), Qt::AlignRight | Qt::AlignVCenter));
@@ -189,7 +202,7 @@ void frmkiroku::fill() {
       tbltumazuki->insertRow(row);
       tbltumazuki->setItem(row, 0, cell(u8(p.parent_name)));
       tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 2, cell(QStringLiteral("%1 → %2／%3").arg(m.problem, m.written, m.correct)));
+      tbltumazuki->setItem(row, 2, cell(QStringLiteral("%1 → %2（正しくは %3）").arg(m.problem, m.written, m.correct)));
       tbltumazuki->item(row, 2)->setToolTip(short_name(m.syurui));
       tbltumazuki->setItem(row, 3, cell(u8(p.child_line)));
     }
@@ -267,12 +280,16 @@ void frmkiroku::lay_out() {
       axis->setLabelsFont(chtten->font());
       axis->setTitleFont(chtten->font());
     }
-  for (QTableWidget* t : {tblsyurui, tbltumazuki}) {
-    t->horizontalHeader()->setFont(t->font());
-    t->resizeColumnsToContents();
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->resizeRowsToContents();
-  }
+  // The figures fill their table's width; in つまずき the child's line
+  // takes what the other columns leave and wraps.
+  tblsyurui->horizontalHeader()->setFont(tblsyurui->font());
+  tblsyurui->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  tblsyurui->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  tbltumazuki->horizontalHeader()->setFont(tbltumazuki->font());
+  for (int c = 0; c < 3; ++c) tbltumazuki->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  tbltumazuki->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  tblsyurui->resizeRowsToContents();
+  tbltumazuki->resizeRowsToContents();
 }
 
 void frmkiroku::resizeEvent(QResizeEvent* event) {

@@ -33,7 +33,7 @@ grep -h "^figures:" "$logs"/*.log | awk '
     for (i in reached) r[i] += reached[i]; for (i in far) f[i] += far[i]; nr = length(reached); nf = length(far) }
   END {
     printf "soak: %d sequences, %d events, %.0f s on the slowest process\n", seq, ev, secs
-    names = "two-term drill,three-term drill,first hint,further hint,redo (once more),divisor finder,multiple finder,multiples window,message box,a point,score window,back at the menu,an end command"
+    names = "two-term drill,three-term drill,first hint,further hint,redo (once more),divisor finder,multiple finder,multiples window,message box,a point,score window,back at the menu,an end command,the record window"
     split(names, n, ",")
     line = "  sequences that reached:"; for (i = 1; i <= nr; i++) line = line sprintf(" %s %d%s", n[i], r[i], i < nr ? "," : ""); print line
     line = "  furthest problem of a drill, sequences:"; for (i = 1; i <= nf; i++) line = line sprintf(" %d: %d", i, f[i]); print line

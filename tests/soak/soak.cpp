@@ -41,6 +41,7 @@
 #include "app/single_copy.h"
 #include "audio_server.h"
 #include "base/qt_look.h"
+#include "record/record_store.h"
 #include "drill/drill_window.h"
 #include "menu/frmhyosi.h"
 #include "score/frmtokuten.h"
@@ -146,17 +147,25 @@ struct Progress {
 
 struct Sequence {
   explicit Sequence(std::uint64_t s, const QString& data_dir, Services& services)
-      : seed(s), random(s), events(random, [this] { return app ? app->current() : nullptr; }) {
+      : seed(s), random(s),
+        record(RecordWriter::Options{record_dir.filePath(QStringLiteral("record.sqlite"))}),
+        events(random, [this] { return app ? app->current() : nullptr; }) {
     ctx.timings = on_the_soaks_clock;
     ctx.screen = screen_of(random);
     ctx.program_dir = data_dir;
     ctx.make_random = orders_of(seed);
     ctx.services = &services;
+    ctx.observer = &record;
     checks = std::make_unique<Invariants>(ctx);
     app = std::make_unique<SoakApp>(ctx, *checks);
+    app->set_record(&record);
+    // The CSV goes beside the record, with no file dialog to answer.
+    app->set_csv_chooser([this](QWidget*, const QString&) { return record_dir.filePath(QStringLiteral("kiroku.csv")); });
   }
   std::uint64_t seed;
   std::mt19937_64 random;
+  QTemporaryDir record_dir;
+  RecordStore record;
   AppContext ctx;
   std::unique_ptr<Invariants> checks;
   std::unique_ptr<SoakApp> app;

@@ -1,5 +1,7 @@
 #include "soak/soak_checks.h"
 
+#include "record/frmkiroku.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -38,7 +40,7 @@ const char* reached_name(Reached r) {
   static constexpr std::array<const char*, reached_count> names{
       "two-term drill", "three-term drill", "first hint", "further hint", "redo (once more)", "divisor finder",
       "multiple finder", "multiples window", "message box", "a point", "score window", "back at the menu",
-      "an end command"};
+      "an end command", "the record window"};
   return names[static_cast<std::size_t>(r)];
 }
 
@@ -141,6 +143,7 @@ std::optional<QString> Invariants::check() {
     if (qobject_cast<frmyakusu*>(w)) note(Reached::divisor_tool);
     if (qobject_cast<frmkobaisu*>(w)) note(Reached::multiple_tool);
     if (qobject_cast<frmkobaisu2*>(w)) note(Reached::multiples_window);
+    if (qobject_cast<frmkiroku*>(w)) note(Reached::record_window);
     if (is_main_window(w)) {
       ++mains;
       main = w;

@@ -25,9 +25,9 @@ namespace bunsu::soak {
 // What a sequence reached, each counted once a sequence.
 enum class Reached {
   two_term, three_term, hint, further_hint, redo, divisor_tool, multiple_tool, multiples_window, message_box,
-  point, score, back_at_menu, end
+  point, score, back_at_menu, end, record_window
 };
-inline constexpr std::size_t reached_count = 13;
+inline constexpr std::size_t reached_count = 14;
 const char* reached_name(Reached r);
 
 class Invariants : public QObject {

@@ -1,0 +1,65 @@
+// The record survives being killed: a process writing answers as fast as a
+// drill can give them is killed with SIGKILL at random moments, again and
+// again on the same file. Afterwards the file passes its integrity check and
+// holds every answer judged before the kill, but for at most the one being
+// written at that moment.
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <set>
+#include <signal.h>
+
+#include "record_fixture.h"
+#include "window_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using testing::RecordDb;
+
+TEST(RecordKill, EveryAnswerJudgedBeforeAKillIsKept) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  QRandomGenerator random(17);
+  long next = 1;
+  std::set<long> judged;
+  std::set<long> last_of_round;
+  for (int round = 0; round < 12; ++round) {
+    QProcess probe;
+    probe.start(QStringLiteral(BUNSU_BIN_DIR "/tests/record_kill_probe"), {path, QString::number(next)});
+    ASSERT_TRUE(probe.waitForStarted(5000));
+    // Now and then in the middle of opening the file, mostly among the answers.
+    const int ms = round % 4 == 0 ? static_cast<int>(random.bounded(30)) : 100 + static_cast<int>(random.bounded(900));
+    QTest::qWait(ms);
+    ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
+    ASSERT_TRUE(probe.waitForFinished(5000));
+    long last = 0;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+      if (!line.startsWith("judged ")) continue;
+      last = line.mid(7).toLong();
+      judged.insert(last);
+    }
+    if (last > 0) {
+      last_of_round.insert(last);
+      next = last + 1;
+    }
+  }
+  ASSERT_GT(judged.size(), 100u) << "the probe hardly ran";
+
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  std::set<long> kept;
+  for (const QString& n : db.column(QStringLiteral("SELECT written_whole FROM answer"))) kept.insert(n.toLong());
+  std::vector<long> lost;
+  for (long n : judged)
+    if (!kept.count(n) && !last_of_round.count(n)) lost.push_back(n);
+  EXPECT_TRUE(lost.empty()) << lost.size() << " answers judged well before a kill are missing, the first " << lost.front();
+  // Nothing is there twice, and nothing that was never judged.
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), static_cast<int>(kept.size()));
+  for (long n : kept) EXPECT_TRUE(judged.count(n)) << n;
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
