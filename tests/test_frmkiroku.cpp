@@ -253,8 +253,7 @@ TEST_F(RecordWindow, OpenedFromTheMenuAndTheScoreWindowOverThem) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(menu->findChild<frmkiroku*>(), nullptr);
 
-    c.tokuten = 7;
-    ASSERT_TRUE(app.show(Screen::score, menu));
+    ASSERT_TRUE(app.show(Screen::score, menu, DrillResult{7}));
     auto* score = qobject_cast<frmtokuten*>(app.current());
     ASSERT_NE(score, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
