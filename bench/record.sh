@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The learning record's figures: one judged answer written (p50, p99, max),
+# what telling the record costs the drill's thread and how soon the answer is
+# in the file,
 # and the record window over a heavy year (30 drills a day for 365 days) from
 # its making to its first paint, on a 1920x1080 X server when one can be
 # started, else offscreen.
@@ -8,6 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --build build --target record_bench
 build/record_bench write 2000
+build/record_bench observer 2000
 year="$(mktemp -d)/record.sqlite"
 build/record_bench fill "$year" 365 30
 export XDG_RUNTIME_DIR="$(mktemp -d)"

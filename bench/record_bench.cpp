@@ -4,6 +4,9 @@
 //   record_bench fill PATH [DAYS] [DRILLS]
 //                                   a heavy record: DRILLS drills a day for DAYS
 //                                   days (30 x 365: about 110,000 answers)
+//   record_bench observer [N]       what a judged answer costs the drill's own
+//                                   thread (the record's listener call), and the
+//                                   time until that answer is in the file
 //   record_bench window PATH        the record window over PATH: from the
 //                                   start of its making to its first paint
 #include <QApplication>
@@ -169,6 +172,46 @@ int write_bench(int n) {
   return 0;
 }
 
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+int observer_bench(int n) {
+  QTemporaryDir dir(QDir::home().filePath(QStringLiteral(".record_bench-XXXXXX")));
+  RecordStore store(RecordWriter::Options{dir.filePath(QStringLiteral("record.sqlite"))});
+  while (!store.writer().status().opened) QThread::msleep(5);
+  const auto pool = problem_lines(5);
+  std::vector<double> call_ms, stored_ms;
+  store.drill_started(5);
+  for (int i = 0; i < n; ++i) {
+    if (i % 10 == 0 && i > 0) {
+      store.drill_ended(DrillEnd::finished, 70);
+      store.writer().flush(5000);
+      store.drill_started(5);
+    }
+    store.problem_shown(i % 10 + 1, false);
+    JudgedAnswer a;
+    a.syurui = 5;
+    a.position = i % 10 + 1;
+    a.line = pool[static_cast<std::size_t>(i) % pool.size()];
+    a.problem = decode_problem(a.line, 5);
+    a.written = {"1", "12", "7"};
+    a.verdict = Verdict::wrong;
+    QElapsedTimer t;
+    t.start();
+    store.answer_judged(a);
+    call_ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    store.writer().flush(5000);
+    stored_ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  std::printf("a judged answer told to the record, on the drill's thread: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              percentile(call_ms, 0.5), percentile(call_ms, 0.99), percentile(call_ms, 1.0));
+  std::printf("from the judgement to the answer in the file: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              percentile(stored_ms, 0.5), percentile(stored_ms, 0.99), percentile(stored_ms, 1.0));
+  return 0;
+}
+
 class FirstPaint : public QObject {
  public:
   QElapsedTimer clock;
@@ -225,8 +268,9 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   if (mode == "write") return write_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
+  if (mode == "observer") return observer_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
   if (mode == "fill" && argc > 2)
     return fill(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 365, argc > 4 ? std::atoi(argv[4]) : 30);
-  std::fprintf(stderr, "usage: record_bench write [N] | fill PATH [DAYS] [DRILLS] | window PATH\n");
+  std::fprintf(stderr, "usage: record_bench write [N] | observer [N] | fill PATH [DAYS] [DRILLS] | window PATH\n");
   return 2;
 }

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
+#include "drill/frmbunsu.h"
+#include "drill_driver.h"
 #include "menu/frmhyosi.h"
 #include "record/frmkiroku.h"
 #include "record/record_store.h"
@@ -147,13 +149,14 @@ TEST_F(RecordWindow, WritesTheCsvForATeacher) {
   ASSERT_EQ(lines.size(), 21);  // the header and one row per answer
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ドリルを始めた時こく,")));
   const int wrong = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-    return l.contains(QStringLiteral(",wrong,分母どうしもたした（ひいた）,"));
+    return l.contains(QStringLiteral(",まちがい,分母どうしもたした（ひいた）,"));
   }));
   EXPECT_EQ(wrong, 3);
   const auto right = std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-    return l.contains(QStringLiteral(",1/4 ＋ 3/7,19/28,,28,19,right,"));
+    return l.contains(QStringLiteral(",1/4 ＋ 3/7,19/28,,28,19,正かい,正かい,"));
   });
   EXPECT_EQ(right, 17);
+  EXPECT_EQ(lines.filter(QStringLiteral(",４.たし算（真分数＋真分数、通分あり、答えは約分なし）,さいごまでした,")).size(), 20);
 
   // A place that cannot be written: told, and nothing half-written is left.
   services.messages.clear();
@@ -266,6 +269,56 @@ TEST_F(RecordWindow, OpenedFromTheMenuAndTheScoreWindowOverThem) {
     EXPECT_EQ(app.current(), score);
     EXPECT_EQ(c.hand_over, &app);
   }
+}
+
+// End to end: a drill on screen, answered as a child would, is in the record
+// with every answer, and the record window shows it.
+TEST_F(RecordWindow, ADrillOnScreenIsInTheRecord) {
+  RecordStore store(RecordWriter::Options{path});
+  AppContext c = test_context(&services, nullptr);
+  c.observer = &store;
+  App app(c);
+  app.set_record(&store);
+  ASSERT_TRUE(app.show(Screen::menu, nullptr));
+  auto* menu = qobject_cast<frmhyosi*>(app.current());
+  ASSERT_NE(menu, nullptr);
+  menu->List1->setCurrentRow(4);
+  menu->Command1->click();
+  frmbunsu* drill = nullptr;
+  ASSERT_TRUE(wait_until([&] { return (drill = qobject_cast<frmbunsu*>(app.current())) != nullptr; }));
+  ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
+  for (int k = 0; k < 10; ++k) {
+    // The first three not reduced, the rest right.
+    Answer a = drill->answer();
+    if (k < 3 && a.bunbo != 0) a = {a.seisu, static_cast<std::int16_t>(2 * a.bunbo), static_cast<std::int16_t>(2 * a.bunsi)};
+    write_answer(drill, a);
+    ASSERT_TRUE(judge_and_wait(drill));
+  }
+  frmtokuten* score = nullptr;
+  ASSERT_TRUE(wait_until([&] { return (score = qobject_cast<frmtokuten*>(app.current())) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
+  score->cmdkiroku->click();
+  auto* record = score->findChild<frmkiroku*>();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->tblsyurui->rowCount(), 1);
+  EXPECT_TRUE(cell(record->tblsyurui, 0, 0).startsWith(QStringLiteral("５.たし算")));
+  EXPECT_EQ(cell(record->tblsyurui, 0, 2), QStringLiteral("70"));
+  EXPECT_EQ(cell(record->tblsyurui, 0, 4), QStringLiteral("70%"));
+  ASSERT_GE(record->tbltumazuki->rowCount(), 1);
+  EXPECT_EQ(cell(record->tbltumazuki, 0, 0), QStringLiteral("約分をわすれた"));
+  EXPECT_EQ(cell(record->tbltumazuki, 0, 1), QStringLiteral("3"));
+  record->cmdtojiru->click();
+
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT ending || ' ' || score || ' ' || syurui FROM drill")).toString(),
+            QStringLiteral("finished 70 4"));
+  EXPECT_EQ(db.column(QStringLiteral("SELECT position FROM answer ORDER BY judged_at, rowid")).join(QLatin1Char(' ')),
+            QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer WHERE verdict = 'not_reduced' AND mistake = 'not_reduced'"))
+                .toInt(),
+            3);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT MIN(think_ms) >= 0 FROM answer")).toInt(), 1);
+  delete app.current();
 }
 
 }  // namespace

@@ -59,6 +59,38 @@ TEST(RecordKill, EveryAnswerJudgedBeforeAKillIsKept) {
   for (long n : kept) EXPECT_TRUE(judged.count(n)) << n;
 }
 
+// The same with the program's own windows: drills on screen, the record
+// told by the drill session. The answers carry no number of their own here,
+// so the count is checked: after each kill the file holds every answer
+// judged so far, but for at most the one being written at each kill.
+TEST(RecordKill, TheProgramKilledInTheMiddleOfDrills) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  QRandomGenerator random(23);
+  long judged = 0;
+  for (int round = 1; round <= 8; ++round) {
+    QProcess probe;
+    probe.start(QStringLiteral(BUNSU_BIN_DIR "/tests/program_kill_probe"), {path, QString::number(round)});
+    ASSERT_TRUE(probe.waitForStarted(5000));
+    QTest::qWait(400 + static_cast<int>(random.bounded(2000)));
+    ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
+    ASSERT_TRUE(probe.waitForFinished(5000));
+    judged += probe.readAllStandardOutput().count("judged\n");
+
+    RecordDb db(path);
+    ASSERT_EQ(db.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok")) << "round " << round;
+    const long kept = db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toLongLong();
+    EXPECT_LE(kept, judged) << "round " << round;
+    EXPECT_GE(kept, judged - round) << "round " << round << ": more than one answer lost at a kill";
+    // Every answer belongs to a drill of the file, and each drill holds at most ten first answers.
+    EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer a LEFT JOIN drill d ON d.uuid = a.drill_uuid "
+                                    "WHERE d.uuid IS NULL")).toInt(), 0);
+    EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM (SELECT drill_uuid FROM answer WHERE redo = 0 "
+                                    "GROUP BY drill_uuid HAVING COUNT(*) > 10)")).toInt(), 0);
+  }
+  EXPECT_GT(judged, 40) << "the drills hardly ran";
+}
+
 }  // namespace
 }  // namespace bunsu
 

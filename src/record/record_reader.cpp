@@ -63,6 +63,43 @@ QString csv_field(const QString& s) {
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A teacher's words for what the record keeps as keys.
+QString verdict_words(const QString& key) {
+  static const std::map<QString, QString> words{
+      {QStringLiteral("right"), QStringLiteral("正かい")},
+      {QStringLiteral("not_reduced"), QStringLiteral("まちがい（約分していない）")},
+      {QStringLiteral("improper"), QStringLiteral("まちがい（仮分数のまま）")},
+      {QStringLiteral("whole_number"), QStringLiteral("まちがい（整数になおせる）")},
+      {QStringLiteral("wrong"), QStringLiteral("まちがい")}};
+  const auto it = words.find(key);
+  return it == words.end() ? key : it->second;
+}
+
+QString ending_words(const QVariant& key) {
+  if (key.isNull()) return QStringLiteral("とちゅうで切れた");
+  static const std::map<QString, QString> words{
+      {QStringLiteral("finished"), QStringLiteral("さいごまでした")},
+      {QStringLiteral("back_to_menu"), QStringLiteral("メニューにもどった")},
+      {QStringLiteral("ended"), QStringLiteral("プログラムを終えた")},
+      {QStringLiteral("closed"), QStringLiteral("画面をとじた")}};
+  const auto it = words.find(key.toString());
+  return it == words.end() ? key.toString() : it->second;
+}
+
+QString help_words(const QString& keys) {
+  static const std::map<QString, QString> words{
+      {QStringLiteral("first_hint"), QStringLiteral("ヒント1")},
+      {QStringLiteral("further_hint"), QStringLiteral("ヒント2")},
+      {QStringLiteral("divisors"), QStringLiteral("公約数をみつける")},
+      {QStringLiteral("multiples"), QStringLiteral("公倍数をみつける")}};
+  QStringList out;
+  for (const QString& k : keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const auto it = words.find(k);
+    out << (it == words.end() ? k : it->second);
+  }
+  return out.join(QStringLiteral("・"));
+}
+
 QString local_time_text(const QString& utc) {
   const QDateTime t = QDateTime::fromString(utc, Qt::ISODateWithMs);
   return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : utc;
@@ -251,7 +288,7 @@ bool write_record_csv(const QString& record_path, const QString& csv_path, QStri
         local_time_text(q.value(0).toString()),
         QString::number(syurui + 1),
         e ? QString::fromUtf8(e->menu_text.data(), static_cast<qsizetype>(e->menu_text.size())) : QString(),
-        q.value(2).toString(),
+        ending_words(q.value(2)),
         q.value(3).isNull() ? QString() : q.value(3).toString(),
         local_time_text(q.value(4).toString()),
         q.value(5).toString(),
@@ -262,11 +299,11 @@ bool write_record_csv(const QString& record_path, const QString& csv_path, QStri
         q.value(11).toString(),
         q.value(12).toString(),
         q.value(13).toString(),
-        q.value(14).toString(),
+        verdict_words(q.value(14).toString()),
         m ? QString::fromUtf8(pattern_of(*m).parent_name.data(),
                               static_cast<qsizetype>(pattern_of(*m).parent_name.size()))
           : q.value(15).toString(),
-        q.value(16).toString(),
+        help_words(q.value(16).toString()),
         QString::number(static_cast<double>(q.value(17).toLongLong()) / 1000.0, 'f', 1),
         q.value(18).toString(),
         q.value(19).toString(),

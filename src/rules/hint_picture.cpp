@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/fraction.h"
 #include "base/numbers.h"
 
 namespace bunsu {
@@ -88,6 +89,7 @@ int64_t nearest(int64_t num, int64_t den) {
   const int64_t d = 2 * den;
   return twice >= 0 ? twice / d : -((-twice + d - 1) / d);
 }
+int64_t nearest(Fraction f) { return nearest(f.num(), f.den()); }
 
 struct Canvas {
   int width = 0;  // pixels
@@ -95,7 +97,7 @@ struct Canvas {
 };
 
 // Everything both levels work out alike for one strip picture. The shaded
-// heights of the operands are fractions over one denominator, so that sums,
+// heights of the operands are exact fractions of rows, so that sums,
 // differences and comparisons stay exact until they become rows.
 struct Strips {
   const StripLayoutRow* layout = nullptr;
@@ -103,14 +105,14 @@ struct Strips {
   bool a_whole = false;    // a whole-number first operand, shaded as one whole
   int64_t n = 0, u = 0;    // parts of a whole, rows per part
   int64_t whole_rows = 0;  // n x u
-  int64_t den = 1;         // of a and b
-  int64_t a = 0, b = 0;    // shaded heights of the operands, times den
+  Fraction a, b;           // shaded heights of the operands, in rows
   Canvas canvas;
 };
 
 // Nothing when the picture cannot be drawn: no parts to cut a whole into,
 // parts thinner than a pixel, or an operand the family needs missing.
-// Every value a 16-bit field holds stays far inside 64 bits here.
+// Every value a 16-bit field holds stays far inside 64 bits here: a height
+// is at most 2^15 parts of a few hundred rows over a 16-bit denominator.
 std::optional<Strips> strips_of(const Problem& p, float bairitu, const Exercise& e) {
   const StripLayoutRow* layout = layout_row(e.strips);
   if (layout == nullptr) return std::nullopt;
@@ -131,10 +133,8 @@ std::optional<Strips> strips_of(const Problem& p, float bairitu, const Exercise&
     s.n = p.answer.bunbo;
     s.u = part_height(bairitu, s.n);
     if (s.u < 1) return std::nullopt;
-    const int64_t a_den = s.a_whole ? 1 : da;
-    s.den = a_den * db;
-    s.a = s.a_whole ? 0 : s.n * s.u * na * db;
-    s.b = s.n * s.u * nb * a_den;
+    if (!s.a_whole) s.a = *Fraction::of(s.n * s.u * na, da);
+    s.b = *Fraction::of(s.n * s.u * nb, db);
   }
   s.whole_rows = s.n * s.u;
   s.canvas = {scaled_px(bairitu, layout->width), s.whole_rows + 1};
@@ -160,9 +160,9 @@ void rule(StripPicture& strip, const Canvas& c, int64_t y, PaletteIndex colour) 
   strip.ops.push_back(op);
 }
 
-// Shades the bottom h + 1 rows, h given times s.den.
-void shade(StripPicture& strip, const Strips& s, int64_t h, PaletteIndex colour) {
-  fill_from(strip, s.canvas, nearest(s.whole_rows * s.den - h, s.den), colour);
+// Shades the bottom h + 1 rows.
+void shade(StripPicture& strip, const Strips& s, Fraction h, PaletteIndex colour) {
+  fill_from(strip, s.canvas, nearest(Fraction(s.whole_rows) - h), colour);
 }
 
 void shade_whole(StripPicture& strip, const Strips& s, PaletteIndex colour) {
@@ -180,9 +180,8 @@ void draw_operands(const Strips& s, HintPicture& pic) {
 // The result on pichinto3 and, when `extra` is given, the whole carried into
 // it or borrowed for it on pichinto4, which then shows.
 void draw_result(const Strips& s, Operation operation, StripPicture& result, StripPicture* extra) {
-  const int64_t q = s.den;
   const int64_t rows = s.canvas.rows;
-  const auto from = [&](int64_t top_times_q) { fill_from(result, s.canvas, nearest(top_times_q, q), pal::light_red); };
+  const auto from = [&](Fraction top) { fill_from(result, s.canvas, nearest(top), pal::light_red); };
   const auto extra_whole = [&](PaletteIndex colour) {
     if (extra == nullptr) return;
     extra->visible = true;
@@ -193,25 +192,25 @@ void draw_result(const Strips& s, Operation operation, StripPicture& result, Str
       shade(result, s, operation == Operation::sub ? s.a - s.b : s.a + s.b, pal::light_red);
       return;
     case StripLayout::carry:
-      if (s.a + s.b > rows * q) {
+      if (s.a + s.b > Fraction(rows)) {
         extra_whole(pal::light_red);
-        from((2 * rows - 2) * q - s.a - s.b);  // what is left over the whole
+        from(Fraction(2 * rows - 2) - s.a - s.b);  // what is left over the whole
       } else {
         shade(result, s, s.a + s.b, pal::light_red);
       }
       return;
     case StripLayout::borrow:
       if (s.a_whole) {
-        from(s.b - q);  // one whole less B
+        from(s.b - 1);  // one whole less B
       } else if (s.a < s.b) {
         extra_whole(pal::light_blue);
         // One row higher than the like-denominator rest below, as the
         // whole-number rest above is: the unlike borrow picture has always
         // started there, and a child comparing two drills sees the same rows.
         if (s.unlike)
-          from(s.b - s.a - q);
+          from(s.b - s.a - 1);
         else
-          shade(result, s, s.whole_rows * q + s.a - s.b, pal::light_red);
+          shade(result, s, Fraction(s.whole_rows) + s.a - s.b, pal::light_red);
       } else {
         shade(result, s, s.a - s.b, pal::light_red);
       }
