@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -122,14 +121,14 @@ class PgServer {
   }
 
   // psql as `role`, the way a child might try it by hand; the rows' text.
-  bool psql(const QString& db, const QString& role, const QString& sql, QString* out = nullptr) {
+  bool psql(const QString& db, const QString& role, const QString& sql, QString* out = nullptr, int timeout_ms = 30'000) {
     QProcess p;
     p.start(bin_ + QStringLiteral("/psql"),
             {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
              QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), dir_.path(),
              QStringLiteral("-p"), QString::number(port), QStringLiteral("-U"), role, QStringLiteral("-d"), db,
              QStringLiteral("-c"), sql});
-    if (!p.waitForFinished(30'000)) {
+    if (!p.waitForFinished(timeout_ms)) {
       p.kill();
       p.waitForFinished();
       error_ = QStringLiteral("psql did not finish");

@@ -15,8 +15,8 @@ inline constexpr std::array<LayoutRow, 9> class_layout{{
     scaled_font("lbljotai", 760, 40, 20, 50, 10, Face::pgothic, false),
     scaled_font("tblclass", 760, 262, 20, 94, 9, Face::pgothic, false),
     scaled_font("lbltumazuki", 500, 24, 20, 362, 14, Face::gothic),
-    scaled_font("tbltumazuki", 760, 158, 20, 388, 9, Face::pgothic, false),
-    scaled_font("lblsetumei", 440, 40, 20, 552, 9, Face::pgothic, false),
+    scaled_font("tbltumazuki", 760, 148, 20, 388, 9, Face::pgothic, false),
+    scaled_font("lblsetumei", 440, 54, 20, 540, 9, Face::pgothic, false),
     scaled_font("cmdcsv", 190, 40, 470, 552, 10, Face::pgothic),
     scaled_font("cmdtojiru", 110, 40, 670, 552, 16, Face::gothic),
 }};

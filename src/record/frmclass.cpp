@@ -39,7 +39,7 @@ struct Shade {
   const char* meaning;
 };
 constexpr std::array<Shade, 4> shades{{
-    {-1, 0x00E8E8E8, "まだしていない"},
+    {-1, 0x00E8E8E8, "まだ"},
     {0, 0x00FFFFFF, "できている"},
     {1, 0x0080E0FF, "もう少し"},
     {2, 0x008080FF, "つまずいている"},
@@ -137,8 +137,8 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   tbltumazuki->setWordWrap(true);
   QStringList legend;
   for (const Shade& s : shades) legend << QString::fromUtf8(s.meaning);
-  lblsetumei = new QLabel(QStringLiteral("名前をダブルクリックすると、その子のきろくが出ます。\n"
-                                         "色（1回目で正かいのわりあい）：白 %1、黄 %2、赤 %3、灰 %4")
+  lblsetumei = new QLabel(QStringLiteral("名前をダブルクリック（Enter）で、その子のきろく。\n"
+                                         "色は1回目の正かい：白 %1・黄 %2・赤 %3・灰 %4")
                               .arg(legend[1], legend[2], legend[3], legend[0]),
                           this);
   lblsetumei->setWordWrap(true);
