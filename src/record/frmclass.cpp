@@ -248,6 +248,11 @@ void frmclass::fill() {
   lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
                                   : QString());
   lbljotai->setVisible(!note.isEmpty());
+  lbljotai->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // With nothing to show, the reason takes the table's room, so all of it is read.
+  const bool was_refused = refused_;
+  refused_ = trouble && !view_;
+  if (refused_ != was_refused && laid_out_for_.isValid()) lay_out();
   cmdcsv->setEnabled(!busy_ && view_ && view_->answers > 0);
   show_cells();
 
@@ -366,6 +371,8 @@ void frmclass::lay_out() {
   laid_out_for_ = size();
   bairitu_ = static_cast<float>(std::min(width() / 800.0, height() / 600.0));
   place_rows(this, class_layout, bairitu_);
+  if (refused_) lbljotai->setGeometry(lbljotai->geometry().united(tblclass->geometry()));
+  tblclass->setVisible(!refused_);
   const int left = std::max(0, static_cast<int>(std::lround((width() - 800.0 * bairitu_) / 2)));
   const int top = std::max(0, static_cast<int>(std::lround((height() - 600.0 * bairitu_) / 2)));
   if (left || top)

@@ -76,6 +76,7 @@ class frmclass : public QWidget {
   QString error_;  // why the last read failed, in the server's words
   std::vector<int> columns_;  // the types shown, by column
   bool busy_ = false;
+  bool refused_ = false;  // nothing to show, and why
   std::thread worker_;
   float bairitu_ = 1.0f;
   QSize laid_out_for_;
