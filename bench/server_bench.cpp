@@ -117,7 +117,11 @@ int day(int machines, int drills, int pace_ms) {
 bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int days) {
   QElapsedTimer t;
   t.start();
+  // Written in two statements rather than sent row by row, so the figures
+  // kept as rows arrive are counted afterwards by the set-up, as on a server
+  // set up over an old record.
   const QString sql = QStringLiteral(
+      "ALTER TABLE answer DISABLE TRIGGER tally_answer; ALTER TABLE drill DISABLE TRIGGER tally_drill;"
       "INSERT INTO drill (uuid, syurui, started_at, day, ended_at, ending, score, login, machine)"
       " SELECT 'd' || g, g %% 22, to_char(ts, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), to_char(ts, 'YYYY-MM-DD'),"
       "  to_char(ts + interval '5 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), 'finished', (g * 7 %% 11) * 10,"
@@ -134,7 +138,7 @@ bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int d
       "  CASE WHEN (g + p) %% 5 <> 0 THEN 'none' WHEN g %% 3 = 0 THEN 'straight_across' WHEN g %% 3 = 1 THEN 'not_reduced'"
       "       ELSE 'other' END,"
       "  '', 8000, p FROM generate_series(1, %2) g, generate_series(1, 10) p;"
-      "ANALYZE drill; ANALYZE answer;")
+      "ALTER TABLE answer ENABLE TRIGGER tally_answer; ALTER TABLE drill ENABLE TRIGGER tally_drill;")
                           .arg(children)
                           .arg(drills)
                           .arg(days);
@@ -143,6 +147,14 @@ bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int d
   if (!admin_sql(server, unescaped)) return false;
   std::printf("filled: %d drills, %d answers over %d days in %.1f s\n", drills, drills * 10, days,
               static_cast<double>(t.elapsed()) / 1000.0);
+  t.restart();
+  ServerLink admin(server.conninfo(QStringLiteral("bunsu_admin")), QStringLiteral("bench-set-up"));
+  QString why;
+  if (!admin.open() || !set_up_server(admin.db(), &why)) {
+    std::fprintf(stderr, "set-up: %s %s\n", qPrintable(admin.error()), qPrintable(why));
+    return false;
+  }
+  std::printf("set-up over them (the class's figures counted afresh): %.1f s\n", static_cast<double>(t.elapsed()) / 1000.0);
   return true;
 }
 

@@ -83,11 +83,22 @@ TEST_F(RecordServer, BothEnginesHaveTheSameTablesAndTheSetUpRunsAgain) {
   }
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT MAX(version) FROM schema_version")),
             QString::number(latest_schema_version()));
+  const QString figures = QStringLiteral("SELECT login || syurui || drills || best || last || first_tries || first_right "
+                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake");
+  {
+    Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+    testing::tell_drill(m.store);
+    ASSERT_TRUE(m.sender->wait_sent(20'000));
+  }
+  const QString kept = server.psql_out(QStringLiteral("bunsu_admin"), figures);
   ServerLink admin(server.conninfo(QStringLiteral("bunsu_admin")), QStringLiteral("again"));
   ASSERT_TRUE(admin.open()) << admin.error().toStdString();
   QString why;
   EXPECT_TRUE(set_up_server(admin.db(), &why)) << why.toStdString();
   EXPECT_EQ(check_server(admin.db()), ServerSchema::ready);
+  // Counted afresh, the class's figures are those kept as the rows came.
+  EXPECT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), figures), kept);
+  EXPECT_FALSE(kept.isEmpty());
   EXPECT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("SELECT COUNT(*) FROM schema_version")),
             QStringLiteral("1"));
 }
@@ -205,6 +216,10 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   ASSERT_TRUE(m.sender->wait_sent(20'000));
   EXPECT_EQ(m.sender->status().sent, 20);
   expect_all_once(server, m.path);
+  // The class's figures count each answer once too.
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || first_tries || ' ' || first_right "
+                                                                     "FROM class_cell")),
+            QStringLiteral("2 20 14"));
   // A drill cut off (no end) and sent, then nothing new: the sender rests.
   m.store.drill_started(2);
   m.store.drill_started(4);  // the first never ended

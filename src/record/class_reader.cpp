@@ -54,7 +54,7 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
   std::map<QString, int> row_of;
   if (!q.exec(QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid"
                              " JOIN pg_roles g ON g.oid = m.roleid WHERE g.rolname = '%1'"
-                             " UNION SELECT DISTINCT login FROM drill WHERE login IS NOT NULL ORDER BY 1")
+                             " UNION SELECT login FROM class_cell ORDER BY 1")
                   .arg(QLatin1String(child_group))))
     return fail();
   while (q.next()) view.children << q.value(0).toString();
@@ -67,26 +67,17 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
     return &view.cells[static_cast<std::size_t>(it->second)][static_cast<std::size_t>(syurui)];
   };
 
-  if (!q.exec(QStringLiteral("SELECT login, syurui, COUNT(*), MAX(score), (array_agg(score ORDER BY started_at DESC))[1]"
-                             " FROM drill WHERE ending = 'finished' GROUP BY login, syurui")))
-    return fail();
-  while (q.next())
-    if (ClassCell* c = cell(q.value(0).toString(), q.value(1).toInt())) {
-      c->drills = q.value(2).toInt();
-      c->best = q.value(3).toInt();
-      c->last = q.value(4).toInt();
-    }
-  // First tries, counted per drill first so the join meets one row a drill.
-  if (!q.exec(QStringLiteral("SELECT d.login, d.syurui, SUM(a.n), SUM(a.r) FROM"
-                             " (SELECT drill_uuid, COUNT(*) AS n, SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) AS r"
-                             "  FROM answer WHERE redo = 0 GROUP BY drill_uuid) a"
-                             " JOIN drill d ON d.uuid = a.drill_uuid GROUP BY d.login, d.syurui")))
+  // The figures the server keeps as the rows arrive.
+  if (!q.exec(QStringLiteral("SELECT login, syurui, drills, best, last, first_tries, first_right FROM class_cell")))
     return fail();
   while (q.next()) {
-    view.answers += q.value(2).toLongLong();
+    view.answers += q.value(5).toLongLong();
     if (ClassCell* c = cell(q.value(0).toString(), q.value(1).toInt())) {
-      c->first_tries = q.value(2).toInt();
-      c->first_right = q.value(3).toInt();
+      c->drills = q.value(2).toInt();
+      c->best = q.value(3).isNull() ? -1 : q.value(3).toInt();
+      c->last = q.value(4).isNull() ? -1 : q.value(4).toInt();
+      c->first_tries = q.value(5).toInt();
+      c->first_right = q.value(6).toInt();
     }
   }
   if (!q.exec(QStringLiteral("SELECT MAX(judged_at) FROM answer"))) return fail();
@@ -95,10 +86,10 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
 
   const QString since =
       QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
-  q.prepare(QStringLiteral("SELECT a.mistake, COUNT(*), COUNT(DISTINCT d.login) FROM answer a"
-                           " JOIN drill d ON d.uuid = a.drill_uuid"
-                           " WHERE a.judged_at >= ? AND a.mistake <> 'none' GROUP BY a.mistake ORDER BY 2 DESC, 1"));
-  q.addBindValue(since);
+  // By the day (UTC) each was judged on.
+  q.prepare(QStringLiteral("SELECT mistake, SUM(count), COUNT(DISTINCT login) FROM class_mistake"
+                           " WHERE day >= ? GROUP BY mistake ORDER BY 2 DESC, 1"));
+  q.addBindValue(since.left(10));
   if (!q.exec()) return fail();
   while (q.next()) {
     const auto m = mistake_from_key(q.value(0).toString().toStdString());
