@@ -6,17 +6,18 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libqt6svg6
-  qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-translations-l10n
+  qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
   libgtest-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho)
 
 # The tests also drive a real X server for the single-copy warning and a
 # sound server of their own with a null sink for the real audio output; CI
 # checks the Debian package with the desktop's own validators and builds the
-# fuzz targets with clang; the worksheet tests read PDFs back with pdftotext.
+# fuzz targets with clang; the worksheet tests read PDFs back with pdftotext;
+# the record's server tests start a throwaway PostgreSQL of their own.
 if [ "${1:-}" = "--test" ]; then
   shift
   packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
-    dbus at-spi2-core python3-pyatspi)
+    dbus at-spi2-core python3-pyatspi postgresql)
 fi
 
 missing=()

@@ -7,6 +7,7 @@
 #include "drill3/frmbunsu2.h"
 #include "menu/frmhyosi.h"
 #include "record/frmkiroku.h"
+#include "record/server_sender.h"
 #include "score/frmtokuten.h"
 
 namespace bunsu {
@@ -63,6 +64,7 @@ void App::show_record(QWidget* over) {
   if (!over || over != current_.data()) return;
   auto* window = new frmkiroku(ctx_, record_, over);
   if (csv_chooser_) window->choose_csv_path = csv_chooser_;
+  if (sender_) window->add_note(sender_text(sender_->status()));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::WindowModal);
   window->setGeometry(over->geometry());

@@ -14,6 +14,7 @@
 namespace bunsu {
 
 class RecordStore;
+class ServerSender;
 
 class App : public QObject, public HandOver {
   Q_OBJECT
@@ -26,6 +27,8 @@ class App : public QObject, public HandOver {
 
   // The learning record, once it is made (after the menu's first paint).
   void set_record(RecordStore* record) { record_ = record; }
+  // The sender to the school's server, when one is named: the record window says how far it got.
+  void set_sender(const ServerSender* sender) { sender_ = sender; }
   // Where the record window's CSV goes, in place of the file dialog (tests).
   void set_csv_chooser(std::function<QString(QWidget*, const QString&)> choose) { csv_chooser_ = std::move(choose); }
 
@@ -45,6 +48,7 @@ class App : public QObject, public HandOver {
   QPointer<QWidget> leaving_;  // the window being closed by a hand-over
   std::function<void()> ending_;
   RecordStore* record_ = nullptr;
+  const ServerSender* sender_ = nullptr;
   std::function<QString(QWidget*, const QString&)> csv_chooser_;
 };
 

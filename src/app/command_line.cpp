@@ -20,6 +20,7 @@ namespace bunsu {
 namespace {
 
 const QString folder_option = QStringLiteral("folder");
+const QString server_option = QStringLiteral("record-server");
 
 // The parser with every option the program takes. Qt's own help and version
 // options give the names every Qt program answers to (-h, -?, --help,
@@ -35,6 +36,15 @@ void add_options(QCommandLineParser& parser) {
                     QStringLiteral("このフォルダにある問題のファイルを、同じ名前のファイルのかわりに使います。"),
                     QStringLiteral("フォルダ")});
   parser.addOption({QStringLiteral("teacher"), QStringLiteral("先生用の「問題をつくる」画面を開きます。")});
+  parser.addOption({QStringLiteral("class"),
+                    QStringLiteral("先生用の「クラスのきろく」を、学校のきろくのサーバーから読んで開きます。")});
+  parser.addOption({server_option,
+                    QStringLiteral("きろくを送る学校のサーバーを、このときだけ指定します（libpq の接続文字列か、"
+                                   "pg_service.conf のサービス名。パスワードは ~/.pgpass などに）。"
+                                   "ふだんは /etc/xdg/bunsu-drill/bunsu-drill.conf の [record] server= で指定します。"),
+                    QStringLiteral("サーバー")});
+  parser.addOption({QStringLiteral("set-up-record-server"),
+                    QStringLiteral("学校のきろくのサーバーに表と読み書きの決まりを用意して終わります（データベースの持ち主が使います）。")});
 }
 
 void print(std::FILE* to, const QString& text) {
@@ -55,13 +65,15 @@ StartOptions read_command_line(const QStringList& arguments) {
   add_options(parser);
   StartOptions options;
   if (!parser.parse(arguments)) {
-    // The folder option is the only one that takes a value, so a parse that
-    // fails on no unknown option failed for its missing folder.
+    // A parse that fails on no unknown option failed for a missing value
+    // (of the folder or the server option, whichever came last).
     const QStringList unknown = parser.unknownOptionNames();
     options.unknown = !unknown.isEmpty();
-    options.error = unknown.isEmpty()
-                        ? QStringLiteral("--folder のあとにフォルダを書いてください")
-                        : QStringLiteral("わからない指定があります: %1").arg(unknown.join(QLatin1Char(' ')));
+    const bool server_last = !arguments.isEmpty() && arguments.last().contains(server_option);
+    options.error = !unknown.isEmpty()
+                        ? QStringLiteral("わからない指定があります: %1").arg(unknown.join(QLatin1Char(' ')))
+                    : server_last ? QStringLiteral("--record-server のあとに、サーバーの接続文字列かサービス名を書いてください")
+                                  : QStringLiteral("--folder のあとにフォルダを書いてください");
     return options;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -73,6 +85,11 @@ StartOptions read_command_line(const QStringList& arguments) {
   options.help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
   options.version = parser.isSet(QStringLiteral("version"));
   options.teacher = parser.isSet(QStringLiteral("teacher"));
+  options.class_record = parser.isSet(QStringLiteral("class"));
+  options.set_up_record_server = parser.isSet(QStringLiteral("set-up-record-server"));
+  options.record_server = parser.value(server_option).trimmed();
+  if (parser.isSet(server_option) && options.record_server.isEmpty())
+    options.error = QStringLiteral("--record-server のあとに、サーバーの接続文字列かサービス名を書いてください");
   options.folder = parser.value(folder_option);
   if (parser.isSet(folder_option) && options.folder.isEmpty())
     options.error = QStringLiteral("--folder のあとにフォルダを書いてください");
@@ -86,8 +103,9 @@ QString help_text() {
   // Qt's Japanese words leave these two out; should a later Qt have them,
   // nothing is replaced.
   text.replace(QStringLiteral("Displays help on commandline options."), QStringLiteral("この説明を出します。"));
+  // Qt's own options (-platform, -style ...) are taken, but not listed here.
   text.replace(QStringLiteral("Displays help including Qt specific options."),
-               QStringLiteral("Qt の指定もふくめた説明を出します。"));
+               QStringLiteral("この説明を出します（--help と同じです）。"));
   return text + QStringLiteral("\n自分のフォルダ: %1\nいっしょに入っているフォルダ: %2\n")
                     .arg(user_data_folder(), shipped_folder(QCoreApplication::applicationDirPath()));
 }

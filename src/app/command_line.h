@@ -14,6 +14,9 @@ struct StartOptions {
   bool help = false;
   bool version = false;
   bool teacher = false;  // the problem maker for teachers instead of the menu
+  bool class_record = false;         // the class's record from the school's server instead of the menu
+  bool set_up_record_server = false;  // prepares the school's server's tables, then ends
+  QString record_server;  // a record server named for this start; empty: the setting files'
   QString error;  // in Japanese; empty when the line was understood
   // The error is a word the program does not know, which may yet be one of
   // Qt's own options (-platform, -style ...).

@@ -11,11 +11,13 @@
 #include "app/command_line.h"
 #include "app/desktop_services.h"
 #include "app/ending.h"
+#include "app/server_start.h"
 #include "app/single_copy.h"
 #include "base/data_folders.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "record/record_store.h"
+#include "record/server_sender.h"
 #include "teacher/maker_window.h"
 
 int main(int argc, char* argv[]) {
@@ -26,6 +28,9 @@ int main(int argc, char* argv[]) {
   if (const bunsu::StartOptions early = bunsu::read_command_line(bunsu::command_line_words(argc, argv));
       early.help || early.version || (!early.error.isEmpty() && !early.unknown))
     return bunsu::answer_on_terminal(argc, argv, early);
+  if (const bunsu::StartOptions early = bunsu::read_command_line(bunsu::command_line_words(argc, argv));
+      early.set_up_record_server && early.error.isEmpty())
+    return bunsu::set_up_record_server(argc, argv, early);
 
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
@@ -44,6 +49,8 @@ int main(int argc, char* argv[]) {
   // The teacher's problem maker plays no sound and writes only the teacher's
   // folder, so it runs beside a child's drill.
   if (options.teacher) return bunsu::run_problem_maker(options.folder);
+  // So does the class's record, which only reads the school's server.
+  if (options.class_record) return bunsu::run_class_window(options);
 
   bunsu::SingleCopy single_copy;
   switch (single_copy.acquire()) {
@@ -68,6 +75,8 @@ int main(int argc, char* argv[]) {
   context.services = &services;
   bunsu::App app(context);
   std::unique_ptr<bunsu::RecordStore> record;
+  std::unique_ptr<bunsu::ServerSender> sender;  // goes before the record it reads
+  std::unique_ptr<bunsu::SendingObserver> sending;
   app.set_ending([&] {
     // The rows of the drill just ended are on their way to the file; they
     // take a few milliseconds, and a file that cannot be written is not
@@ -83,6 +92,12 @@ int main(int argc, char* argv[]) {
     record = std::make_unique<bunsu::RecordStore>(bunsu::RecordWriter::Options{bunsu::default_record_path()});
     context.observer = record.get();
     app.set_record(record.get());
+    sender = bunsu::start_sender(*record, options);
+    if (sender) {
+      sending = std::make_unique<bunsu::SendingObserver>(*record, *sender);
+      context.observer = sending.get();
+      app.set_sender(sender.get());
+    }
   });
   // The loop ends by itself only when the desktop asks every program to quit.
   const int code = QApplication::exec();

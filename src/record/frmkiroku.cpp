@@ -70,7 +70,14 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft 
 }  // namespace
 
 frmkiroku::frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, QDate today)
-    : QDialog(parent), ctx_(context), store_(store), today_(today) {
+    : frmkiroku(context, store, std::nullopt, QString(), parent, today) {}
+
+frmkiroku::frmkiroku(AppContext& context, RecordView view, QString note, QWidget* parent, QDate today)
+    : frmkiroku(context, nullptr, std::move(view), std::move(note), parent, today) {}
+
+frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note,
+                     QWidget* parent, QDate today)
+    : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
   setWindowTitle(QStringLiteral("きろく"));
   setAutoFillBackground(true);
   QPalette back = palette();
@@ -160,8 +167,9 @@ void frmkiroku::fill() {
     status.problem = FileProblem::failed;
     status.detail = QStringLiteral("きろくはまだ用意できていません");
   }
-  QString why = status_text(status);
-  const bool readable = store_ && status.problem != FileProblem::newer && status.problem != FileProblem::no_driver &&
+  QString why = given_ ? QString() : status_text(status);
+  if (given_) view_ = given_;
+  const bool readable = !given_ && store_ && status.problem != FileProblem::newer && status.problem != FileProblem::no_driver &&
                         status.problem != FileProblem::corrupt;
   if (readable) {
     QString error;
@@ -173,7 +181,9 @@ void frmkiroku::fill() {
     }
   }
   const bool trouble = !why.isEmpty();
-  if (!trouble && view_)
+  if (given_)
+    why = note_;
+  else if (!trouble && view_)
     why = QStringLiteral("これまでに答えた問題：%1 問　　きろくのファイル：%2")
               .arg(view_->answers)
               .arg(QDir::toNativeSeparators(store_->path()));
@@ -301,8 +311,14 @@ void frmkiroku::resizeEvent(QResizeEvent* event) {
   if (size() != laid_out_for_) lay_out();
 }
 
+void frmkiroku::add_note(const QString& line) {
+  if (line.isEmpty()) return;
+  lbljotai->setText(lbljotai->text().isEmpty() ? line : lbljotai->text() + QLatin1Char('\n') + line);
+  lbljotai->setVisible(true);
+}
+
 void frmkiroku::export_csv() {
-  if (!store_) return;
+  if (!store_ && !write_csv) return;
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString suggested =
       QDir(folder.isEmpty() ? QDir::homePath() : folder)
@@ -310,7 +326,7 @@ void frmkiroku::export_csv() {
   const QString path = choose_csv_path(this, suggested);
   if (path.isEmpty()) return;
   QString error;
-  if (write_record_csv(store_->path(), path, &error)) {
+  if (write_csv ? write_csv(path, &error) : write_record_csv(store_->path(), path, &error)) {
     ctx_.services->message(this, QStringLiteral("「%1」に書き出しました。").arg(QDir::toNativeSeparators(path)),
                            QStringLiteral("書き出しました"));
   } else {

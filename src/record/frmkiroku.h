@@ -27,6 +27,12 @@ class frmkiroku : public QDialog {
  public:
   // `store` may be null: the record is not kept at this start.
   frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, QDate today = QDate::currentDate());
+  // A record read elsewhere (a child's, from the school's server), with a
+  // line that says whose it is.
+  frmkiroku(AppContext& context, RecordView view, QString note, QWidget* parent, QDate today = QDate::currentDate());
+
+  // A line more under the heading (how far the school's server has the record).
+  void add_note(const QString& line);
 
   QLabel* lblmidasi = nullptr;
   QLabel* lbljotai = nullptr;     // why the record cannot be kept, when it cannot
@@ -42,6 +48,8 @@ class frmkiroku : public QDialog {
 
   // Where the CSV goes; by default the desktop's own save dialog. Empty: not written.
   std::function<QString(QWidget*, const QString& suggested)> choose_csv_path;
+  // Writes the CSV for a record read elsewhere; unset: the store's file.
+  std::function<bool(const QString& csv_path, QString* error)> write_csv;
 
   const std::optional<RecordView>& view() const { return view_; }
   float bairitu() const { return bairitu_; }
@@ -53,6 +61,8 @@ class frmkiroku : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note, QWidget* parent,
+            QDate today);
   void lay_out();
   void fill();
   void plot(int syurui);
@@ -61,6 +71,8 @@ class frmkiroku : public QDialog {
   RecordStore* store_;
   QDate today_;
   std::optional<RecordView> view_;
+  std::optional<RecordView> given_;
+  QString note_;
   float bairitu_ = 1.0f;
   QSize laid_out_for_;
 };

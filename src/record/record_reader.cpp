@@ -50,6 +50,20 @@ class Reading {
   QString error_;
 };
 
+// Statements on a connection of someone else's, keeping the last error.
+class Statements {
+ public:
+  bool run(QSqlQuery& q, const QString& sql) {
+    if (q.exec(sql)) return true;
+    error_ = q.lastError().text();
+    return false;
+  }
+  const QString& error() const { return error_; }
+
+ private:
+  QString error_;
+};
+
 QString since_text(QDate today) {
   return QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
 }
@@ -143,13 +157,21 @@ int choose_practice(const std::vector<RecentType>& recent) {
 
 std::optional<RecordView> read_record(const QString& path, QDate today, QString* error) {
   Reading r(path);
+  if (!r.error().isEmpty()) {
+    if (error) *error = r.error();
+    return std::nullopt;
+  }
+  return read_record(r.db(), today, error);
+}
+
+std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error) {
+  Statements r;
   const auto fail = [&]() -> std::optional<RecordView> {
     if (error) *error = r.error();
     return std::nullopt;
   };
-  if (!r.error().isEmpty()) return fail();
   RecordView view;
-  QSqlQuery q(r.db());
+  QSqlQuery q(db);
   q.setForwardOnly(true);
 
   // One pass over the finished drills, oldest first, gives each type's
@@ -221,7 +243,7 @@ std::optional<RecordView> read_record(const QString& path, QDate today, QString*
   std::vector<std::pair<QString, int>> ranked(counts.begin(), counts.end());
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 
-  QSqlQuery example(r.db());
+  QSqlQuery example(db);
   example.prepare(QStringLiteral("SELECT syurui, problem, written_whole, written_den, written_num, correct_whole, "
                                  "correct_den, correct_num FROM answer WHERE mistake = ? AND judged_at >= ? "
                                  "ORDER BY judged_at DESC LIMIT 1"));
@@ -253,23 +275,28 @@ bool write_record_csv(const QString& record_path, const QString& csv_path, QStri
     if (error) *error = r.error();
     return false;
   }
+  return write_record_csv(r.db(), csv_path, error, false);
+}
+
+bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, bool with_child) {
+  Statements r;
   QSaveFile out(csv_path);
   if (!out.open(QIODevice::WriteOnly)) {
     if (error) *error = out.errorString();
     return false;
   }
-  QSqlQuery q(r.db());
+  QSqlQuery q(db);
   q.setForwardOnly(true);
   if (!r.run(q, QStringLiteral(
                     "SELECT d.started_at, d.syurui, d.ending, d.score, a.judged_at, a.position, a.redo, a.problem,"
                     " a.correct_whole, a.correct_den, a.correct_num, a.written_whole, a.written_den, a.written_num,"
-                    " a.verdict, a.mistake, a.help, a.think_ms, a.problem_line, d.uuid, a.uuid "
+                    " a.verdict, a.mistake, a.help, a.think_ms, a.problem_line, d.uuid, a.uuid, d.login, d.machine "
                     "FROM answer a JOIN drill d ON d.uuid = a.drill_uuid ORDER BY a.judged_at, a.uuid"))) {
     if (error) *error = r.error();
     out.cancelWriting();
     return false;
   }
-  static const QStringList header{
+  QStringList header{
       QStringLiteral("ドリルを始めた時こく"), QStringLiteral("しゅるい"), QStringLiteral("問題の種類"),
       QStringLiteral("ドリルの終わり方"), QStringLiteral("ドリルの点"), QStringLiteral("答えた時こく"),
       QStringLiteral("何問め"), QStringLiteral("やりなおし"), QStringLiteral("問題"), QStringLiteral("正しい答え"),
@@ -277,6 +304,7 @@ bool write_record_csv(const QString& record_path, const QString& csv_path, QStri
       QStringLiteral("判定"), QStringLiteral("まちがいのかたち"), QStringLiteral("使ったヒントと道具"),
       QStringLiteral("かかった秒"), QStringLiteral("問題ファイルの行"), QStringLiteral("ドリルのID"),
       QStringLiteral("答えのID")};
+  if (with_child) header = QStringList{QStringLiteral("ログイン名"), QStringLiteral("コンピューター")} + header;
   QByteArray chunk("\xEF\xBB\xBF");
   chunk += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
   while (q.next()) {
@@ -309,6 +337,7 @@ bool write_record_csv(const QString& record_path, const QString& csv_path, QStri
         q.value(19).toString(),
         q.value(20).toString()};
     QStringList fields;
+    if (with_child) fields << csv_field(q.value(21).toString()) << csv_field(q.value(22).toString());
     for (const QString& f : row) fields << csv_field(f);
     chunk += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
     if (chunk.size() > (1 << 16)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -53,6 +54,9 @@ inline constexpr int mistake_weeks = 4;
 // Reads the record at `path` as of `today`. Nothing, with the reason in
 // `error`, when it cannot be read.
 std::optional<RecordView> read_record(const QString& path, QDate today, QString* error = nullptr);
+// The same from a connection already open (a school's server, read through
+// views of one child's rows).
+std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error = nullptr);
 
 // Recent first-try figures of the types practised in the last weeks.
 struct RecentType {
@@ -70,6 +74,9 @@ int choose_practice(const std::vector<RecentType>& recent);
 // Writes every answer as one CSV row (UTF-8 with a byte-order mark, CR LF),
 // with its drill. False, with the reason, when it cannot.
 bool write_record_csv(const QString& record_path, const QString& csv_path, QString* error = nullptr);
+// The same from a connection already open; `with_child` puts each row's
+// login name and machine first (a whole class's record).
+bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, bool with_child);
 
 // The answer written in the slots, as a person reads it.
 QString written_text(const QString& whole, const QString& den, const QString& num);

@@ -22,12 +22,13 @@ const EngineSql sqlite_sql{
     {QStringLiteral("PRAGMA user_version = %1")},
 };
 
-// Not used yet: a school's server. It keeps its version in a table of its own; its connection needs no
-// settings beyond what libpq reads from the user's own files.
+// A school's server. It keeps its version in a table of its own; its
+// connection needs no settings beyond what libpq reads from the user's own
+// files, and the server's notices ("already exists, skipping") stay there.
 const EngineSql postgres_sql{
     Engine::postgres,
     "QPSQL",
-    {},
+    {QStringLiteral("SET client_min_messages = warning")},
     {},
     {},
     {},

@@ -1,0 +1,248 @@
+// Figures of the record on a school's server, against a throwaway PostgreSQL
+// of its own (as the tests start it):
+//   day   30 machines, each a record and a sender of its own, telling 20
+//         drills of 10 answers at once: the time from a judgement to the
+//         answer stored on the server (p50, p99, max);
+//   year  a class's school year on the server (30 children, ~3 million
+//         answers): reading the class, and the class window from its making
+//         to its first paint with the class in it;
+//   serve a class's month on the server, kept until killed, for looking at
+//         the class window (prints the teacher's connection string).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/server_start.h"
+#include "base/app_context.h"
+#include "base/qt_look.h"
+#include "pg_server.h"
+#include "record/class_reader.h"
+#include "record/frmclass.h"
+#include "record/record_store.h"
+#include "record/server_sender.h"
+#include "record_fixture.h"
+
+using namespace bunsu;
+
+namespace {
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(std::min<double>(static_cast<double>(v.size() - 1), p * static_cast<double>(v.size())));
+  return v[i];
+}
+
+bool admin_sql(bunsu::testing::PgServer& server, const QString& sql) {
+  QString out;
+  if (server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"), sql, &out, 900'000)) return true;
+  std::fprintf(stderr, "%s\n", qPrintable(server.error()));
+  return false;
+}
+
+bool make_children(bunsu::testing::PgServer& server, int n) {
+  QString sql;
+  for (int i = 0; i < n; ++i) sql += QStringLiteral("CREATE ROLE kodomo_%1 LOGIN IN ROLE bunsu_child;").arg(i, 2, 10, QLatin1Char('0'));
+  return server.psql(QStringLiteral("postgres"), QStringLiteral("bunsu_admin"), sql);
+}
+
+int day(int machines, int drills, int pace_ms) {
+  bunsu::testing::PgServer server;
+  if (!server.ok()) {
+    std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
+    return 1;
+  }
+  if (!make_children(server, machines)) return 1;
+  // When each answer reached the server, by the server's clock (the bench's only).
+  if (!admin_sql(server, QStringLiteral("ALTER TABLE answer ADD COLUMN arrived TIMESTAMPTZ DEFAULT clock_timestamp()")))
+    return 1;
+  QTemporaryDir dir;
+  std::vector<std::thread> threads;
+  QElapsedTimer all;
+  all.start();
+  for (int m = 0; m < machines; ++m) {
+    threads.emplace_back([&, m] {
+      const QString login = QStringLiteral("kodomo_%1").arg(m, 2, 10, QLatin1Char('0'));
+      const QString path = dir.filePath(login + QStringLiteral(".sqlite"));
+      RecordStore store(RecordWriter::Options{path, 200, 50'000},
+                        RecordStore::Seams{.now = [] { return QDateTime::currentDateTime(); }, .login = login,
+                                           .machine = QStringLiteral("pc-") + login});
+      ServerSender::Options o;
+      o.record_path = path;
+      o.setting = server.conninfo(login);
+      o.before_look = [&store] { store.writer().flush(1000); };
+      ServerSender sender(o);
+      SendingObserver observer(store, sender);
+      for (int d = 0; d < drills; ++d) {
+        observer.drill_started(3);
+        for (int pos = 1; pos <= 10; ++pos) {
+          observer.problem_shown(pos, false);
+          QThread::msleep(static_cast<unsigned long>(pace_ms));
+          observer.answer_judged(bunsu::testing::judged(3, bunsu::testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
+        }
+        observer.drill_ended(DrillEnd::finished, 100);
+      }
+      if (!sender.wait_sent(60'000)) std::fprintf(stderr, "%s: not all sent\n", qPrintable(login));
+    });
+  }
+  for (auto& t : threads) t.join();
+  const double wall = static_cast<double>(all.elapsed()) / 1000.0;
+  QString out;
+  server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"),
+              QStringLiteral("SELECT EXTRACT(EPOCH FROM (arrived - judged_at::timestamptz)) * 1000 FROM answer"), &out);
+  std::vector<double> ms;
+  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) ms.push_back(line.toDouble());
+  QString count;
+  server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"), QStringLiteral("SELECT COUNT(DISTINCT uuid) FROM answer"), &count);
+  std::printf("day: %d machines x %d drills x 10 answers, one answer every %d ms a machine, %.1f s in all\n", machines,
+              drills, pace_ms, wall);
+  std::printf("answers on the server: %zu (distinct %s, expected %d)\n", ms.size(), qPrintable(count),
+              machines * drills * 10);
+  std::printf("judgement to stored on the server: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", percentile(ms, 0.5),
+              percentile(ms, 0.99), percentile(ms, 1.0));
+  return 0;
+}
+
+// A class's year written straight into the server: 30 children, `drills`
+// drills of ten answers over 365 days, every fifth answer wrong in one of a
+// few patterns, every tenth a redo.
+bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int days) {
+  QElapsedTimer t;
+  t.start();
+  // Written in two statements rather than sent row by row, so the figures
+  // kept as rows arrive are counted afterwards by the set-up, as on a server
+  // set up over an old record.
+  const QString sql = QStringLiteral(
+      "ALTER TABLE answer DISABLE TRIGGER tally_answer; ALTER TABLE drill DISABLE TRIGGER tally_drill;"
+      "INSERT INTO drill (uuid, syurui, started_at, day, ended_at, ending, score, login, machine)"
+      " SELECT 'd' || g, g %% 22, to_char(ts, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), to_char(ts, 'YYYY-MM-DD'),"
+      "  to_char(ts + interval '5 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), 'finished', (g * 7 %% 11) * 10,"
+      "  'kodomo_' || lpad((g %% %1)::text, 2, '0'), 'pc-' || (g %% %1)"
+      " FROM (SELECT g, now() - interval '%3 days' + (g::double precision / %2 * %3) * interval '1 day' AS ts"
+      "       FROM generate_series(1, %2) g) s;"
+      "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem, correct_whole,"
+      " correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake, help, think_ms, tokuten)"
+      " SELECT 'a' || g || '-' || p, 'd' || g, g %% 22,"
+      "  to_char(now() - interval '%3 days' + (g::double precision / %2 * %3) * interval '1 day' + p * interval '20 seconds',"
+      "          'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'),"
+      "  p, (p = 10 AND g %% 3 = 0)::int, '00 04 01 00 07 03 00 28 19 00 00', '1/4 ＋ 3/7', 0, 28, 19, '', '11', '4',"
+      "  CASE WHEN (g + p) %% 5 = 0 THEN 'wrong' ELSE 'right' END,"
+      "  CASE WHEN (g + p) %% 5 <> 0 THEN 'none' WHEN g %% 3 = 0 THEN 'straight_across' WHEN g %% 3 = 1 THEN 'not_reduced'"
+      "       ELSE 'other' END,"
+      "  '', 8000, p FROM generate_series(1, %2) g, generate_series(1, 10) p;"
+      "ALTER TABLE answer ENABLE TRIGGER tally_answer; ALTER TABLE drill ENABLE TRIGGER tally_drill;")
+                          .arg(children)
+                          .arg(drills)
+                          .arg(days);
+  QString unescaped = sql;
+  unescaped.replace(QLatin1String("%%"), QLatin1String("%"));
+  if (!admin_sql(server, unescaped)) return false;
+  std::printf("filled: %d drills, %d answers over %d days in %.1f s\n", drills, drills * 10, days,
+              static_cast<double>(t.elapsed()) / 1000.0);
+  t.restart();
+  ServerLink admin(server.conninfo(QStringLiteral("bunsu_admin")), QStringLiteral("bench-set-up"));
+  QString why;
+  if (!admin.open() || !set_up_server(admin.db(), &why)) {
+    std::fprintf(stderr, "set-up: %s %s\n", qPrintable(admin.error()), qPrintable(why));
+    return false;
+  }
+  std::printf("set-up over them (the class's figures counted afresh): %.1f s\n", static_cast<double>(t.elapsed()) / 1000.0);
+  return true;
+}
+
+int year(int argc, char** argv, int drills) {
+  QApplication app(argc, argv);
+  install_font_substitutes();
+  bunsu::testing::PgServer server;
+  if (!server.ok()) {
+    std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
+    return 1;
+  }
+  if (!make_children(server, 30) || !fill_year(server, 30, drills, 365)) return 1;
+  const QString teacher = server.conninfo(QStringLiteral("sensei"));
+  std::vector<double> reads;
+  for (int i = 0; i < 5; ++i) {
+    ServerLink link(teacher, QStringLiteral("bench-%1").arg(i));
+    if (!link.open()) return 1;
+    QElapsedTimer t;
+    t.start();
+    QString why;
+    const auto view = read_class(link.db(), QDate::currentDate(), &why);
+    reads.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    if (!view) {
+      std::fprintf(stderr, "%s\n", qPrintable(why));
+      return 1;
+    }
+    if (i == 0) std::printf("class: %lld first tries, %zu mistake patterns\n", view->answers, view->mistakes.size());
+  }
+  std::printf("reading the class (teacher's role): median %.0f ms, max %.0f ms of 5\n", percentile(reads, 0.5),
+              percentile(reads, 1.0));
+  struct Quiet : Services {
+    void play(Sound) override {}
+    void message(QWidget*, const QString&, const QString&) override {}
+    void beep() override {}
+  } quiet;
+  AppContext ctx;
+  ctx.services = &quiet;
+  ctx.screen = QSize(1920, 1080);
+  std::vector<double> opens;
+  for (int i = 0; i < 3; ++i) {
+    QElapsedTimer t;
+    t.start();
+    frmclass w(ctx, teacher);
+    QSignalSpy read(&w, &frmclass::finished_reading);
+    w.resize(1920, 1080);
+    w.show();
+    if (!read.wait(30'000) || !w.view()) return 1;
+    w.repaint();
+    QCoreApplication::processEvents();
+    opens.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  std::printf("class window, making to painted with the class in it (%s): median %.0f ms, max %.0f ms of 3\n",
+              qPrintable(QGuiApplication::platformName()), percentile(opens, 0.5), percentile(opens, 1.0));
+  return 0;
+}
+
+int serve(int seconds) {
+  bunsu::testing::PgServer server;
+  if (!server.ok()) {
+    std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
+    return 1;
+  }
+  if (!make_children(server, 28) || !fill_year(server, 28, 28 * 2 * 30, 30)) return 1;
+  // A few children who find some types hard.
+  admin_sql(server, QStringLiteral("UPDATE answer SET verdict = 'wrong', mistake = 'straight_across' WHERE syurui IN (3, 4)"
+                                   " AND drill_uuid IN (SELECT uuid FROM drill WHERE login IN ('kodomo_03', 'kodomo_07'))"
+                                   " AND position %% 2 = 0").replace(QLatin1String("%%"), QLatin1String("%")));
+  admin_sql(server, QStringLiteral("UPDATE answer SET verdict = 'right', mistake = 'none' WHERE drill_uuid IN"
+                                   " (SELECT uuid FROM drill WHERE login IN ('kodomo_10', 'kodomo_11'))"));
+  std::printf("%s\n", qPrintable(server.conninfo(QStringLiteral("sensei"))));
+  std::fflush(stdout);
+  QThread::sleep(static_cast<unsigned long>(seconds));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QString what = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+  if (what == QLatin1String("day")) {
+    QCoreApplication app(argc, argv);
+    return day(argc > 2 ? std::atoi(argv[2]) : 30, argc > 3 ? std::atoi(argv[3]) : 20, argc > 4 ? std::atoi(argv[4]) : 50);
+  }
+  if (what == QLatin1String("year")) return year(argc, argv, argc > 2 ? std::atoi(argv[2]) : 300'000);
+  if (what == QLatin1String("serve")) {
+    QCoreApplication app(argc, argv);
+    return serve(argc > 2 ? std::atoi(argv[2]) : 600);
+  }
+  std::fprintf(stderr, "usage: server_bench day [machines drills pace_ms] | year [drills] | serve [seconds]\n");
+  return 2;
+}

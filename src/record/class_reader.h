@@ -1,0 +1,60 @@
+// Reading a whole class's record from the school's server for the teacher:
+// each child's figures for each exercise type, the mistakes the class makes
+// most with an example each, one child's record as the child's own window
+// shows it, and every answer of the class as CSV. Only the server is read.
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "record/record_reader.h"
+#include "rules/mistake_patterns.h"
+
+namespace bunsu {
+
+struct ClassCell {
+  int drills = 0;  // drills finished
+  int best = -1;   // -1: none finished
+  int last = -1;
+  int first_tries = 0;
+  int first_right = 0;
+};
+
+struct ClassMistake {
+  Mistake mistake = Mistake::other;
+  int count = 0;
+  int children = 0;  // how many children made it
+  // The latest answer with it.
+  QString login;
+  int syurui = 0;
+  QString problem, written, correct;
+};
+
+struct ClassView {
+  QStringList children;                    // login names, sorted: the class's roles and whoever sent drills
+  std::vector<std::vector<ClassCell>> cells;  // [child][syurui]
+  std::vector<ClassMistake> mistakes;       // the last weeks, most frequent first
+  long long answers = 0;
+  QDateTime latest;                         // the latest answer on the server
+};
+
+// A cell's share of first-try right answers, 0 to 1; -1 when none were tried.
+double first_try_share(const ClassCell& cell);
+
+// How hard a cell is, for its colour: 0 fine, 1 worth a look, 2 hard; -1 not tried.
+int hardness(const ClassCell& cell);
+
+std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error = nullptr);
+
+// One child's record, read through views of the child's rows on a connection
+// of its own (the connection is the caller's, its views go with it).
+std::optional<RecordView> read_child(QSqlDatabase db, const QString& login, QDate today, QString* error = nullptr);
+
+bool write_class_csv(QSqlDatabase db, const QString& csv_path, QString* error = nullptr);
+bool write_child_csv(QSqlDatabase db, const QString& login, const QString& csv_path, QString* error = nullptr);
+
+}  // namespace bunsu

@@ -1,0 +1,401 @@
+#include "record/frmclass.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QUuid>
+#include <cmath>
+
+#include "bank/catalogue.h"
+#include "base/placing.h"
+#include "base/qt_look.h"
+#include "record/class_layout.h"
+#include "record/frmkiroku.h"
+#include "record/server_link.h"
+
+namespace bunsu {
+
+namespace {
+
+constexpr std::uint32_t window_colour = 0x00F0FFFF;  // pale yellow, as the record window
+constexpr std::uint32_t heading_blue = 0x00FF0000;
+constexpr std::uint32_t warning_back = 0x00D0D0FF;  // pale red
+constexpr std::uint32_t close_colour = 0x00FFFF00;
+constexpr std::uint32_t csv_colour = 0x00C0FFC0;
+
+// A cell's colour by how hard the type is for the child (BGR, as the looks'
+// other colours): not tried, fine, worth a look, hard.
+struct Shade {
+  int hardness;
+  std::uint32_t bgr;
+  const char* meaning;
+};
+constexpr std::array<Shade, 4> shades{{
+    {-1, 0x00E8E8E8, "まだ"},
+    {0, 0x00FFFFFF, "できている"},
+    {1, 0x0080E0FF, "もう少し"},
+    {2, 0x008080FF, "つまずいている"},
+}};
+
+QColor shade_of(int hardness) {
+  for (const Shade& s : shades)
+    if (s.hardness == hardness) return qcolour(s.bgr);
+  return Qt::white;
+}
+
+// What a cell shows: the share of first tries right, the drills, the last
+// or the best score.
+enum class Figure { first_try, drills, last, best };
+struct FigureRow {
+  Figure figure;
+  const char* name;
+};
+constexpr std::array<FigureRow, 4> figures{{
+    {Figure::first_try, "1回目で正かいのわりあい"},
+    {Figure::drills, "終わりまでしたドリルの数"},
+    {Figure::last, "最後の点"},
+    {Figure::best, "最高の点"},
+}};
+
+QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString number_of(int syurui) { return QString::number(syurui + 1); }
+
+QString cell_text(const ClassCell& c, Figure f) {
+  switch (f) {
+    case Figure::first_try:
+      return c.first_tries > 0 ? QStringLiteral("%1%").arg(std::lround(100.0 * first_try_share(c))) : QStringLiteral("－");
+    case Figure::drills: return c.drills > 0 ? QString::number(c.drills) : QStringLiteral("－");
+    case Figure::last: return c.last >= 0 ? QString::number(c.last) : QStringLiteral("－");
+    case Figure::best: return c.best >= 0 ? QString::number(c.best) : QStringLiteral("－");
+  }
+  return {};
+}
+
+QString cell_tip(const QString& login, int syurui, const ClassCell& c) {
+  return QStringLiteral("%1 さん　%2\nドリル %3 回　最後 %4 点　最高 %5 点\n1回目で正かい %6 / %7 問")
+      .arg(login, u8(catalogue[static_cast<std::size_t>(syurui)].menu_text))
+      .arg(c.drills)
+      .arg(c.last >= 0 ? QString::number(c.last) : QStringLiteral("－"))
+      .arg(c.best >= 0 ? QString::number(c.best) : QStringLiteral("－"))
+      .arg(c.first_right)
+      .arg(c.first_tries);
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(align);
+  return item;
+}
+
+QTableWidget* make_table(QWidget* parent, int columns) {
+  auto* t = new QTableWidget(0, columns, parent);
+  t->verticalHeader()->setVisible(false);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setTabKeyNavigation(false);
+  t->setTextElideMode(Qt::ElideRight);
+  return t;
+}
+
+}  // namespace
+
+frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate today)
+    : QWidget(parent), ctx_(context), setting_(std::move(setting)), today_(today) {
+  setWindowTitle(QStringLiteral("クラスのきろく"));
+  setAutoFillBackground(true);
+  QPalette back = palette();
+  back.setColor(QPalette::Window, qcolour(window_colour));
+  setPalette(back);
+
+  lblmidasi = new QLabel(QStringLiteral("クラスのきろく"), this);
+  lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
+  cmbmiru = new QComboBox(this);
+  cmbmiru->setAccessibleName(QStringLiteral("表に出すもの"));
+  for (const FigureRow& f : figures) cmbmiru->addItem(QString::fromUtf8(f.name));
+  lbljotai = new QLabel(this);
+  lbljotai->setWordWrap(true);
+  lbljotai->setAccessibleName(QStringLiteral("きろくのようす"));
+  tblclass = make_table(this, 1);
+  tblclass->setAccessibleName(QStringLiteral("子どもと問題ごとのきろく"));
+  tblclass->setSelectionMode(QAbstractItemView::SingleSelection);
+  tblclass->setWordWrap(false);
+  lbltumazuki = new QLabel(QStringLiteral("クラスのつまずき（この%1週間）").arg(mistake_weeks), this);
+  lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
+  tbltumazuki = make_table(this, 5);
+  tbltumazuki->setHorizontalHeaderLabels({QStringLiteral("まちがいのかたち"), QStringLiteral("回数"), QStringLiteral("人数"),
+                                          QStringLiteral("れい（だれ：問題 → 書いた答え）"), QStringLiteral("ひとこと")});
+  tbltumazuki->setAccessibleName(QStringLiteral("クラスのつまずき"));
+  tbltumazuki->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tbltumazuki->setWordWrap(true);
+  QStringList legend;
+  for (const Shade& s : shades) legend << QString::fromUtf8(s.meaning);
+  lblsetumei = new QLabel(QStringLiteral("名前をダブルクリック（Enter）で、その子のきろく。\n"
+                                         "色は1回目の正かい：白 %1・黄 %2・赤 %3・灰 %4")
+                              .arg(legend[1], legend[2], legend[3], legend[0]),
+                          this);
+  lblsetumei->setWordWrap(true);
+  cmdcsv = new QPushButton(QStringLiteral("クラス全員を CSV で書き出す"), this);
+  cmdcsv->setStyleSheet(button_style(csv_colour));
+  cmdcsv->setToolTip(QStringLiteral("クラス全員の答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
+  cmdtojiru = new QPushButton(QStringLiteral("とじる"), this);
+  cmdtojiru->setStyleSheet(button_style(close_colour));
+  cmdtojiru->setToolTip(QStringLiteral("クラスのきろくをとじます（Esc キーでも）"));
+
+  for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {cmbmiru, "cmbmiru"},
+                         {lbljotai, "lbljotai"}, {tblclass, "tblclass"}, {lbltumazuki, "lbltumazuki"},
+                         {tbltumazuki, "tbltumazuki"}, {lblsetumei, "lblsetumei"}, {cmdcsv, "cmdcsv"},
+                         {cmdtojiru, "cmdtojiru"}})
+    w->setObjectName(QString::fromLatin1(name));
+  setTabOrder(cmbmiru, tblclass);
+  setTabOrder(tblclass, tbltumazuki);
+  setTabOrder(tbltumazuki, cmdcsv);
+  setTabOrder(cmdcsv, cmdtojiru);
+
+  choose_csv_path = [](QWidget* over, const QString& suggested) {
+    return QFileDialog::getSaveFileName(over, QStringLiteral("クラスのきろくを CSV で書き出す"), suggested,
+                                        QStringLiteral("CSV ファイル (*.csv)"));
+  };
+  connect(cmdtojiru, &QPushButton::clicked, this, &QWidget::close);
+  connect(cmdcsv, &QPushButton::clicked, this, &frmclass::export_csv);
+  connect(cmbmiru, &QComboBox::currentIndexChanged, this, [this] { show_cells(); });
+  connect(tblclass, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { open_child(row); });
+  connect(tblclass, &QTableWidget::cellActivated, this, [this](int row, int) { open_child(row); });
+
+  resize(parent ? parent->size() : ctx_.screen_size());
+  fill();
+  lay_out();
+  reload();
+}
+
+frmclass::~frmclass() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void frmclass::off_thread(std::function<void(QSqlDatabase, QString*)> work, std::function<void(const QString&)> done) {
+  if (busy_) return;
+  if (worker_.joinable()) worker_.join();
+  busy_ = true;
+  cmdcsv->setEnabled(false);
+  QPointer<frmclass> self(this);
+  worker_ = std::thread([this, setting = setting_, work = std::move(work), done = std::move(done)] {
+    QString error;
+    {
+      ServerLink link(setting, QStringLiteral("bunsu-class-") + QUuid::createUuid().toString(QUuid::Id128));
+      if (!link.open())
+        error = link.error();
+      else
+        work(link.db(), &error);
+    }
+    // Back on the window's thread; dropped if the window is gone.
+    QMetaObject::invokeMethod(this, [this, done, error] {
+      if (worker_.joinable()) worker_.join();
+      busy_ = false;
+      done(error);
+      fill();
+      emit finished_reading();
+    }, Qt::QueuedConnection);
+  });
+}
+
+void frmclass::reload() {
+  if (setting_.isEmpty()) {
+    fill();
+    emit finished_reading();
+    return;
+  }
+  lbljotai->setText(QStringLiteral("学校のサーバーから読んでいます…"));
+  lbljotai->setVisible(true);
+  auto result = std::make_shared<std::optional<ClassView>>();
+  const QDate today = today_;
+  off_thread([result, today](QSqlDatabase db, QString* error) { *result = read_class(db, today, error); },
+             [this, result](const QString& error) {
+               if (result->has_value()) view_ = std::move(*result);
+               error_ = error;
+             });
+}
+
+void frmclass::fill() {
+  QString note;
+  bool trouble = false;
+  if (setting_.isEmpty()) {
+    note = QStringLiteral("学校のきろくのサーバーが決められていないので、クラスのきろくは読めません。\n"
+                          "コンピューターの係の人に、/etc/xdg/bunsu-drill/bunsu-drill.conf の [record] に "
+                          "server=（サーバーの接続文字列かサービス名）を書いてもらってください。"
+                          "ためすだけなら --record-server でも指定できます。");
+    trouble = true;
+  } else if (!error_.isEmpty()) {
+    note = QStringLiteral("学校のサーバーからクラスのきろくを読めません（%1）。").arg(error_.trimmed());
+    trouble = true;
+  } else if (busy_) {
+    note = QStringLiteral("学校のサーバーから読んでいます…");
+  } else if (view_) {
+    note = QStringLiteral("%1 人　1回目の答え %2 問　サーバー：%3")
+               .arg(view_->children.size())
+               .arg(view_->answers)
+               .arg(shown_setting(setting_));
+    if (view_->latest.isValid())
+      note += QStringLiteral("　さいごの答え：%1").arg(view_->latest.toLocalTime().toString(QStringLiteral("M月d日 H:mm")));
+  }
+  lbljotai->setText(note);
+  lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
+                                  : QString());
+  lbljotai->setVisible(!note.isEmpty());
+  lbljotai->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // With nothing to show, the reason takes the table's room, so all of it is read.
+  const bool was_refused = refused_;
+  refused_ = trouble && !view_;
+  if (refused_ != was_refused && laid_out_for_.isValid()) lay_out();
+  cmdcsv->setEnabled(!busy_ && view_ && view_->answers > 0);
+  show_cells();
+
+  tbltumazuki->setRowCount(0);
+  if (view_) {
+    for (const ClassMistake& m : view_->mistakes) {
+      const MistakePattern& p = pattern_of(m.mistake);
+      const int row = tbltumazuki->rowCount();
+      tbltumazuki->insertRow(row);
+      tbltumazuki->setItem(row, 0, cell(u8(p.parent_name)));
+      tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
+      tbltumazuki->setItem(row, 2, cell(QString::number(m.children), Qt::AlignRight | Qt::AlignVCenter));
+      tbltumazuki->setItem(row, 3, cell(QStringLiteral("%1：%2 → %3（正しくは %4）").arg(m.login, m.problem, m.written, m.correct)));
+      tbltumazuki->item(row, 3)->setToolTip(u8(catalogue[static_cast<std::size_t>(m.syurui)].menu_text));
+      tbltumazuki->setItem(row, 4, cell(u8(p.child_line)));
+    }
+  }
+  tbltumazuki->resizeRowsToContents();
+}
+
+void frmclass::show_cells() {
+  const Figure f = figures[static_cast<std::size_t>(std::max(0, cmbmiru->currentIndex()))].figure;
+  columns_.clear();
+  if (view_)
+    for (int t = 0; t < exercise_count; ++t)
+      for (const auto& row : view_->cells)
+        if (row[static_cast<std::size_t>(t)].first_tries > 0 || row[static_cast<std::size_t>(t)].drills > 0) {
+          columns_.push_back(t);
+          break;
+        }
+  tblclass->clear();
+  tblclass->setColumnCount(static_cast<int>(columns_.size()) + 1);
+  QStringList headers{QStringLiteral("名前")};
+  for (const int t : columns_) headers << number_of(t);
+  tblclass->setHorizontalHeaderLabels(headers);
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
+    tblclass->horizontalHeaderItem(c + 1)->setToolTip(u8(catalogue[static_cast<std::size_t>(columns_[static_cast<std::size_t>(c)])].menu_text));
+  tblclass->setRowCount(view_ ? static_cast<int>(view_->children.size()) : 0);
+  if (!view_) return;
+  for (int r = 0; r < static_cast<int>(view_->children.size()); ++r) {
+    const QString& login = view_->children[r];
+    auto* name = cell(login);
+    name->setToolTip(QStringLiteral("ダブルクリックで %1 さんのきろく").arg(login));
+    tblclass->setItem(r, 0, name);
+    for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+      const int t = columns_[static_cast<std::size_t>(c)];
+      const ClassCell& figures_of = view_->cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(t)];
+      auto* item = cell(cell_text(figures_of, f), Qt::AlignCenter);
+      item->setBackground(shade_of(hardness(figures_of)));
+      item->setForeground(Qt::black);
+      item->setToolTip(cell_tip(login, t, figures_of));
+      tblclass->setItem(r, c + 1, item);
+    }
+  }
+  tblclass->horizontalHeader()->setFont(tblclass->font());
+  tblclass->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void frmclass::open_child(int row) {
+  if (!view_ || row < 0 || row >= view_->children.size() || busy_) return;
+  const QString login = view_->children[row];
+  auto result = std::make_shared<std::optional<RecordView>>();
+  const QDate today = today_;
+  off_thread([result, login, today](QSqlDatabase db, QString* error) { *result = read_child(db, login, today, error); },
+             [this, result, login](const QString& error) {
+               if (!result->has_value()) {
+                 ctx_.services->message(this, QStringLiteral("%1 さんのきろくを読めません。\n%2").arg(login, error),
+                                        QStringLiteral("読めません"));
+                 return;
+               }
+               auto* window = new frmkiroku(ctx_, **result,
+                                            QStringLiteral("%1 さんのきろく（学校のサーバー）　答えた問題：%2 問")
+                                                .arg(login)
+                                                .arg((*result)->answers),
+                                            this, today_);
+               window->setWindowTitle(QStringLiteral("%1 さんのきろく").arg(login));
+               const QString setting = setting_;
+               // A child's own CSV is a short read: written on the spot.
+               window->write_csv = [setting, login](const QString& path, QString* why) {
+                 ServerLink link(setting, QStringLiteral("bunsu-child-csv-") + QUuid::createUuid().toString(QUuid::Id128));
+                 if (!link.open()) {
+                   *why = link.error();
+                   return false;
+                 }
+                 return write_child_csv(link.db(), login, path, why);
+               };
+               window->setAttribute(Qt::WA_DeleteOnClose);
+               window->setWindowModality(Qt::WindowModal);
+               window->setGeometry(geometry());
+               window->open();
+             });
+}
+
+void frmclass::export_csv() {
+  if (!view_ || busy_) return;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString suggested =
+      QDir(folder.isEmpty() ? QDir::homePath() : folder)
+          .filePath(QStringLiteral("クラスのきろく-%1.csv").arg(today_.toString(QStringLiteral("yyyyMMdd"))));
+  const QString path = choose_csv_path(this, suggested);
+  if (path.isEmpty()) return;
+  auto ok = std::make_shared<bool>(false);
+  off_thread([ok, path](QSqlDatabase db, QString* error) { *ok = write_class_csv(db, path, error); },
+             [this, ok, path](const QString& error) {
+               if (*ok)
+                 ctx_.services->message(this, QStringLiteral("「%1」に書き出しました。").arg(QDir::toNativeSeparators(path)),
+                                        QStringLiteral("書き出しました"));
+               else
+                 ctx_.services->message(
+                     this, QStringLiteral("「%1」に書き出せませんでした。\n%2").arg(QDir::toNativeSeparators(path), error),
+                     QStringLiteral("書き出せません"));
+             });
+}
+
+void frmclass::lay_out() {
+  laid_out_for_ = size();
+  bairitu_ = static_cast<float>(std::min(width() / 800.0, height() / 600.0));
+  place_rows(this, class_layout, bairitu_);
+  if (refused_) lbljotai->setGeometry(lbljotai->geometry().united(tblclass->geometry()));
+  tblclass->setVisible(!refused_);
+  const int left = std::max(0, static_cast<int>(std::lround((width() - 800.0 * bairitu_) / 2)));
+  const int top = std::max(0, static_cast<int>(std::lround((height() - 600.0 * bairitu_) / 2)));
+  if (left || top)
+    for (const LayoutRow& row : class_layout)
+      if (QWidget* w = named(this, row.name)) w->move(w->x() + left, w->y() + top);
+  tblclass->horizontalHeader()->setFont(tblclass->font());
+  tbltumazuki->horizontalHeader()->setFont(tbltumazuki->font());
+  for (int c = 0; c < 4; ++c) tbltumazuki->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  tbltumazuki->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+  tbltumazuki->resizeRowsToContents();
+}
+
+void frmclass::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (size() != laid_out_for_) lay_out();
+}
+
+void frmclass::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace bunsu

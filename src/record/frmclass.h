@@ -1,0 +1,85 @@
+// The class window 「クラスのきろく」 for a teacher: every child of the class
+// against every exercise type practised (drills done, last and best score,
+// the share of first-try right answers, the hard cells coloured), the
+// mistakes the class makes most with an example each, a child's own record
+// on a double-click, and the CSV of the whole class. It reads the school's
+// server only, on a thread of its own, so a slow network never holds the
+// window; with no server named it says so and shows nothing.
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "base/app_context.h"
+#include "record/class_reader.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace bunsu {
+
+class frmclass : public QWidget {
+  Q_OBJECT
+ public:
+  // `setting` names the server (empty: none is set, the window refuses).
+  frmclass(AppContext& context, QString setting, QWidget* parent = nullptr, QDate today = QDate::currentDate());
+  ~frmclass() override;
+
+  QLabel* lblmidasi = nullptr;
+  QComboBox* cmbmiru = nullptr;  // which figure the cells show
+  QLabel* lbljotai = nullptr;
+  QTableWidget* tblclass = nullptr;
+  QLabel* lbltumazuki = nullptr;
+  QTableWidget* tbltumazuki = nullptr;
+  QLabel* lblsetumei = nullptr;
+  QPushButton* cmdcsv = nullptr;
+  QPushButton* cmdtojiru = nullptr;
+
+  // Where the CSV goes; by default the desktop's save dialog. Empty: not written.
+  std::function<QString(QWidget*, const QString& suggested)> choose_csv_path;
+
+  // Nothing is being read from the server.
+  bool idle() const { return !busy_; }
+  const std::optional<ClassView>& view() const { return view_; }
+  float bairitu() const { return bairitu_; }
+
+  // Reads the class again.
+  void reload();
+  // One child's record, in the record window, over this one.
+  void open_child(int row);
+  void export_csv();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ signals:
+  void finished_reading();
+
+ private:
+  void lay_out();
+  void fill();
+  void show_cells();
+  // Runs `work` on the reading thread with a connection of its own, then
+  // `done` back here.
+  void off_thread(std::function<void(QSqlDatabase, QString*)> work, std::function<void(const QString& error)> done);
+
+  AppContext& ctx_;
+  QString setting_;
+  QDate today_;
+  std::optional<ClassView> view_;
+  QString error_;  // why the last read failed, in the server's words
+  std::vector<int> columns_;  // the types shown, by column
+  bool busy_ = false;
+  bool refused_ = false;  // nothing to show, and why
+  std::thread worker_;
+  float bairitu_ = 1.0f;
+  QSize laid_out_for_;
+};
+
+}  // namespace bunsu

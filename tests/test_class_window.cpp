@@ -1,0 +1,202 @@
+// The class's record for a teacher, read from a real server that two
+// children's machines have sent their drills to: the figures of each child
+// and type with the hard cells coloured, the class's mistakes, a child's own
+// record the same as on the child's machine, the whole class as CSV, and the
+// refusal when no server is named.
+#include <QComboBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "pg_server.h"
+#include "record/class_reader.h"
+#include "record/frmclass.h"
+#include "record/frmkiroku.h"
+#include "record/server_sender.h"
+#include "record_fixture.h"
+#include "window_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using testing::PgServer;
+
+class ClassRecord : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    // kodomo_a: two drills of type 3 (index), half right at the first try
+    // (hard); kodomo_b: one, four in five right.
+    send(QStringLiteral("kodomo_a"), {2, 2});
+    send(QStringLiteral("kodomo_b"), {5});
+  }
+  void send(const QString& login, std::initializer_list<int> right_every) {
+    const QString path = dir.filePath(login + QStringLiteral(".sqlite"));
+    RecordStore store(RecordWriter::Options{path, 50, 1000},
+                      RecordStore::Seams{.now = [] { return QDateTime::currentDateTime(); }, .login = login,
+                                         .machine = QStringLiteral("pc-") + login});
+    for (const int n : right_every) testing::tell_drill(store, n);
+    ServerSender::Options o;
+    o.record_path = path;
+    o.setting = server.conninfo(login);
+    o.before_look = [&store] { store.writer().flush(1000); };
+    ServerSender sender(o);
+    ASSERT_TRUE(sender.wait_sent(20'000)) << sender.status().problem.toStdString();
+    paths[login] = path;
+  }
+  QString teacher() const { return server.conninfo(QStringLiteral("sensei")); }
+
+  PgServer server;
+  QTemporaryDir dir;
+  std::map<QString, QString> paths;
+};
+
+TEST_F(ClassRecord, TheReaderGivesEachChildsFiguresAndTheClasssMistakes) {
+  ServerLink link(teacher(), QStringLiteral("reader"));
+  ASSERT_TRUE(link.open()) << link.error().toStdString();
+  QString why;
+  const auto view = read_class(link.db(), QDate::currentDate(), &why);
+  ASSERT_TRUE(view) << why.toStdString();
+  EXPECT_EQ(view->children, (QStringList{QStringLiteral("kodomo_a"), QStringLiteral("kodomo_b")}));
+  const ClassCell& a = view->cells[0][3];
+  const ClassCell& b = view->cells[1][3];
+  EXPECT_EQ(a.drills, 2);
+  EXPECT_EQ(a.best, 50);
+  EXPECT_EQ(a.last, 50);
+  EXPECT_EQ(a.first_tries, 20);
+  EXPECT_EQ(a.first_right, 10);
+  EXPECT_EQ(hardness(a), 2);
+  EXPECT_EQ(b.drills, 1);
+  EXPECT_EQ(b.first_right, 8);
+  EXPECT_EQ(hardness(b), 0);
+  EXPECT_EQ(hardness(view->cells[1][4]), -1);
+  EXPECT_EQ(view->answers, 30);
+  ASSERT_EQ(view->mistakes.size(), 1u);
+  EXPECT_EQ(view->mistakes[0].mistake, Mistake::straight_across);
+  EXPECT_EQ(view->mistakes[0].count, 12);
+  EXPECT_EQ(view->mistakes[0].children, 2);
+  EXPECT_EQ(view->mistakes[0].written, QStringLiteral("4/11"));
+
+  // A child's record from the server is the record on the child's machine.
+  for (const auto& [login, path] : paths) {
+    const auto on_server = read_child(link.db(), login, QDate::currentDate(), &why);
+    const auto on_machine = read_record(path, QDate::currentDate());
+    ASSERT_TRUE(on_server && on_machine) << why.toStdString();
+    EXPECT_EQ(on_server->answers, on_machine->answers);
+    ASSERT_EQ(on_server->types.size(), on_machine->types.size());
+    EXPECT_EQ(on_server->types[0].first_right, on_machine->types[0].first_right);
+    EXPECT_EQ(on_server->types[0].best, on_machine->types[0].best);
+    ASSERT_EQ(on_server->mistakes.size(), on_machine->mistakes.size());
+    EXPECT_EQ(on_server->mistakes[0].count, on_machine->mistakes[0].count);
+    EXPECT_EQ(on_server->days.size(), on_machine->days.size());
+  }
+}
+
+// Pixels of about this colour in the image.
+int pixels_near(const QImage& image, QColor colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) < 8 && std::abs(c.green() - colour.green()) < 8 &&
+          std::abs(c.blue() - colour.blue()) < 8)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(ClassRecord, TheWindowShowsTheClassOpensAChildAndWritesTheWholeClass) {
+  testing::RecordingServices services;
+  testing::RecordingHandOver hand_over;
+  AppContext ctx = testing::test_context(&services, &hand_over);
+  frmclass w(ctx, teacher());
+  QSignalSpy read(&w, &frmclass::finished_reading);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+  ASSERT_TRUE(w.view()) << w.lbljotai->text().toStdString();
+  ASSERT_EQ(w.tblclass->rowCount(), 2);
+  ASSERT_EQ(w.tblclass->columnCount(), 2);  // the names and the one type practised
+  EXPECT_EQ(w.tblclass->item(0, 1)->text(), QStringLiteral("50%"));
+  EXPECT_EQ(w.tblclass->item(1, 1)->text(), QStringLiteral("80%"));
+  // The hard cell is drawn red, the good one is not.
+  const QRect hard = w.tblclass->visualItemRect(w.tblclass->item(0, 1));
+  const QRect good = w.tblclass->visualItemRect(w.tblclass->item(1, 1));
+  w.tblclass->clearSelection();
+  w.tblclass->setCurrentItem(nullptr);
+  const QImage drawn = w.tblclass->viewport()->grab().toImage();
+  EXPECT_GT(pixels_near(drawn.copy(hard), QColor(255, 128, 128)), hard.width() * hard.height() / 3);
+  EXPECT_EQ(pixels_near(drawn.copy(good), QColor(255, 128, 128)), 0);
+  EXPECT_EQ(w.tbltumazuki->rowCount(), 1);
+  EXPECT_TRUE(w.tbltumazuki->item(0, 3)->text().contains(QStringLiteral("4/11")));
+  // Another figure in the cells.
+  w.cmbmiru->setCurrentIndex(1);
+  EXPECT_EQ(w.tblclass->item(0, 1)->text(), QStringLiteral("2"));
+
+  // A child's record, as the record window shows it.
+  w.open_child(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.findChild<frmkiroku*>() != nullptr; }, 20'000));
+  auto* child = w.findChild<frmkiroku*>();
+  ASSERT_TRUE(child->view());
+  EXPECT_EQ(child->view()->answers, 20);
+  EXPECT_EQ(child->tblsyurui->rowCount(), 1);
+  EXPECT_TRUE(child->lbljotai->text().contains(QStringLiteral("kodomo_a")));
+  const QString child_csv = dir.filePath(QStringLiteral("a.csv"));
+  child->choose_csv_path = [&](QWidget*, const QString&) { return child_csv; };
+  child->export_csv();
+  QFile one(child_csv);
+  ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+  EXPECT_EQ(one.readAll().count("\r\n"), 21);  // the header and kodomo_a's twenty answers
+  child->cmdtojiru->click();
+
+  // The whole class.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.idle(); }, 5000));
+  const QString csv = dir.filePath(QStringLiteral("class.csv"));
+  w.choose_csv_path = [&](QWidget*, const QString& suggested) {
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".csv")));
+    return csv;
+  };
+  read.clear();
+  w.export_csv();
+  ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray text = f.readAll();
+  EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(text.mid(3).startsWith(QStringLiteral("ログイン名,コンピューター,").toUtf8()));
+  EXPECT_EQ(text.count("\r\n"), 31);
+  EXPECT_EQ(text.count("\r\nkodomo_b,pc-kodomo_b,"), 10);
+  ASSERT_FALSE(services.messages.empty());
+  EXPECT_EQ(services.messages.back().title, "書き出しました");
+}
+
+TEST(ClassWindow, RefusesWithoutAServerAndSaysWhyWhenItCannotConnect) {
+  testing::RecordingServices services;
+  testing::RecordingHandOver hand_over;
+  AppContext ctx = testing::test_context(&services, &hand_over);
+  {
+    frmclass w(ctx, QString());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.lbljotai->isVisible());
+    EXPECT_TRUE(w.lbljotai->text().contains(QStringLiteral("サーバーが決められていない")));
+    EXPECT_FALSE(w.cmdcsv->isEnabled());
+    EXPECT_EQ(w.tblclass->rowCount(), 0);
+    // The warning is drawn on its pale red.
+    EXPECT_GT(pixels_near(w.lbljotai->grab().toImage(), QColor(255, 208, 208)), 100);
+  }
+  QTemporaryDir nowhere;
+  frmclass w(ctx, QStringLiteral("host=%1 dbname=bunsu user=sensei").arg(nowhere.path()));
+  QSignalSpy read(&w, &frmclass::finished_reading);
+  ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+  EXPECT_TRUE(w.lbljotai->text().contains(QStringLiteral("読めません"))) << w.lbljotai->text().toStdString();
+  EXPECT_FALSE(w.view());
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
