@@ -112,13 +112,13 @@ int main(int argc, char* argv[]) {
       watch.reset();
       asked = monotonic_ns();
       drill = new BareWindow(QStringLiteral("第1問"), [&] {
-        mark("drill_ms", (monotonic_ns() - asked) / 1e6);
+        mark("drill_ms", static_cast<double>(monotonic_ns() - asked) / 1e6);
         const double cpu = cpu_seconds();
         QTimer::singleShot(idle_ms, [&, cpu] {
           mark("idle_cpu_percent", 100.0 * (cpu_seconds() - cpu) / (idle_ms / 1000.0));
           asked = monotonic_ns();
           score = new BareWindow(QStringLiteral("100"), [&] {
-            mark("score_ms", (monotonic_ns() - asked) / 1e6);
+            mark("score_ms", static_cast<double>(monotonic_ns() - asked) / 1e6);
             QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
           });
           score->show();

@@ -56,10 +56,10 @@ class Probe : public QObject {
         QTimer::singleShot(0, this, [this] { menu_painted(); });
       } else if (!drill_seen_ && qobject_cast<bunsu::DrillWindow*>(window) && clicked_ > 0) {
         drill_seen_ = true;
-        QTimer::singleShot(0, this, [this] { mark("drill_ms", (monotonic_ns() - clicked_) / 1e6); drill_painted(); });
+        QTimer::singleShot(0, this, [this] { mark("drill_ms", static_cast<double>(monotonic_ns() - clicked_) / 1e6); drill_painted(); });
       } else if (!score_seen_ && qobject_cast<bunsu::frmtokuten*>(window) && pause_over_ > 0) {
         score_seen_ = true;
-        QTimer::singleShot(0, this, [this] { mark("score_ms", (monotonic_ns() - pause_over_) / 1e6); end_soon(); });
+        QTimer::singleShot(0, this, [this] { mark("score_ms", static_cast<double>(monotonic_ns() - pause_over_) / 1e6); end_soon(); });
       }
     } else if (event->type() == QEvent::Hide && last_judged_ && pause_over_ == 0 &&
                widget->objectName() == QLatin1String("lblmaru")) {

@@ -87,9 +87,9 @@ Run run_once(const std::string& program, const char* option) {
     run.marks[name] = value;
   }
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.marks.size() == 5;
-  run.exec_to_menu_ms = (run.marks["menu_painted"] - started / 1e9) * 1000.0;
-  run.exec_to_complete_ms = (run.marks["menu_complete"] - started / 1e9) * 1000.0;
-  run.peak_mib = usage.ru_maxrss / 1024.0;
+  run.exec_to_menu_ms = (run.marks["menu_painted"] - static_cast<double>(started) / 1e9) * 1000.0;
+  run.exec_to_complete_ms = (run.marks["menu_complete"] - static_cast<double>(started) / 1e9) * 1000.0;
+  run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::string cleanup = std::string("rm -rf '") + scratch + "'";
   if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", scratch);
   return run;
