@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(p.count >= 20);
     for (int row = 0; row < 20; ++row) {
       const Problem q = decode_problem(p.lines[static_cast<std::size_t>(row)], syurui);
-      if (drill_screen(syurui) == DrillScreen::three_term) {
+      if (drill_screen(syurui) == Screen::three_term) {
         FUZZ_CHECK(q.mon[1] != 0 && q.mon[3] != 0 && q.mon[5] != 0);
       } else {
         FUZZ_CHECK(q.written[0] || q.written[1] || q.written[2]);
