@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <memory>
 
+#include "app/command_line.h"
 #include "pg_server.h"
 #include "record/record_store.h"
 #include "record/schema.h"
@@ -275,6 +276,37 @@ TEST_F(Setting, TheSystemFileWinsOverTheUsersAndTheCommandLineOverBoth) {
   EXPECT_EQ(record_server_setting({}).value, QString());
   EXPECT_EQ(record_server_setting(QStringLiteral(" bunsu_try ")).value, QStringLiteral("bunsu_try"));
   EXPECT_EQ(record_server_setting(QStringLiteral("bunsu_try")).from, QStringLiteral("--record-server"));
+}
+
+TEST(ServerLinkText, TheCommandLineNamesAServerForATryAndTheClassWindow) {
+  const QString no_server = QStringLiteral("--record-server のあとに、サーバーの接続文字列かサービス名を書いてください");
+  const struct {
+    QStringList args;
+    QString server;
+    bool class_record;
+    bool set_up;
+    QString error;
+  } cases[] = {
+      {{"--record-server", "host=kiroku dbname=bunsu"}, "host=kiroku dbname=bunsu", false, false, {}},
+      {{"--record-server=bunsu", "--class"}, "bunsu", true, false, {}},
+      {{"--class"}, {}, true, false, {}},
+      {{"--set-up-record-server", "--record-server", "bunsu"}, "bunsu", false, true, {}},
+      {{"--record-server"}, {}, false, false, no_server},
+      {{"--class", "--record-server"}, {}, true, false, no_server},
+      {{"--record-server="}, {}, false, false, no_server},
+      {{"--record-server", "  "}, {}, false, false, no_server},
+      {{"--record-server", "bunsu", "--folder"}, "bunsu", false, false, QStringLiteral("--folder のあとにフォルダを書いてください")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const StartOptions o = read_command_line(QStringList{"bunsu-drill"} + c.args);
+    if (c.error.isEmpty()) {
+      EXPECT_EQ(o.record_server, c.server);
+      EXPECT_EQ(o.class_record, c.class_record);
+      EXPECT_EQ(o.set_up_record_server, c.set_up);
+    }
+    EXPECT_EQ(o.error, c.error);
+  }
 }
 
 TEST(ServerLinkText, APasswordIsNeverShownAndABareWordIsAService) {
