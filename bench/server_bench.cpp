@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -226,7 +227,11 @@ int serve(int seconds) {
                                    " (SELECT uuid FROM drill WHERE login IN ('kodomo_10', 'kodomo_11'))"));
   std::printf("%s\n", qPrintable(server.conninfo(QStringLiteral("sensei"))));
   std::fflush(stdout);
-  QThread::sleep(static_cast<unsigned long>(seconds));
+  // Until the time is up or it is asked to stop; the server goes with it.
+  static volatile std::sig_atomic_t stop = 0;
+  std::signal(SIGTERM, [](int) { stop = 1; });
+  std::signal(SIGINT, [](int) { stop = 1; });
+  for (int i = 0; i < seconds * 10 && !stop; ++i) QThread::msleep(100);
   return 0;
 }
 
