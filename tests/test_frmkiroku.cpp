@@ -124,6 +124,9 @@ TEST_F(RecordWindow, SaysWhyTheRecordCannotBeKept) {
   // Drawn on its warning colour, where a parent looks first.
   EXPECT_GT(pixels_near(w.lbljotai->grab().toImage(), QColor(255, 208, 208)), 100);
   EXPECT_FALSE(w.view());
+  // Nothing below pretends the record is merely empty.
+  EXPECT_TRUE(w.lbltugi->text().contains(QStringLiteral("読めない")));
+  EXPECT_TRUE(w.lblkara->text().contains(QStringLiteral("読めません")));
 }
 
 TEST_F(RecordWindow, WritesTheCsvForATeacher) {
@@ -261,7 +264,7 @@ TEST_F(RecordWindow, OpenedFromTheMenuAndTheScoreWindowOverThem) {
     ASSERT_NE(score, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
     expect_clear_of(score->cmdkiroku, {score->Label1, score->Label2, score->Label3, score->Command1, score->Command2,
-                                       score->Command3, score->background});
+                                       score->Command3, score->background, score->cmdprint});
     score->cmdkiroku->click();
     record = score->findChild<frmkiroku*>();
     ASSERT_NE(record, nullptr);

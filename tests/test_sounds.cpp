@@ -16,7 +16,8 @@
 namespace {
 
 std::uint32_t u16_at(const std::string& b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
 }
 
 std::uint32_t u32_at(const std::string& b, std::size_t at) {

@@ -2,6 +2,7 @@
 // words with their places (pdftotext -bbox) against the ten problems and
 // their answers, and the files mondai_make writes against mondai_check.
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,13 +94,38 @@ std::string shown(const std::vector<QString>& v) {
   return l.join(QLatin1Char(' ')).toStdString();
 }
 
-// The words of a page run together, compared by their compatibility form:
-// the PDF's text names a character that the font draws like a radical (口,
-// 月) by the radical's code (⼝, ⽉), which that form maps back.
+// The words of a page run together.
 bool has_text(const Page& page, const QString& text) {
   QString all;
   for (const Word& w : page.words) all += w.text;
-  return all.normalized(QString::NormalizationForm_KC).contains(text.normalized(QString::NormalizationForm_KC));
+  return all.contains(text);
+}
+
+// What a cell must show, worked out here from the decoded problem: every
+// part that is written (the drill hides a 0), the signs and "＝"; then the
+// answer's parts that are not 0, and a whole answer's whole part.
+std::vector<QString> question_words(int syurui, const Problem& p) {
+  std::vector<QString> out{QStringLiteral("＝")};
+  const bool three = drill_screen(syurui) == Screen::three_term;
+  for (std::size_t k = 0; k < 6; ++k)
+    if (three || p.written[k]) out.push_back(QString::fromStdString(p.captions[k]));
+  if (three) {
+    out.push_back(to_qstring(operator_sign(p.hojo1)));
+    out.push_back(to_qstring(operator_sign(p.hojo2)));
+  } else {
+    out.push_back(to_qstring(operation_sign(catalogue[static_cast<std::size_t>(syurui)].operation)));
+  }
+  return out;
+}
+
+std::vector<QString> answer_words(const Answer& a) {
+  std::vector<QString> out;
+  if (a.seisu != 0 || a.bunbo == 0) out.push_back(QString::number(a.seisu));
+  if (a.bunbo != 0) {
+    out.push_back(QString::number(a.bunsi));
+    out.push_back(QString::number(a.bunbo));
+  }
+  return out;
 }
 
 // Each cell holds its number and its problem; on the answer page the answer
@@ -125,19 +151,19 @@ void expect_sheet(const QString& pdf, const Worksheet& sheet, Paper paper) {
   for (std::size_t i = 0; i < sheet.problems.size(); ++i) {
     const Problem& p = sheet.problems[i];
     const QRectF cell = in_points(layout.cells[i]);
-    std::vector<QString> question = problem_texts(sheet.syurui, p);
+    std::vector<QString> question = question_words(sheet.syurui, p);
     question.push_back(QStringLiteral("(%1)").arg(i + 1));
     EXPECT_EQ(shown(words_in(pages[0], cell)), shown(sorted(question))) << "problem " << i + 1;
 
     std::vector<QString> with_answer = question;
-    for (const QString& t : answer_texts(p.answer)) with_answer.push_back(t);
+    for (const QString& t : answer_words(p.answer)) with_answer.push_back(t);
     EXPECT_EQ(shown(words_in(pages[1], cell)), shown(sorted(with_answer))) << "answer " << i + 1;
     const auto equals = std::find_if(pages[1].words.begin(), pages[1].words.end(), [&](const Word& w) {
       return w.text == QStringLiteral("＝") && cell.contains(w.box.center());
     });
     ASSERT_NE(equals, pages[1].words.end());
     const QRectF right_of_equals(equals->box.right(), cell.top(), cell.right() - equals->box.right(), cell.height());
-    EXPECT_EQ(shown(words_in(pages[1], right_of_equals)), shown(sorted(answer_texts(p.answer)))) << "answer " << i + 1;
+    EXPECT_EQ(shown(words_in(pages[1], right_of_equals)), shown(sorted(answer_words(p.answer)))) << "answer " << i + 1;
     // Stacked: the answer's numerator highest, its denominator lowest.
     if (p.answer.bunbo != 0) {
       std::vector<Word> answer;
@@ -176,6 +202,23 @@ TEST(Worksheet, ThePdfHoldsTheTenProblemsAndTheirAnswers) {
     ASSERT_EQ(write_worksheet_pdf(pdf, sheet, c.paper), QString());
     SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
     expect_sheet(pdf, sheet, c.paper);
+  }
+}
+
+// The printer's way: the same pages through a printer set up as the print
+// dialog's is (its PDF output stands in for the paper).
+TEST(Worksheet, APrinterGetsTheSamePages) {
+  QTemporaryDir dir;
+  for (const Paper paper : {Paper::a4, Paper::b5}) {
+    const MadeProblems made = make_problems(5, {.seed = 31});
+    const Worksheet sheet = worksheet_of(5, rows_of(made.lines), mazeru(seeded_unit_random(31)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(paper == Paper::a4 ? QStringLiteral("a4.pdf") : QStringLiteral("b5.pdf"));
+    printer.setOutputFileName(pdf);
+    set_up_printer(printer, paper);
+    ASSERT_TRUE(paint_worksheet(printer, sheet));
+    expect_sheet(pdf, sheet, paper);
   }
 }
 

@@ -48,7 +48,10 @@ bool may_start_line(char16_t before, char16_t after) {
 
 std::vector<qsizetype> line_starts(const QString& text) {
   std::vector<qsizetype> starts;
-  for (qsizetype i = 1; i < text.size(); ++i)
+  // Leading blanks are no line of their own.
+  qsizetype i = 1;
+  while (i < text.size() && blank(text[i - 1].unicode())) ++i;
+  for (; i < text.size(); ++i)
     if (may_start_line(text[i - 1].unicode(), text[i].unicode())) starts.push_back(i);
   return starts;
 }

@@ -1,6 +1,9 @@
 #include "base/widgets.h"
 
 #include <QAccessibleWidget>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -20,15 +23,18 @@ BoxLook box_look(const LabelLook& look) {
   return box;
 }
 
-int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap) {
+namespace {
+
+// Lays `layout` out in lines that start at `starts`: at each of them when
+// `every`, else at the last of them that lets a line still fit `width`.
+int lay_out(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align,
+            const std::vector<qsizetype>& starts, bool every) {
   // Each line is given its letters by count, as wide as they are, and placed
   // in the width here: the toolkit's own wrapping would break inside words.
   QTextOption option(Qt::AlignLeft);
   option.setWrapMode(QTextOption::WrapAnywhere);
   layout.setTextOption(option);
-  const QString& text = layout.text();
-  const qsizetype size = text.size();
-  const std::vector<qsizetype> starts = wrap ? line_starts(text) : std::vector<qsizetype>{};
+  const qsizetype size = layout.text().size();
   auto next = starts.begin();
   int lines = 0;
   layout.beginLayout();
@@ -40,6 +46,10 @@ int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Al
     qsizetype end = -1;
     for (auto it = next;; ++it) {
       const qsizetype candidate = it == starts.end() ? size : *it;
+      if (every) {
+        end = candidate;
+        break;
+      }
       line.setNumColumns(static_cast<int>(candidate - start));
       const bool fits = line.naturalTextWidth() <= width;
       if (fits || end < 0) end = candidate;
@@ -57,10 +67,10 @@ int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Al
   return lines;
 }
 
-qreal widest_line(const QTextLayout& layout) {
-  qreal widest = 0;
-  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-  return widest;
+}  // namespace
+
+int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap) {
+  return lay_out(layout, width, pitch, align, wrap ? line_starts(layout.text()) : std::vector<qsizetype>{}, false);
 }
 
 EmLines em_lines(const QFont& font, const QPaintDevice* device) {
@@ -72,10 +82,36 @@ EmLines em_lines(const QFont& font, const QPaintDevice* device) {
 
 namespace {
 
-bool fits(const QString& text, const QFont& font, qreal width, int lines, const QPaintDevice* device) {
-  QTextLayout layout(text, font, device);
-  const int used = lay_out_lines(layout, width, em_lines(font, device), Qt::AlignLeft, lines > 1);
-  return used <= lines && widest_line(layout) <= width;
+// The width of the widest line of a laid-out `layout`.
+qreal widest_line(const QTextLayout& layout) {
+  qreal widest = 0;
+  for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+  return widest;
+}
+
+// Where the glyphs of a laid-out `layout` put ink.
+QRectF ink_of(const QTextLayout& layout) {
+  QRectF ink;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
+      // Fitted to whole pixels as drawn on most screens, and the outline
+      // itself as on a dense one.
+      const QRectF glyph = font.boundingRect(glyphs[i]) | font.pathForGlyph(glyphs[i]).boundingRect();
+      if (!glyph.isEmpty()) ink |= glyph.translated(places[i]);
+    }
+  }
+  return ink;
+}
+
+// Ink kept this far inside the box, as antialiasing reaches a little beyond
+// a glyph's outline.
+constexpr qreal ink_margin = 1;
+
+bool fits(const QTextLayout& layout, QSizeF area) {
+  return widest_line(layout) <= area.width() && ink_of(layout).height() <= area.height() - 2 * ink_margin;
 }
 
 QFont sized(QFont font, qreal size, bool in_pixels) {
@@ -86,20 +122,43 @@ QFont sized(QFont font, qreal size, bool in_pixels) {
 
 }  // namespace
 
-QFont fitting_font(const QString& text, const QFont& font, qreal width, int lines, const QPaintDevice* device) {
-  if (text.isEmpty() || fits(text, font, width, lines, device)) return font;
+TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines, const QPaintDevice* device) {
+  QTextLayout full(text, font, device);
+  const int used = lay_out_lines(full, area.width(), em_lines(font, device), Qt::AlignLeft, lines > 1);
+  TextFit fit{font, {}};
+  for (int i = 1; i < full.lineCount(); ++i) fit.starts.push_back(full.lineAt(i).textStart());
+  if (used <= lines && fits(full, area)) return fit;
+  // Type drawn smaller keeps the lines it has at its own size, when they are
+  // few enough; else it is set in lines again at each size tried.
+  const bool keep = used <= lines;
+  auto fits_at = [&](const QFont& f, std::vector<qsizetype>* starts) {
+    QTextLayout layout(text, f, device);
+    const EmLines pitch = em_lines(f, device);
+    const int n = keep ? lay_out(layout, area.width(), pitch, Qt::AlignLeft, fit.starts, true)
+                       : lay_out_lines(layout, area.width(), pitch, Qt::AlignLeft, lines > 1);
+    if (starts) {
+      starts->clear();
+      for (int i = 1; i < layout.lineCount(); ++i) starts->push_back(layout.lineAt(i).textStart());
+    }
+    return n <= lines && fits(layout, area);
+  };
   const bool in_pixels = font.pixelSize() > 0;
-  const qreal full = in_pixels ? font.pixelSize() : font.pointSizeF();
+  const qreal full_size = in_pixels ? font.pixelSize() : font.pointSizeF();
   // The widths of type grow with its size, not quite in proportion (the
   // glyphs are hinted to whole pixels): search between a size that fits and
   // one that does not.
-  qreal small = full / 16, large = full;
-  if (!fits(text, sized(font, small, in_pixels), width, lines, device)) return sized(font, small, in_pixels);
-  while (large - small > full / 200) {
-    const qreal middle = (small + large) / 2;
-    (fits(text, sized(font, middle, in_pixels), width, lines, device) ? small : large) = middle;
+  qreal small = full_size / 16, large = full_size;
+  if (fits_at(sized(font, small, in_pixels), nullptr)) {
+    while (large - small > full_size / 200) {
+      const qreal middle = (small + large) / 2;
+      (fits_at(sized(font, middle, in_pixels), nullptr) ? small : large) = middle;
+    }
   }
-  return sized(font, small, in_pixels);
+  fit.font = sized(font, small, in_pixels);
+  std::vector<qsizetype> starts;
+  fits_at(fit.font, &starts);
+  fit.starts = std::move(starts);
+  return fit;
 }
 
 void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
@@ -108,22 +167,28 @@ void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text
   const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
   if (!text.isEmpty() && !area.isEmpty()) {
     const int lines = std::max(1, look.lines);
-    if (text != text_ || font != font_ || area.width() != width_ || lines != lines_) {
-      fitted_ = fitting_font(text, font, area.width(), lines, painter.device());
+    if (text != text_ || font != font_ || area.size() != area_ || lines != lines_) {
+      fit_ = fit_text(text, font, area.size(), lines, painter.device());
       text_ = text;
       font_ = font;
-      width_ = area.width();
+      area_ = area.size();
       lines_ = lines;
     }
-    const EmLines pitch = em_lines(fitted_, painter.device());
-    QTextLayout layout(text, fitted_, painter.device());
-    const int used = lay_out_lines(layout, area.width(), pitch, look.align, lines > 1);
+    const EmLines pitch = em_lines(fit_.font, painter.device());
+    QTextLayout layout(text, fit_.font, painter.device());
+    lay_out(layout, area.width(), pitch, look.align, fit_.starts, true);
+    const int used = layout.lineCount();
     qreal top = area.top();
     if (look.align & Qt::AlignVCenter) top += (area.height() - used * pitch.em) / 2;
     else if (look.align & Qt::AlignBottom) top += area.height() - used * pitch.em;
     // Type drawn smaller stays centred on the lines it was designed for, in
     // line with its neighbours.
     else top += used * (em_lines(font, painter.device()).em - pitch.em) / 2;
+    // A face whose marks reach beyond its em (the brackets of "(f.1)" on a
+    // second line) is moved to keep them inside.
+    const QRectF ink = ink_of(layout);
+    top = std::min(top, area.top() + area.height() - ink_margin - ink.bottom());
+    top = std::max(top, area.top() + ink_margin - ink.top());
     painter.save();
     painter.setPen(look.text);
     painter.setClipRect(area);
@@ -131,9 +196,11 @@ void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text
     painter.restore();
   }
   if (look.border) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    // Filled, not stroked: a one-pixel pen is centred on the edge and on a
+    // dense screen leaves half of the bottom and right edges unpainted.
+    const int w = rect.width(), h = rect.height();
+    for (const QRect& edge : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+      painter.fillRect(edge.translated(rect.topLeft()), Qt::black);
   }
 }
 

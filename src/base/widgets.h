@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <string_view>
+#include <vector>
 
 #include "base/qt_look.h"
 
@@ -47,12 +48,16 @@ EmLines em_lines(const QFont& font, const QPaintDevice* device);
 // wider than the line stays whole and runs over. Returns the number of lines.
 int lay_out_lines(QTextLayout& layout, qreal width, const EmLines& pitch, Qt::Alignment align, bool wrap);
 
-// The width of the widest line of a laid-out `layout`.
-qreal widest_line(const QTextLayout& layout);
-
-// `font`, or the largest smaller size of it in which `text` fits `width` in at
-// most `lines` lines.
-QFont fitting_font(const QString& text, const QFont& font, qreal width, int lines, const QPaintDevice* device);
+// How a text is set to fit a box: its font, `font` itself or the largest
+// smaller size in which its lines fit the width and its ink the height, and
+// where its lines start after the first.
+struct TextFit {
+  QFont font;
+  std::vector<qsizetype> starts;
+};
+// At most `lines` lines; type drawn smaller keeps the lines it has at full
+// size when they are few enough, so a name over its key stays so.
+TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines, const QPaintDevice* device);
 
 // Draws a label box: fill, text set with its lines one em apart in the size
 // that fits, then the border, so nothing covers it.
@@ -61,12 +66,12 @@ class BoxPainter {
   void paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
 
  private:
-  // The last size worked out, kept while text, font, width and lines stay.
+  // The last fit worked out, kept while text, font, area and lines stay.
   QString text_;
   QFont font_;
-  qreal width_ = -1;
+  QSize area_;
   int lines_ = 0;
-  QFont fitted_;
+  TextFit fit_;
 };
 
 // A widget that paints itself as a label box from its look: the labels and

@@ -217,7 +217,11 @@ void frmkiroku::fill() {
       tbltumazuki->setItem(row, 3, cell(u8(p.child_line)));
     }
   }
-  if (!view_ || view_->answers == 0) {
+  if (!view_ && trouble) {
+    // Nothing read: the reason stands at the top.
+    lbltugi->setText(QStringLiteral("きろくを読めないので、ここには何も出せません。"));
+    lblkara->setText(QStringLiteral("きろくを読めません（わけは上に書いてあります）。"));
+  } else if (!view_ || view_->answers == 0) {
     lbltugi->setText(QStringLiteral("まだきろくがありません。ドリルをすると、ここに出てきます。"));
   } else if (view_->practise_next >= 0) {
     lbltugi->setText(QStringLiteral("つぎは「%1」をれんしゅうしよう。")

@@ -1,16 +1,16 @@
 #include "record/record_writer.h"
 
 #include <QString>
-#include <atomic>
+#include <QUuid>
 #include <chrono>
 
 namespace bunsu {
 
 namespace {
 
+// Each writer's connection has a name of its own.
 QString connection_name() {
-  static std::atomic<int> next{0};
-  return QStringLiteral("bunsu-record-writer-%1").arg(next++);
+  return QStringLiteral("bunsu-record-writer-") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <algorithm>
 
 #include "bank/catalogue.h"
@@ -95,6 +96,18 @@ class PageScale {
     f.setPixelSize(std::max(1, qRound(length(mm))));
     return f;
   }
+  // Japanese words on paper: a PDF names each letter by the code the font
+  // maps back to its shape, and the Noto faces draw 月, 日 and 口 with the
+  // shapes of radicals, so a copied or searched 月 would read as ⽉. The IPA
+  // face keeps them apart; without it the design face stands in.
+  QFont words(bool bold, qreal mm) const {
+    QFont f = font(Face::gothic, bold, mm);
+    QStringList families{QStringLiteral("IPAGothic")};
+    families << f.families();
+    if (families.size() == 1) families << f.family();
+    f.setFamilies(families);
+    return f;
+  }
 
  private:
   QPointF origin_;
@@ -172,7 +185,7 @@ void paint_cell(QPainter& painter, const PageScale& s, const QRectF& cell, int n
 
 void paint_name_lines(QPainter& painter, const PageScale& s, const WorksheetLayout& layout) {
   painter.setPen(Qt::black);
-  painter.setFont(s.font(Face::gothic, false, layout.name_line.height() * 0.55));
+  painter.setFont(s.words(false, layout.name_line.height() * 0.55));
   text_in(painter, s, layout.name_line, QStringLiteral("なまえ"), Qt::AlignLeft | Qt::AlignVCenter);
   text_in(painter, s, layout.date_line, QStringLiteral("月　　　日"), Qt::AlignRight | Qt::AlignVCenter);
   const qreal underline = layout.name_line.bottom();
@@ -187,7 +200,7 @@ void paint_page(QPainter& painter, const PageScale& s, const WorksheetLayout& la
   const QString menu_text = entry ? to_qstring(entry->menu_text) : QString();
   painter.setPen(Qt::black);
   // A long menu text is set smaller until it fits the width.
-  QFont heading = s.font(Face::gothic, true, layout.heading.height() * 0.6);
+  QFont heading = s.words(true, layout.heading.height() * 0.6);
   const QString title = (answers ? QStringLiteral("こたえ　") : QStringLiteral("分数のドリル　")) + menu_text;
   while (heading.pixelSize() > 4 && QFontMetricsF(heading, painter.device()).horizontalAdvance(title) >
                                         s.length(layout.heading.width()))
@@ -276,6 +289,13 @@ bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   if (!device.newPage()) return false;
   paint_page(painter, scale, layout, sheet, true);
   return painter.end();
+}
+
+void set_up_printer(QPrinter& printer, Paper paper) {
+  printer.setPageSize(page_size(paper));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setFullPage(true);
+  printer.setDocName(QStringLiteral("分数のドリル"));
 }
 
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper) {

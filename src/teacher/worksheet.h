@@ -17,6 +17,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
 namespace bunsu {
 
@@ -59,6 +60,10 @@ void paint_problem(QPainter& painter, const QRectF& cell, int number, int syurui
 // Draws both pages on `device`, which must be sized already and not yet
 // painted on. False when the device could not be painted on.
 bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet);
+
+// A printer made ready for a worksheet: the paper, portrait, the page's
+// whole area ours (the sheet keeps its own margins).
+void set_up_printer(QPrinter& printer, Paper paper);
 
 // Writes the worksheet as a PDF at `path`; an error in Japanese, or empty.
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper);

@@ -146,9 +146,7 @@ void WorksheetDialog::choose_pdf() {
 
 void WorksheetDialog::print_on_paper() {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-  printer->setPageSize(page_size(paper()));
-  printer->setPageOrientation(QPageLayout::Portrait);
-  printer->setFullPage(true);
+  set_up_printer(*printer, paper());
   auto* dialog = new QPrintDialog(printer.get(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("いんさつ"));

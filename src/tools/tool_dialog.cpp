@@ -10,7 +10,6 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
-#include <array>
 
 #include "base/numbers.h"
 #include "base/qt_look.h"
