@@ -133,6 +133,10 @@ TEST_F(RecordServer, AChildReadsOnlyItsOwnRowsAndTheTeacherReadsAll) {
   EXPECT_EQ(server.psql_out(t, QStringLiteral("SELECT COUNT(*) FROM drill WHERE score = 100")), QStringLiteral("0"));
   EXPECT_TRUE(server.psql_out(b, QStringLiteral("DELETE FROM answer")).startsWith(QStringLiteral("ERROR")));
   EXPECT_TRUE(server.psql_out(a, QStringLiteral("DELETE FROM schema_version")).startsWith(QStringLiteral("ERROR")));
+  // The class's figures are the teacher's to read only.
+  EXPECT_TRUE(server.psql_out(a, QStringLiteral("SELECT COUNT(*) FROM class_cell")).startsWith(QStringLiteral("ERROR")));
+  EXPECT_EQ(server.psql_out(t, QStringLiteral("SELECT login || ' ' || first_tries FROM class_cell ORDER BY 1")),
+            QStringLiteral("kodomo_a 20\nkodomo_b 10"));
   // The teacher reads, and writes nothing.
   EXPECT_TRUE(server.psql_out(t, QStringLiteral("UPDATE drill SET score = 0")).startsWith(QStringLiteral("ERROR")));
   EXPECT_TRUE(server.psql_out(t, QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, login) "
