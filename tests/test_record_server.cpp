@@ -47,6 +47,7 @@ struct Machine {
     o.retry_min_ms = 50;
     o.retry_max_ms = 400;
     o.batch = 7;  // small, so a run of drills takes many transactions
+    o.idle_close_ms = 300;
     o.before_look = [this] { store.writer().flush(1000); };
     sender = std::make_unique<ServerSender>(o);
   }
@@ -231,6 +232,14 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   ASSERT_TRUE(m.sender->wait_sent(20'000));
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM drill WHERE ended_at IS NULL")),
             QStringLiteral("2"));
+  // With nothing to send the connection is given back to the server, and
+  // made again for the next answer.
+  const QString connected = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = 'bunsu-drill'");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.psql_out(QStringLiteral("bunsu_admin"), connected) == QStringLiteral("0"); },
+                              5000));
+  testing::tell_drill(m.store);
+  ASSERT_TRUE(m.sender->wait_sent(20'000));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("30"));
 }
 
 TEST_F(RecordServer, ARoleTheServerDoesNotKnowWaitsWithTheServersWords) {
