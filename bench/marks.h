@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start-up benchmark's two subjects print, one line a mark, for the
 // table maker that started them: "mark NAME VALUE".
 #pragma once
@@ -28,6 +29,17 @@ inline void mark(const char* name, double value) {
 }
 
 inline void mark_now(const char* name) { mark(name, static_cast<double>(monotonic_ns()) / 1e9); }
+
+// The last time any widget of a window painted, for "visually complete":
+// the menu's last drawing before the quiet in which the benchmark waits.
+class PaintClock {
+ public:
+  void painted() { last_ns_ = monotonic_ns(); }
+  void mark_last(const char* name) const { mark(name, static_cast<double>(last_ns_) / 1e9); }
+
+ private:
+  long long last_ns_ = 0;
+};
 
 // How long the subjects sit idle to measure the CPU a waiting window takes.
 inline constexpr int idle_ms = 3000;

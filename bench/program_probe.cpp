@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked beside the program's own main into the benchmark's copy of the
 // program: starts with the application object, watches the windows paint,
 // and walks menu -> drill -> score the way a child would, printing its marks.
@@ -49,6 +50,7 @@ class Probe : public QObject {
     if (!widget) return false;
     if (event->type() == QEvent::Paint) {
       QWidget* window = widget->window();
+      if (clicked_ == 0 && qobject_cast<bunsu::frmhyosi*>(window)) menu_paints_.painted();
       if (!menu_seen_ && qobject_cast<bunsu::frmhyosi*>(window)) {
         menu_seen_ = true;
         QTimer::singleShot(0, this, [this] { menu_painted(); });
@@ -72,6 +74,7 @@ class Probe : public QObject {
     QTimer::singleShot(500, this, [this] {
       bunsu::frmhyosi* menu = top_level<bunsu::frmhyosi>();
       if (!menu) return fail("no menu");
+      menu_paints_.mark_last("menu_complete");
       clicked_ = monotonic_ns();
       menu->Command1->click();
     });
@@ -124,6 +127,7 @@ class Probe : public QObject {
 
   bool menu_seen_ = false, drill_seen_ = false, score_seen_ = false, last_judged_ = false;
   long long clicked_ = 0, pause_over_ = 0;
+  PaintClock menu_paints_;
   QPointer<bunsu::DrillWindow> drill_;
 };
 

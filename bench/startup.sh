@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Start-up and memory of the program against a bare Qt Widgets window built
-# in the same run, on a 1920x1080 X server (Xvfb) with a silent audio device
-# when PulseAudio is there, as on a desktop. Prints one table.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Start-up and memory of the program against the content floor (the menu's
+# heading and 22 entries in the same faces, painted by a bare program) and a
+# bare Qt Widgets window, built in the same run, on a 1920x1080 X server
+# (Xvfb) under a session bus of its own, with a silent audio device when
+# PulseAudio is there, as on a desktop. Prints one table.
 # Usage: bench/startup.sh [runs, default 5]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,4 +36,4 @@ if command -v Xvfb > /dev/null; then
 else
   export QT_QPA_PLATFORM=offscreen
 fi
-build/startup_bench build/bunsu_probe build/bare_window "${1:-5}"
+dbus-run-session -- build/startup_bench build/bunsu_probe build/bare_window "${1:-5}"

@@ -156,12 +156,12 @@ TEST(DataFolders, WhatIsWrongWithAFolderOrAFileIsSaid) {
     const char* fault;
   } folders[] = {
       {"folder", ""},
-      {"absent", "が見つかりません。"},
-      {"file/below", "が見つかりません。"},
-      {"file", "はフォルダではありません。"},
-      {"closed", "を読めません。"},
-      {"unlisted", "を読めません。"},
-      {"loop", "を読めません。"},
+      {"absent", "が\n見つかりません。"},
+      {"file/below", "が\n見つかりません。"},
+      {"file", "は\nフォルダではありません。"},
+      {"closed", "を\n読めません。"},
+      {"unlisted", "を\n読めません。"},
+      {"loop", "を\n読めません。"},
   };
   for (const auto& c : folders) {
     const QString fault = named_folder_fault(at(c.folder));

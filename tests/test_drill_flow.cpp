@@ -421,14 +421,18 @@ TEST_P(Flow, TheListenerHearsWhatTheChildDid) {
   DrillWindow* w = open(GetParam());
   QTest::mouseClick(w->imghinto2, Qt::LeftButton);  // over the banner: no problem to tell of
   ASSERT_TRUE(wait_until([&] { return w->state().started(); }));
+  QTest::keyClick(w, Qt::Key_F2);  // before a first hint: drawn unseen, not told
   QTest::mouseClick(w->imghinto, Qt::LeftButton);
+  QTest::mouseClick(w->la2[1], Qt::LeftButton);  // the further hint, where the window has one
   write(w, w->answer());
   judge(w);
   QTest::mouseClick(w->imgmoitido, Qt::LeftButton);
   QTest::mouseClick(w->imgmodoru, Qt::LeftButton);
   const std::string type = std::to_string(GetParam());
-  EXPECT_EQ(heard.events, (std::vector<std::string>{"started " + type, "shown 1", "help 0", "judged 1 0", "shown 2",
-                                                     "shown 1 redo", "ended 1 10"}));
+  std::vector<std::string> expected{"started " + type, "shown 1", "help 0"};
+  if (GetParam() == 0) expected.push_back("help 1");
+  for (const char* e : {"judged 1 0", "shown 2", "shown 1 redo", "ended 1 10"}) expected.push_back(e);
+  EXPECT_EQ(heard.events, expected);
 
   // A drill whose window is closed from outside ends as closed.
   heard.events.clear();

@@ -85,6 +85,21 @@ TEST_F(Menu, EveryStartPathStartsTheSelectedType) {
   }
 }
 
+// Enter presses the focused button; only elsewhere does it start the drill.
+TEST_F(Menu, EnterOnTheRecordButtonOpensTheRecordNotADrill) {
+  struct Opened : RecordingHandOver {
+    int records = 0;
+    void show_record(QWidget*) override { ++records; }
+  } opened;
+  ctx.hand_over = &opened;
+  frmhyosi* w = open();
+  w->cmdkiroku->setFocus();
+  QTest::keyClick(w->cmdkiroku, Qt::Key_Return);
+  EXPECT_EQ(opened.records, 1);
+  EXPECT_TRUE(opened.asked.empty());
+  EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(Menu, TypesChooseTheirDrillWindow) {
   const struct { int row; Screen screen; } cases[] = {
       {0, Screen::two_term}, {19, Screen::two_term}, {20, Screen::three_term}, {21, Screen::three_term}};

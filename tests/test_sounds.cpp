@@ -16,8 +16,7 @@
 namespace {
 
 std::uint32_t u16_at(const std::string& b, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
+  return std::uint32_t{static_cast<unsigned char>(b[at])} | std::uint32_t{static_cast<unsigned char>(b[at + 1])} << 8;
 }
 
 std::uint32_t u32_at(const std::string& b, std::size_t at) {

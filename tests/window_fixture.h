@@ -31,6 +31,9 @@ class QtEnvironment : public ::testing::Environment {
     init_art();
   }
   void TearDown() override {
+    // A sound that Qt's loading thread still reads when a short case ends
+    // is let finish, so its buffers are freed rather than left at the exit.
+    QTest::qWait(100);
     delete app_;
     app_ = nullptr;
   }

@@ -103,8 +103,9 @@ QString help_text() {
   // Qt's Japanese words leave these two out; should a later Qt have them,
   // nothing is replaced.
   text.replace(QStringLiteral("Displays help on commandline options."), QStringLiteral("この説明を出します。"));
+  // Qt's own options (-platform, -style ...) are taken, but not listed here.
   text.replace(QStringLiteral("Displays help including Qt specific options."),
-               QStringLiteral("Qt の指定もふくめた説明を出します。"));
+               QStringLiteral("この説明を出します（--help と同じです）。"));
   return text + QStringLiteral("\n自分のフォルダ: %1\nいっしょに入っているフォルダ: %2\n")
                     .arg(user_data_folder(), shipped_folder(QCoreApplication::applicationDirPath()));
 }

@@ -51,21 +51,23 @@ QString choose_data_file(const QStringList& own_folders, const QString& shipped_
 }
 
 QString named_folder_fault(const QString& folder) {
+  // A path can be long: the words after it start a line of their own, so
+  // that no word is broken where the box wraps.
   const QString shown = QDir::toNativeSeparators(folder);
   const QByteArray path = QFile::encodeName(folder);
   struct stat info {};
   if (::stat(path.constData(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR)
-      return QStringLiteral("問題のフォルダ「%1」が見つかりません。").arg(shown);
-    return QStringLiteral("問題のフォルダ「%1」を読めません。").arg(shown);
+      return QStringLiteral("問題のフォルダ「%1」が\n見つかりません。").arg(shown);
+    return QStringLiteral("問題のフォルダ「%1」を\n読めません。").arg(shown);
   }
-  if (!S_ISDIR(info.st_mode)) return QStringLiteral("「%1」はフォルダではありません。").arg(shown);
+  if (!S_ISDIR(info.st_mode)) return QStringLiteral("「%1」は\nフォルダではありません。").arg(shown);
   // Both listing and entering, tried for real: without either, every file in
   // it would look absent.
   const int listing = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing >= 0) ::close(listing);
   if (listing < 0 || ::stat((path + "/.").constData(), &info) != 0)
-    return QStringLiteral("問題のフォルダ「%1」を読めません。").arg(shown);
+    return QStringLiteral("問題のフォルダ「%1」を\n読めません。").arg(shown);
   return {};
 }
 

@@ -37,7 +37,8 @@ QString shipped_folder(const QString& program_dir);
 QString choose_data_file(const QStringList& own_folders, const QString& shipped_folder, const QString& name);
 
 // Why a folder named at start gives no files, in Japanese, for a box that
-// goes on to say the shipped problems are used; empty when it can be read.
+// goes on to say the shipped problems are used (the words after the path on
+// a line of their own); empty when it can be read.
 QString named_folder_fault(const QString& folder);
 
 // Why the entry at `path` cannot be read as a file, in a few Japanese words;

@@ -321,8 +321,9 @@ void DrillWindow::run(Command command) {
     case Command::divisors:
     case Command::multiples: break;
   }
-  // Over the start banner there is no problem yet to tell of.
-  if (session_) session_->open_help(command);
+  // Over the start banner there is no problem yet to tell of, and a further
+  // hint asked for before the first one draws into the hidden panel, unseen.
+  if (session_ && (command != Command::further_hint || pichinto->isVisible())) session_->open_help(command);
   switch (command) {
     case Command::first_hint: first_hint(); break;
     case Command::further_hint: further_hint(); break;

@@ -10,9 +10,6 @@
 #include <span>
 
 #include "bank/catalogue.h"
-#include "bank/problem_file.h"
-#include "bank/problem_line.h"
-#include "bank/shuffle.h"
 #include "base/app_context.h"
 #include "base/layout_rows.h"
 #include "rules/answer_entry.h"

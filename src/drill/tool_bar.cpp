@@ -18,12 +18,6 @@ const std::array<ToolCommandRow, tool_count> tool_commands{{
      "終わる", Qt::Key_F5},
 }};
 
-std::optional<Command> command_of_key(int key) {
-  for (const ToolCommandRow& row : tool_commands)
-    if (row.key == key) return row.command;
-  return std::nullopt;
-}
-
 ToolBar::ToolBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("pictool"));
   for (std::size_t k = 0; k < tool_commands.size(); ++k) {

@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "rules/drill_state.h"
@@ -29,9 +28,6 @@ struct ToolCommandRow {
 inline constexpr int tool_count = 5;
 
 extern const std::array<ToolCommandRow, tool_count> tool_commands;
-
-// The command whose function key is `key`, if any.
-std::optional<Command> command_of_key(int key);
 
 class ToolBar : public QFrame {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #include "drill3/frmbunsu2.h"
 
+#include "bank/problem_line.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/tool_bar.h"

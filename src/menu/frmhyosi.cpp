@@ -1,5 +1,6 @@
 #include "menu/frmhyosi.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
@@ -156,9 +157,14 @@ void frmhyosi::start() {
 }
 
 void frmhyosi::keyPressEvent(QKeyEvent* event) {
-  // Command1 is the default button: Enter presses it wherever the focus is.
+  // Command1 is the default button: Enter presses it wherever the focus is,
+  // but for another button that has the focus, which Enter presses instead.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    Command1->click();
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (focused && focused->window() == this && focused->isVisible())
+      focused->click();
+    else
+      Command1->click();
     return;
   }
   QMainWindow::keyPressEvent(event);

@@ -113,7 +113,8 @@ def main(program):
 
 
 def run():
-    menu = wait_for(lambda: window(lambda w: w.name == "ルミタス ver 2"))
+    # The first start under a busy machine can take a while to reach the bus.
+    menu = wait_for(lambda: window(lambda w: w.name == "ルミタス ver 2"), seconds=40.0)
     if menu is None:
         return check(False, "no menu window in the accessibility tree")
     check(menu.getRoleName() == "frame", f"the menu is a {menu.getRoleName()}")

@@ -157,6 +157,7 @@ struct Sequence {
     ctx.services = &services;
     ctx.observer = &record;
     checks = std::make_unique<Invariants>(ctx);
+    ctx.observer = checks.get();
     app = std::make_unique<SoakApp>(ctx, *checks);
     app->set_record(&record);
     // The CSV goes beside the record, with no file dialog to answer.

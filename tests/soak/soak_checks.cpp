@@ -57,6 +57,52 @@ void Invariants::broke(const QString& rule) {
   if (broken_.isEmpty()) broken_ = rule;
 }
 
+void Invariants::drill_started(int syurui) {
+  if (drill_open_) broke(QStringLiteral("a drill of type %1 started before the last one ended").arg(syurui));
+  if (syurui != ctx_.syurui) broke(QStringLiteral("a drill told type %1 for type %2").arg(syurui).arg(ctx_.syurui));
+  drill_open_ = true;
+  past_end_ = false;
+  shown_ = 0;
+  heard_tokuten_ = 0;
+}
+
+void Invariants::problem_shown(int position, bool) {
+  if (past_end_) return;
+  if (!drill_open_) broke(QStringLiteral("problem %1 shown with no drill on").arg(position));
+  if (position < 1 || position > 10) broke(QStringLiteral("problem %1 shown").arg(position));
+  shown_ = position;
+}
+
+void Invariants::help_opened(Command command) {
+  if (past_end_) return;
+  if (!drill_open_ || shown_ == 0)
+    broke(QStringLiteral("help %1 opened with no problem on screen").arg(static_cast<int>(command)));
+}
+
+void Invariants::answer_judged(const JudgedAnswer& answer) {
+  if (past_end_) return;
+  if (!drill_open_) broke(QStringLiteral("an answer judged with no drill on"));
+  if (answer.position != shown_)
+    broke(QStringLiteral("problem %1 judged while %2 was shown").arg(answer.position).arg(shown_));
+  const int rise = answer.tokuten - heard_tokuten_;
+  const bool may_rise = answer.verdict == Verdict::right && !answer.redo;
+  if (rise < 0 || rise > 1 || (rise == 1 && !may_rise))
+    broke(QStringLiteral("the points went from %1 to %2 on problem %3")
+              .arg(heard_tokuten_)
+              .arg(answer.tokuten)
+              .arg(answer.position));
+  heard_tokuten_ = answer.tokuten;
+}
+
+void Invariants::drill_ended(DrillEnd how, int score) {
+  if (!drill_open_) broke(QStringLiteral("a drill ended (%1) that was not on").arg(static_cast<int>(how)));
+  if (score != heard_tokuten_ * 10)
+    broke(QStringLiteral("a drill ended with %1 after answers told %2 points").arg(score).arg(heard_tokuten_));
+  if (how == DrillEnd::finished && shown_ != 10) broke(QStringLiteral("a drill finished on problem %1").arg(shown_));
+  drill_open_ = false;
+  past_end_ = how == DrillEnd::ended;
+}
+
 bool Invariants::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Close && watched->isWidgetType() && is_main_window(watched)) {

@@ -2,7 +2,10 @@
 // with at most one for each position of a drill, the position between 0 and
 // 9, exactly one main window on screen (the menu, a drill window or the
 // score window) and every other window over it, and no window used after it
-// closed. Also counts what a sequence reached, for the figures of a run.
+// closed; and what a listener hears makes one story: each drill started once
+// and ended once, answers judged on the problem last shown, the points rising
+// by one at most for a first right answer. Also counts what a sequence
+// reached, for the figures of a run.
 #pragma once
 
 #include <QObject>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "base/app_context.h"
+#include "rules/drill_events.h"
 
 namespace bunsu {
 class DrillWindow;
@@ -30,7 +34,7 @@ enum class Reached {
 inline constexpr std::size_t reached_count = 14;
 const char* reached_name(Reached r);
 
-class Invariants : public QObject {
+class Invariants : public QObject, public DrillObserver {
  public:
   // Watches every event of the application from now on.
   explicit Invariants(const AppContext& context);
@@ -43,6 +47,13 @@ class Invariants : public QObject {
   void led_on_from_gone(QWidget* from);
   // Any other rule broken where the soak sees it.
   void broke(const QString& rule);
+
+  // The drill's events, as the learning record hears them.
+  void drill_started(int syurui) override;
+  void problem_shown(int position, bool redo) override;
+  void help_opened(Command command) override;
+  void answer_judged(const JudgedAnswer& answer) override;
+  void drill_ended(DrillEnd how, int score) override;
 
   void note(Reached r) { reached_[static_cast<std::size_t>(r)] = true; }
   const std::array<bool, reached_count>& reached() const { return reached_; }
@@ -62,6 +73,12 @@ class Invariants : public QObject {
   QPointer<DrillWindow> drill_;            // the drill whose points are counted
   std::set<int> earned_;                   // positions that earned its points
   int last_tokuten_ = 0;
+  bool drill_open_ = false;  // told of a start and not yet of its end
+  // Told of an end command: the program would be gone, but the soak's goes
+  // on, and so may that drill until the next one starts.
+  bool past_end_ = false;
+  int shown_ = 0;            // the position last shown, 1 to 10
+  int heard_tokuten_ = 0;    // the points the last judged answer told
   std::array<bool, reached_count> reached_{};
   int furthest_ = 0;
 };
