@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 #include <memory>
 
@@ -242,6 +243,16 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("30"));
 }
 
+TEST_F(RecordServer, AConnectionUriReachesTheServer) {
+  ServerLink link(QStringLiteral("postgresql://sensei@/bunsu?port=%1&host=").arg(PgServer::port) +
+                      QString::fromLatin1(QUrl::toPercentEncoding(server.socket_dir())),
+                  QStringLiteral("uri"));
+  ASSERT_TRUE(link.open()) << link.error().toStdString();
+  QSqlQuery q(link.db());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT current_user")) && q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral("sensei"));
+}
+
 TEST_F(RecordServer, ARoleTheServerDoesNotKnowWaitsWithTheServersWords) {
   Machine m(dir.path(), server.conninfo(QStringLiteral("stranger")), QStringLiteral("stranger"));
   testing::tell_drill(m.store);
@@ -331,6 +342,15 @@ TEST(ServerLinkText, APasswordIsNeverShownAndABareWordIsAService) {
   EXPECT_TRUE(connection_string(QStringLiteral("host=h")).endsWith(QStringLiteral(" host=h")));
   EXPECT_TRUE(connection_string(QStringLiteral("host=h")).contains(QStringLiteral("connect_timeout=")));
   EXPECT_TRUE(connection_string(QStringLiteral("  ")).isEmpty());
+  // A URI in keywords, as Qt's driver hands libpq keywords only; its own
+  // words come after the defaults, so they win.
+  EXPECT_TRUE(connection_string(QStringLiteral("postgresql://tanaka@kiroku:5433/bunsu?sslmode=require"))
+                  .endsWith(QStringLiteral(" host='kiroku' port=5433 user='tanaka' dbname='bunsu' sslmode='require'")));
+  EXPECT_TRUE(connection_string(QStringLiteral("postgresql://kiroku/bunsu?connect_timeout=30"))
+                  .endsWith(QStringLiteral(" connect_timeout='30'")));
+  EXPECT_EQ(shown_setting(QStringLiteral("postgresql://tanaka:himitsu@kiroku/bunsu")),
+            QStringLiteral("postgresql://tanaka:*****@kiroku/bunsu"));
+  EXPECT_FALSE(shown_setting(QStringLiteral("postgresql://kiroku/bunsu?password=himitsu")).contains(QStringLiteral("himitsu")));
 }
 
 }  // namespace
