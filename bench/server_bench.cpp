@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -224,9 +225,19 @@ int serve(int seconds) {
                                    " AND position %% 2 = 0").replace(QLatin1String("%%"), QLatin1String("%")));
   admin_sql(server, QStringLiteral("UPDATE answer SET verdict = 'right', mistake = 'none' WHERE drill_uuid IN"
                                    " (SELECT uuid FROM drill WHERE login IN ('kodomo_10', 'kodomo_11'))"));
+  // Rows changed by hand are counted afresh by the set-up, as an
+  // administrator would after mending rows.
+  ServerLink admin(server.conninfo(QStringLiteral("bunsu_admin")), QStringLiteral("serve-set-up"));
+  QString why;
+  if (!admin.open() || !set_up_server(admin.db(), &why)) return 1;
+  admin.close();
   std::printf("%s\n", qPrintable(server.conninfo(QStringLiteral("sensei"))));
   std::fflush(stdout);
-  QThread::sleep(static_cast<unsigned long>(seconds));
+  // Until the time is up or it is asked to stop; the server goes with it.
+  static volatile std::sig_atomic_t stop = 0;
+  std::signal(SIGTERM, [](int) { stop = 1; });
+  std::signal(SIGINT, [](int) { stop = 1; });
+  for (int i = 0; i < seconds * 10 && !stop; ++i) QThread::msleep(100);
   return 0;
 }
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/app.h"
+#include "menu/frmhyosi.h"
 #include "pg_server.h"
 #include "record/class_reader.h"
 #include "record/frmclass.h"
@@ -171,6 +173,37 @@ TEST_F(ClassRecord, TheWindowShowsTheClassOpensAChildAndWritesTheWholeClass) {
   EXPECT_EQ(text.count("\r\nkodomo_b,pc-kodomo_b,"), 10);
   ASSERT_FALSE(services.messages.empty());
   EXPECT_EQ(services.messages.back().title, "書き出しました");
+}
+
+// On the child's machine, the record window says when the last answer
+// reached the school's server.
+TEST_F(ClassRecord, TheChildsRecordWindowSaysWhenTheLastAnswerReachedTheServer) {
+  testing::RecordingServices services;
+  const QString path = paths[QStringLiteral("kodomo_b")];
+  RecordStore store(RecordWriter::Options{path, 50, 1000},
+                    RecordStore::Seams{.now = [] { return QDateTime::currentDateTime(); },
+                                       .login = QStringLiteral("kodomo_b"), .machine = QStringLiteral("pc-kodomo_b")});
+  ServerSender::Options o;
+  o.record_path = path;
+  o.setting = server.conninfo(QStringLiteral("kodomo_b"));
+  o.before_look = [&store] { store.writer().flush(1000); };
+  ServerSender sender(o);
+  testing::tell_drill(store);
+  ASSERT_TRUE(sender.wait_sent(20'000));
+  AppContext c = testing::test_context(&services, nullptr);
+  App app(c);
+  app.set_record(&store);
+  app.set_sender(&sender);
+  ASSERT_TRUE(app.show(Screen::menu, nullptr));
+  auto* menu = qobject_cast<frmhyosi*>(app.current());
+  ASSERT_NE(menu, nullptr);
+  menu->cmdkiroku->click();
+  auto* record = menu->findChild<frmkiroku*>();
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->lbljotai->isVisible());
+  EXPECT_TRUE(record->lbljotai->text().contains(QStringLiteral("学校のサーバーに、さいごに答えがとどいたのは")))
+      << record->lbljotai->text().toStdString();
+  record->cmdtojiru->click();
 }
 
 TEST(ClassWindow, RefusesWithoutAServerAndSaysWhyWhenItCannotConnect) {

@@ -10,9 +10,11 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 #include <memory>
 
+#include "app/command_line.h"
 #include "pg_server.h"
 #include "record/record_store.h"
 #include "record/schema.h"
@@ -46,6 +48,7 @@ struct Machine {
     o.retry_min_ms = 50;
     o.retry_max_ms = 400;
     o.batch = 7;  // small, so a run of drills takes many transactions
+    o.idle_close_ms = 300;
     o.before_look = [this] { store.writer().flush(1000); };
     sender = std::make_unique<ServerSender>(o);
   }
@@ -132,6 +135,10 @@ TEST_F(RecordServer, AChildReadsOnlyItsOwnRowsAndTheTeacherReadsAll) {
   EXPECT_EQ(server.psql_out(t, QStringLiteral("SELECT COUNT(*) FROM drill WHERE score = 100")), QStringLiteral("0"));
   EXPECT_TRUE(server.psql_out(b, QStringLiteral("DELETE FROM answer")).startsWith(QStringLiteral("ERROR")));
   EXPECT_TRUE(server.psql_out(a, QStringLiteral("DELETE FROM schema_version")).startsWith(QStringLiteral("ERROR")));
+  // The class's figures are the teacher's to read only.
+  EXPECT_TRUE(server.psql_out(a, QStringLiteral("SELECT COUNT(*) FROM class_cell")).startsWith(QStringLiteral("ERROR")));
+  EXPECT_EQ(server.psql_out(t, QStringLiteral("SELECT login || ' ' || first_tries FROM class_cell ORDER BY 1")),
+            QStringLiteral("kodomo_a 20\nkodomo_b 10"));
   // The teacher reads, and writes nothing.
   EXPECT_TRUE(server.psql_out(t, QStringLiteral("UPDATE drill SET score = 0")).startsWith(QStringLiteral("ERROR")));
   EXPECT_TRUE(server.psql_out(t, QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, login) "
@@ -226,6 +233,24 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   ASSERT_TRUE(m.sender->wait_sent(20'000));
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM drill WHERE ended_at IS NULL")),
             QStringLiteral("2"));
+  // With nothing to send the connection is given back to the server, and
+  // made again for the next answer.
+  const QString connected = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = 'bunsu-drill'");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.psql_out(QStringLiteral("bunsu_admin"), connected) == QStringLiteral("0"); },
+                              5000));
+  testing::tell_drill(m.store);
+  ASSERT_TRUE(m.sender->wait_sent(20'000));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("30"));
+}
+
+TEST_F(RecordServer, AConnectionUriReachesTheServer) {
+  ServerLink link(QStringLiteral("postgresql://sensei@/bunsu?port=%1&host=").arg(PgServer::port) +
+                      QString::fromLatin1(QUrl::toPercentEncoding(server.socket_dir())),
+                  QStringLiteral("uri"));
+  ASSERT_TRUE(link.open()) << link.error().toStdString();
+  QSqlQuery q(link.db());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT current_user")) && q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral("sensei"));
 }
 
 TEST_F(RecordServer, ARoleTheServerDoesNotKnowWaitsWithTheServersWords) {
@@ -277,6 +302,37 @@ TEST_F(Setting, TheSystemFileWinsOverTheUsersAndTheCommandLineOverBoth) {
   EXPECT_EQ(record_server_setting(QStringLiteral("bunsu_try")).from, QStringLiteral("--record-server"));
 }
 
+TEST(ServerLinkText, TheCommandLineNamesAServerForATryAndTheClassWindow) {
+  const QString no_server = QStringLiteral("--record-server のあとに、サーバーの接続文字列かサービス名を書いてください");
+  const struct {
+    QStringList args;
+    QString server;
+    bool class_record;
+    bool set_up;
+    QString error;
+  } cases[] = {
+      {{"--record-server", "host=kiroku dbname=bunsu"}, "host=kiroku dbname=bunsu", false, false, {}},
+      {{"--record-server=bunsu", "--class"}, "bunsu", true, false, {}},
+      {{"--class"}, {}, true, false, {}},
+      {{"--set-up-record-server", "--record-server", "bunsu"}, "bunsu", false, true, {}},
+      {{"--record-server"}, {}, false, false, no_server},
+      {{"--class", "--record-server"}, {}, true, false, no_server},
+      {{"--record-server="}, {}, false, false, no_server},
+      {{"--record-server", "  "}, {}, false, false, no_server},
+      {{"--record-server", "bunsu", "--folder"}, "bunsu", false, false, QStringLiteral("--folder のあとにフォルダを書いてください")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const StartOptions o = read_command_line(QStringList{"bunsu-drill"} + c.args);
+    if (c.error.isEmpty()) {
+      EXPECT_EQ(o.record_server, c.server);
+      EXPECT_EQ(o.class_record, c.class_record);
+      EXPECT_EQ(o.set_up_record_server, c.set_up);
+    }
+    EXPECT_EQ(o.error, c.error);
+  }
+}
+
 TEST(ServerLinkText, APasswordIsNeverShownAndABareWordIsAService) {
   EXPECT_EQ(shown_setting(QStringLiteral("host=h password=himitsu dbname=bunsu")),
             QStringLiteral("host=h password=***** dbname=bunsu"));
@@ -286,6 +342,15 @@ TEST(ServerLinkText, APasswordIsNeverShownAndABareWordIsAService) {
   EXPECT_TRUE(connection_string(QStringLiteral("host=h")).endsWith(QStringLiteral(" host=h")));
   EXPECT_TRUE(connection_string(QStringLiteral("host=h")).contains(QStringLiteral("connect_timeout=")));
   EXPECT_TRUE(connection_string(QStringLiteral("  ")).isEmpty());
+  // A URI in keywords, as Qt's driver hands libpq keywords only; its own
+  // words come after the defaults, so they win.
+  EXPECT_TRUE(connection_string(QStringLiteral("postgresql://tanaka@kiroku:5433/bunsu?sslmode=require"))
+                  .endsWith(QStringLiteral(" host='kiroku' port=5433 user='tanaka' dbname='bunsu' sslmode='require'")));
+  EXPECT_TRUE(connection_string(QStringLiteral("postgresql://kiroku/bunsu?connect_timeout=30"))
+                  .endsWith(QStringLiteral(" connect_timeout='30'")));
+  EXPECT_EQ(shown_setting(QStringLiteral("postgresql://tanaka:himitsu@kiroku/bunsu")),
+            QStringLiteral("postgresql://tanaka:*****@kiroku/bunsu"));
+  EXPECT_FALSE(shown_setting(QStringLiteral("postgresql://kiroku/bunsu?password=himitsu")).contains(QStringLiteral("himitsu")));
 }
 
 }  // namespace

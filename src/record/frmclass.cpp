@@ -1,13 +1,11 @@
 #include "record/frmclass.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -184,7 +182,6 @@ void frmclass::off_thread(std::function<void(QSqlDatabase, QString*)> work, std:
   if (worker_.joinable()) worker_.join();
   busy_ = true;
   cmdcsv->setEnabled(false);
-  QPointer<frmclass> self(this);
   worker_ = std::thread([this, setting = setting_, work = std::move(work), done = std::move(done)] {
     QString error;
     {

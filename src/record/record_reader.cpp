@@ -39,11 +39,6 @@ class Reading {
   }
   QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
   const QString& error() const { return error_; }
-  bool run(QSqlQuery& q, const QString& sql) {
-    if (q.exec(sql)) return true;
-    error_ = q.lastError().text();
-    return false;
-  }
 
  private:
   QString name_;

@@ -1,6 +1,9 @@
 #include "record/server_link.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+#include <array>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,24 +15,69 @@ namespace {
 
 // A server that does not answer is given up on within seconds (and tried
 // again later), and no statement runs long, so nothing waits on a dead
-// network for minutes.
-const QString defaults = QStringLiteral(
-    "connect_timeout=4 keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=2 "
-    "tcp_user_timeout=15000 options=-cstatement_timeout=60000 application_name=bunsu-drill");
+// network for minutes. A setting may name its own.
+struct Default {
+  const char* key;
+  const char* value;
+};
+constexpr std::array<Default, 8> defaults{{
+    {"connect_timeout", "4"},
+    {"keepalives", "1"},
+    {"keepalives_idle", "10"},
+    {"keepalives_interval", "5"},
+    {"keepalives_count", "2"},
+    {"tcp_user_timeout", "15000"},
+    {"options", "-cstatement_timeout=60000"},
+    {"application_name", "bunsu-drill"},
+}};
+
+// A value as libpq reads it in single quotes.
+QString quoted(const QString& value) {
+  QString q = value;
+  q.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("'"), QLatin1String("\\'"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
 
 }  // namespace
 
 QString connection_string(const QString& setting) {
   const QString s = setting.trimmed();
   if (s.isEmpty()) return {};
-  if (!s.contains(QLatin1Char('='))) return defaults + QStringLiteral(" service=") + s;
-  return defaults + QLatin1Char(' ') + s;
+  // Qt's driver hands libpq keywords and values only, so a URI
+  // (postgresql://kiroku.school/bunsu) is turned into them here.
+  if (s.startsWith(QLatin1String("postgresql://")) || s.startsWith(QLatin1String("postgres://"))) {
+    const QUrl url(s);
+    if (!url.isValid()) return {};
+    QStringList words;
+    if (!url.host().isEmpty()) words << QStringLiteral("host=") + quoted(url.host());
+    if (url.port() > 0) words << QStringLiteral("port=%1").arg(url.port());
+    if (!url.userName().isEmpty()) words << QStringLiteral("user=") + quoted(url.userName());
+    if (!url.password().isEmpty()) words << QStringLiteral("password=") + quoted(url.password());
+    if (url.path().size() > 1) words << QStringLiteral("dbname=") + quoted(url.path().mid(1));
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) words << key + QLatin1Char('=') + quoted(value);
+    return connection_string(words.join(QLatin1Char(' ')));
+  }
+  // Later words win in a connection string: the defaults go first.
+  QString out;
+  for (const Default& d : defaults) out += QLatin1String(d.key) + QLatin1Char('=') + QLatin1String(d.value) + QLatin1Char(' ');
+  return out + (s.contains(QLatin1Char('=')) ? s : QStringLiteral("service=") + s);
 }
 
 QString shown_setting(const QString& setting) {
   static const QRegularExpression password(QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|\\S*)"),
                                            QRegularExpression::CaseInsensitiveOption);
   QString shown = setting.trimmed();
+  if (shown.startsWith(QLatin1String("postgresql://")) || shown.startsWith(QLatin1String("postgres://"))) {
+    QUrl url(shown);
+    if (!url.password().isEmpty()) url.setPassword(QStringLiteral("*****"));
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("password"))) {
+      query.removeAllQueryItems(QStringLiteral("password"));
+      query.addQueryItem(QStringLiteral("password"), QStringLiteral("*****"));
+      url.setQuery(query);
+    }
+    return url.toString();
+  }
   shown.replace(password, QStringLiteral("\\1*****"));
   return shown;
 }

@@ -1,6 +1,7 @@
 // A connection to a school's record server through Qt's PostgreSQL driver.
-// The setting is a libpq connection string ("host=kiroku.school dbname=bunsu")
-// or the name of a service in pg_service.conf ("bunsu"); libpq's own means
+// The setting is a libpq connection string ("host=kiroku.school dbname=bunsu"
+// or "postgresql://kiroku.school/bunsu") or the name of a service in
+// pg_service.conf ("bunsu"); libpq's own means
 // (the service file, ~/.pgpass, peer or Kerberos authentication) do the
 // rest. The program never stores, shows or logs a password: a setting is
 // shown through shown_setting() only.

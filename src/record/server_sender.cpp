@@ -1,6 +1,7 @@
 #include "record/server_sender.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -340,6 +341,8 @@ void ServerSender::run() {
   ServerLink link(options_.setting, new_connection_name("server"));
   Marks marks = read_marks(options_.marks_path, server_key(options_.setting));
   int retry_ms = options_.retry_min_ms;
+  QElapsedTimer last_sent;
+  last_sent.start();
   std::unique_lock lock(mutex_);
   while (!stop_) {
     woken_ = false;
@@ -357,7 +360,10 @@ void ServerSender::run() {
     } else if (!read_batch(local, marks, options_.batch, batch, &problem)) {
       failed = true;
       local.close();
-    } else if (!batch.drills.empty() || !batch.answers.empty()) {
+    } else if (batch.drills.empty() && batch.answers.empty()) {
+      if (link.is_open() && last_sent.hasExpired(options_.idle_close_ms)) link.close();
+    } else {
+      last_sent.restart();
       if (!link.is_open()) {
         if (!link.open()) {
           problem = link.error();

@@ -38,6 +38,9 @@ class ServerSender {
     int retry_min_ms = 1000;
     int retry_max_ms = 30'000;
     int batch = 500;        // answers a transaction
+    // A connection with nothing to send for this long is closed (a school's
+    // server serves many machines) and made again for the next answer.
+    int idle_close_ms = 60'000;
     // Run on the sender's thread before each look (the record's writer
     // flushed, so an answer just judged is in the file).
     std::function<void()> before_look;
