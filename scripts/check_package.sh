@@ -54,7 +54,8 @@ echo "files: ${#expected[@]} expected ones present, $(grep -c . <<< "$files") en
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 fonts-noto-cjk qt6-translations-l10n; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 fonts-noto-cjk qt6-translations-l10n \
+  libqt6sql6-sqlite libqt6sql6-psql; do
   grep -qE "(^|, )$p( |,|$)" <<< "$depends" || fail "the package does not depend on $p"
 done
 # Every package it names is one Debian has.
