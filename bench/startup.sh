@@ -5,7 +5,9 @@
 # bare Qt Widgets window, built in the same run, on a 1920x1080 X server
 # (Xvfb) under a session bus of its own, with a silent audio device when
 # PulseAudio is there, as on a desktop. Prints one table.
-# Usage: bench/startup.sh [runs, default 5]
+# Usage: bench/startup.sh [runs, default 5] [an earlier build's bunsu_probe,
+# with the data files beside it, run in the same turns for a before/after]
+# BENCH_DISPLAY=:N picks the X display (default a random one from :120-:179).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -28,7 +30,7 @@ if command -v pulseaudio > /dev/null; then
     echo "no audio device: the sounds stay silent"
 fi
 if command -v Xvfb > /dev/null; then
-  display=":$((120 + RANDOM % 60))"
+  display="${BENCH_DISPLAY:-:$((120 + RANDOM % 60))}"
   Xvfb "$display" -screen 0 1920x1080x24 > /dev/null 2>&1 &
   pids+=($!)
   sleep 1
@@ -36,4 +38,4 @@ if command -v Xvfb > /dev/null; then
 else
   export QT_QPA_PLATFORM=offscreen
 fi
-dbus-run-session -- build/startup_bench build/bunsu_probe build/bare_window "${1:-5}"
+dbus-run-session -- build/startup_bench build/bunsu_probe build/bare_window "${1:-5}" "${2:-}"

@@ -4,7 +4,8 @@
 // in turns, several times each, and prints one table of medians: exec to the
 // menu's first paint, menu -> drill window painted, drill -> score window,
 // idle CPU while a problem waits, and peak memory.
-// Usage: startup_bench PROGRAM BARE [RUNS]   (BARE --content is the floor)
+// Usage: startup_bench PROGRAM BARE [RUNS [EARLIER_PROGRAM]]
+// (BARE --content is the floor; an earlier build gets a column of its own)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -117,17 +118,21 @@ struct Column {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: startup_bench PROGRAM BARE [RUNS]\n");
+    std::fprintf(stderr, "usage: startup_bench PROGRAM BARE [RUNS [EARLIER_PROGRAM]]\n");
     return 2;
   }
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  Column program, floor, bare;
+  // An earlier build of the program, run in the same turns, shows what a
+  // change bought without the machine's mood between two runs.
+  const char* earlier_path = argc > 4 && *argv[4] ? argv[4] : nullptr;
+  Column program, earlier, floor, bare;
   struct Subject {
     const char* path;
     const char* option;
     Column* column;
   };
-  const Subject subjects[] = {{argv[2], nullptr, &bare}, {argv[2], "--content", &floor}, {argv[1], nullptr, &program}};
+  std::vector<Subject> subjects = {{argv[2], nullptr, &bare}, {argv[2], "--content", &floor}, {argv[1], nullptr, &program}};
+  if (earlier_path) subjects.push_back({earlier_path, nullptr, &earlier});
   for (int i = 0; i < runs; ++i) {
     // In turns, so a slow moment of the machine falls on all of them.
     for (const Subject& s : subjects) {
@@ -144,22 +149,45 @@ int main(int argc, char** argv) {
   const double exec_p = median(program.complete), exec_f = median(floor.complete), exec_b = median(bare.complete);
   const double peak_p = median(program.peak), peak_f = median(floor.peak), peak_b = median(bare.peak);
   std::printf("medians of %d runs each\n\n", runs);
-  std::printf("| %-36s | %10s | %10s | %10s | %9s |\n", "", "program", "content", "bare Qt", "/ content");
-  std::printf("|%s|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(12, '-').c_str(),
-              std::string(12, '-').c_str(), std::string(12, '-').c_str(), std::string(11, '-').c_str());
-  auto row = [](const char* what, double p, double f, double b, const char* unit) {
-    std::printf("| %-36s | %6.1f %-3s | %6.1f %-3s | %6.1f %-3s | %9.2f |\n", what, p, unit, f, unit, b, unit,
-                f > 0 ? p / f : 0.0);
+  const std::string dashes = std::string(12, '-');
+  std::printf("| %-36s | %10s |", "", "program");
+  if (earlier_path) std::printf(" %10s |", "earlier");
+  std::printf(" %10s | %10s | %9s |", "content", "bare Qt", "/ content");
+  if (earlier_path) std::printf(" %9s |", "earlier /");
+  std::printf("\n|%s|%s|", std::string(38, '-').c_str(), dashes.c_str());
+  if (earlier_path) std::printf("%s|", dashes.c_str());
+  std::printf("%s|%s|%s|", dashes.c_str(), dashes.c_str(), std::string(11, '-').c_str());
+  if (earlier_path) std::printf("%s|", std::string(11, '-').c_str());
+  std::printf("\n");
+  auto row = [&](const char* what, const std::vector<double> Column::*values, const char* unit, bool percent) {
+    const double p = median(program.*values), e = median(earlier.*values), f = median(floor.*values),
+                 b = median(bare.*values);
+    const char* form = percent ? " %8.2f %s |" : " %6.1f %-3s |";
+    std::printf("| %-36s |", what);
+    std::printf(form, p, unit);
+    if (earlier_path) std::printf(form, e, unit);
+    std::printf(form, f, unit);
+    std::printf(form, b, unit);
+    if (percent) {
+      std::printf(" %9s |", "");
+      if (earlier_path) std::printf(" %9s |", "");
+    } else {
+      std::printf(" %9.2f |", f > 0 ? p / f : 0.0);
+      if (earlier_path) std::printf(" %9.2f |", f > 0 ? e / f : 0.0);
+    }
+    std::printf("\n");
   };
-  row("exec to first paint of the menu", median(program.exec), median(floor.exec), median(bare.exec), "ms");
-  row("exec to the menu visually complete", exec_p, exec_f, exec_b, "ms");
-  row("menu -> drill window painted", median(program.drill), median(floor.drill), median(bare.drill), "ms");
-  row("drill -> score window painted", median(program.score), median(floor.score), median(bare.score), "ms");
-  std::printf("| %-36s | %8.2f %% | %8.2f %% | %8.2f %% | %9s |\n", "idle CPU while a problem waits",
-              median(program.idle), median(floor.idle), median(bare.idle), "");
-  row("peak memory (max RSS)", peak_p, peak_f, peak_b, "MiB");
+  row("exec to first paint of the menu", &Column::exec, "ms", false);
+  row("exec to the menu visually complete", &Column::complete, "ms", false);
+  row("menu -> drill window painted", &Column::drill, "ms", false);
+  row("drill -> score window painted", &Column::score, "ms", false);
+  row("idle CPU while a problem waits", &Column::idle, "%", true);
+  row("peak memory (max RSS)", &Column::peak, "MiB", false);
   std::printf("\nstart-up %.2fx the content floor (goal 1.3x), %.2fx the bare window; "
               "memory %+.1f MiB over the content floor (goal 10 MB), %+.1f MiB over the bare window\n",
               exec_f > 0 ? exec_p / exec_f : 0.0, exec_b > 0 ? exec_p / exec_b : 0.0, peak_p - peak_f, peak_p - peak_b);
+  if (earlier_path)
+    std::printf("the earlier build: start-up %.2fx the content floor, memory %+.1f MiB over it\n",
+                exec_f > 0 ? median(earlier.complete) / exec_f : 0.0, median(earlier.peak) - peak_f);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -42,6 +43,14 @@ bool App::show(Screen screen, QWidget* from, DrillResult result) {
   }
   next->raise();
   next->activateWindow();
+  // The window system confirms the activation only after the window's first
+  // picture, and the control with the focus would then be drawn a second time
+  // in its active look. Taken as granted here, the first picture is already
+  // the final one and the confirmation changes nothing.
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  QApplication::setActiveWindow(next);
+  QT_WARNING_POP
   if (from) {
     leaving_ = from;
     from->close();
