@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the drill with its real timings: CPU time over a whole drill of
 // ten problems (banner, thinking time, pauses), the time from the start
 // command to the drill window's first paint, and peak memory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How long the program takes to go after an end command.
 
 Runs the real program on an X server of its own (Xvfb, 800x600) with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The learning record's figures: one judged answer written (p50, p99, max),
 # what telling the record costs the drill's thread and how soon the answer is
 # in the file,

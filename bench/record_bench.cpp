@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learning record's figures:
 //   record_bench write [N]          one judged answer written through the
 //                                   record's own file code, N times: p50, p99, max

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and runs the drill benchmark with the real timings on a
 # 1920x1080 X server (Xvfb) when one can be started, else offscreen.
 # Usage: bench/run.sh [thinking time per problem in ms, default 1000]

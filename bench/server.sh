@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The record on a school's server, against a throwaway PostgreSQL: 30
 # machines telling a school day's drills (20 drills of 10 answers each) at a
 # child's pace compressed to one answer every 50 ms a machine, and all at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the record on a school's server, against a throwaway PostgreSQL
 // of its own (as the tests start it):
 //   day   30 machines, each a record and a sender of its own, telling 20
@@ -79,7 +80,7 @@ int day(int machines, int drills, int pace_ms) {
       ServerSender::Options o;
       o.record_path = path;
       o.setting = server.conninfo(login);
-      o.before_look = [&store] { store.writer().flush(1000); };
+      o.before_look = [&store] { return store.writer().flush(1000); };
       ServerSender sender(o);
       SendingObserver observer(store, sender);
       for (int d = 0; d < drills; ++d) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fuzz target does when a property fails: says which, and stops, so
 // libFuzzer keeps the input that broke it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint pictures of any problem numbers at any scale factor. Input: one
 // line of numbers: the type, the factor, the six operand numbers, the three
 // answer numbers and the two factors or operator codes ("nan" and "inf" are

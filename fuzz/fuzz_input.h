@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a fuzz input written as readable text, so that the seeds can be
 // the worked examples as a person writes them: lines, and numbers on a line.
 #pragma once

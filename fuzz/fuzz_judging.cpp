@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The judging of three answer slots holding any text against any answer.
 // Input: the three slots on lines 1 to 3, the answer's three numbers on line 4.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number rules on any text: the leading number, rounding to 16 bits with
 // halves to the even neighbour, the two number forms and the pixel scaling.
 #include <cmath>

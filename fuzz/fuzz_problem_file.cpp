@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The problem-file reader on any bytes, and every line it keeps through both
 // line decoders, the rule that refuses lines that are no problem and the
 // file check. The first byte says whether the bytes stop at the size cap

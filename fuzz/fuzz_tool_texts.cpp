@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number tools' lines for boxes holding any text. Input: the texts of up
 // to three boxes, one a line.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV check on any bytes: what it lets through is what the player can
 // take safely, and it never reads past the bytes it is given.
 #include "fuzz_check.h"

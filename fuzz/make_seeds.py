@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpora in fuzz/corpus/, one folder a target, from the
 worked examples of the rules: problem lines, answers, tool boxes, the layout
 factors, and small WAV files good and bad. The output is the same every run.

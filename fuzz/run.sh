@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target side by side for SECONDS (default 30) from its seed
 # corpus, in a scratch corpus so that the tree stays as it is, and prints
 # each target's figures. Exits 1 when any target found an input that breaks

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that every include in src/ points down or sideways, never up.
 
 The floors, from the ground up; a file may include a header of its own floor

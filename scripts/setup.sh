@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build and the tests need from Debian, only when missing,
 # then configures and builds into build/. Used by run.sh and test.sh.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound server of the test's own with a null sink, so that the real audio
 // output runs (and can fail) as it does on a desktop. Without pulseaudio on
 // the machine the server is simply not there and such tests skip. Should the

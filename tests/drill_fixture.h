@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drill window of either kind over problem files of the test's own: every
 // row of a file has its own answer, so a test can tell the rows apart.
 #pragma once

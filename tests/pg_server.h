@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throwaway PostgreSQL server for one test program: a cluster made with
 // initdb in a temporary folder, listening on a Unix socket there only (no
 // TCP port, so parallel tests never meet), run as `nobody` when the tests

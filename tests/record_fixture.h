@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record tests share: judged answers made from real problem lines,
 // a drill told to the record as the drill session tells it, and reading a
 // record file back with a connection of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader meets: every control a child can see, in every window,
 // has a name in Japanese (or the digit or sign it shows), found by walking
 // the accessibility tree the way an assistive tool does.

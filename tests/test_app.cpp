@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over between the real windows, and the real sound path.
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures compiled into the program under :/art. Each one is drawn by
 // QSvgRenderer stretched to the box it is shown in, so every check renders it
 // at that box and looks at the pixels: the file must load, fill its box, and

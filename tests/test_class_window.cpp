@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class's record for a teacher, read from a real server that two
 // children's machines have sent their drills to: the figures of each child
 // and type with the hard cells coloured, the class's mistakes, a child's own
@@ -44,7 +45,7 @@ class ClassRecord : public ::testing::Test {
     ServerSender::Options o;
     o.record_path = path;
     o.setting = server.conninfo(login);
-    o.before_look = [&store] { store.writer().flush(1000); };
+    o.before_look = [&store] { return store.writer().flush(1000); };
     ServerSender sender(o);
     ASSERT_TRUE(sender.wait_sent(20'000)) << sender.status().problem.toStdString();
     paths[login] = path;
@@ -186,7 +187,7 @@ TEST_F(ClassRecord, TheChildsRecordWindowSaysWhenTheLastAnswerReachedTheServer) 
   ServerSender::Options o;
   o.record_path = path;
   o.setting = server.conninfo(QStringLiteral("kodomo_b"));
-  o.before_look = [&store] { store.writer().flush(1000); };
+  o.before_look = [&store] { return store.writer().flush(1000); };
   ServerSender sender(o);
   testing::tell_drill(store);
   ASSERT_TRUE(sender.wait_sent(20'000));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real sound service: which files reach the audio output, and what the
 // output does with a bad file when a real audio device is there.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course of a drill, the same in both drill windows: one set of tests
 // run on the two-term window (type 0) and on the three-term one (type 20).
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end commands of the real program on a real display, with a real audio
 // device when pulseaudio is at hand: the process is gone at once, even in
 // the middle of a sound, it leaves no lock behind, and nothing of the audio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds load after the menu's first paint, not before it; the first
 // mark of a drill must still find them loaded, so it sounds at once.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the two-term drill window does: its operands with their blanks
 // hidden, the point column, its layout, and its hints.
 #include <QLabel>

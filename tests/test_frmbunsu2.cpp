@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the three-term drill window does: its running score, its signs,
 // its layout, its hints, and the multiples window that goes with it.
 #include <QLabel>

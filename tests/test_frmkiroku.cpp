@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record window as a parent uses it: what it shows of a real record,
 // what it says when the record cannot be kept, the CSV for a teacher, the
 // keyboard and the close, and the buttons that open it from the menu and

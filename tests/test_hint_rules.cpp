@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint pictures of the two-term drill: the strips and product forms of
 // both hint levels against worked problems, the odd problems a teacher's file
 // may hold, and every line of the shipped files.

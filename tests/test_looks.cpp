@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the child sees on screen, read from rendered pixels: true bold type,
 // borders that nothing paints over, long answers shown whole, the menu on a
 // wide screen, and message boxes in one look.

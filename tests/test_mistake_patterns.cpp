@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mistake patterns: a worked case of every pattern on a real problem line,
 // and answers that look close to a pattern but must not be named as one.
 #include <gtest/gtest.h>

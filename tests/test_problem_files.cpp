@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The problem files: the shipped ones keep every rule, each rule catches a
 // line that breaks it, and mondai_check reports what teachers need to fix.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The problem maker: every type, several seeds, each file held to the file
 // check's rules as the drill and mondai_check read them.
 #include <gtest/gtest.h>

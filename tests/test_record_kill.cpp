@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record survives being killed: a process writing answers as fast as a
 // drill can give them is killed with SIGKILL at random moments, again and
 // again on the same file. Afterwards the file passes its integrity check and

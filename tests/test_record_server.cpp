@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record on a school's server, against a real PostgreSQL started for the
 // test: the same tables on both engines, who may read what (tried with psql,
 // as a child might), the sender that waits while the server is away and
@@ -49,7 +50,7 @@ struct Machine {
     o.retry_max_ms = 400;
     o.batch = 7;  // small, so a run of drills takes many transactions
     o.idle_close_ms = 300;
-    o.before_look = [this] { store.writer().flush(1000); };
+    o.before_look = [this] { return store.writer().flush(1000); };
     sender = std::make_unique<ServerSender>(o);
   }
   QString path;

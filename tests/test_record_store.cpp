@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's store with real files: what a drill leaves in it, the file's
 // mode and journal, migrations, and every way a file can fail to be kept —
 // the drill's side never waits, and nothing is overwritten or lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy, seen with real processes: the program itself, a probe
 // that takes the same lock, and a kill -9 that leaves a stale lock behind.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two answer sounds shipped in data/: read straight from the files, as
 // any player would, without trusting the generator that wrote them.
 

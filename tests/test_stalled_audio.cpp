@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound server that hangs (stopped with SIGSTOP, as a hung server looks to
 // its clients) costs the real program its sounds and nothing more: the menu,
 // a judged answer, the way back to the menu and the end command all still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's windows, driven as a teacher drives them: 「問題をつくる」 with
 // its choices, preview, saving and printing, and 「プリントする」 of the
 // score window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that fits its box, read from rendered pixels: numbers never split,
 // lines that end only between phrases, and type drawn smaller rather than
 // cut. Run once more at a device-pixel ratio of 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the toolkit draws of its own: controls left on its default face draw
 // Japanese in the stand-in face with true bold, and its own texts (context
 // menus, standard buttons) are Japanese.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV check that stands between a sound file and the audio output.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worksheets and mondai_make, read back as a teacher gets them: the PDF's
 // words with their places (pdftotext -bbox) against the ten problems and
 // their answers, and the files mondai_make writes against mondai_check.

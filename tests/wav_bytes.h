@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files built byte by byte for the tests, good or broken on purpose.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: one QApplication on the offscreen platform,
 // services that record instead of sounding, and a hand-over that records the
 // windows asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An X server of the test's own (Xvfb), driven with xdotool, for what only a
 // real display shows: windows that come and go, keys from outside.
 #pragma once

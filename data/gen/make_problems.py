@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the 22 problem files of the fraction drill (data/mon1 ... data/mon23).
 
 Run from anywhere:  python3 data/gen/make_problems.py  [output folder]

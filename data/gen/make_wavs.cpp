@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the two answer sounds of the drill: seikai.wav (a rising chime for
 // a right answer) and matigai.wav (a soft, low "boo-boo" for a wrong one).
 //

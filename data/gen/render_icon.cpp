@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's SVG icon to a square PNG for the desktop's icon
 // theme, at build time: render_icon ICON.svg OUT.png SIZE
 #include <QGuiApplication>

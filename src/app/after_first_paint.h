@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a step once a window has first been painted, for work that start-up
 // need not wait for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over between windows: one main window at a time, each new one
 // created afresh so its load step runs again. It shows the next window, then
 // closes the one that asked; a window closed any other way (its close box, a

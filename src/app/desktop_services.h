@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real sounds, message boxes and beep behind the windows' seams.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending the program at once. Silence is asked for, without waiting for it,
 // and the single-copy lock is given up; then the process leaves as it
 // stands: no window is closed one by one, no further event runs, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/server_start.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ std::unique_ptr<ServerSender> start_sender(RecordStore& record, const StartOptio
   ServerSender::Options o;
   o.record_path = record.path();
   o.setting = setting.value;
-  o.before_look = [&record] { record.writer().flush(1000); };
+  o.before_look = [&record] { return record.writer().flush(1000); };
   return std::make_unique<ServerSender>(std::move(o));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program does with a school's record server at its start: the
 // sender beside the child's record, the class window for a teacher, and the
 // administrator's one-time set-up of the server's tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a second copy of the program from running. The lock names the process
 // that holds it, so a lock left by a copy that crashed or was killed is taken
 // over at the next start. A lock that cannot be made at all (no runtime

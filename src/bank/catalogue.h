@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise catalogue: for each exercise type its menu text, its problem
 // file, and what kind of problem it is. Every fact about a type is a column
 // here; the drill windows, the hints and the problem-file check ask these

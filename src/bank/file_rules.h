@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules a whole problem file keeps: twenty problems in lines 1 to 20, no
 // problem twice, enough different denominators, every operator of a
 // three-term file used, lines that end where the drill sees them end. Also

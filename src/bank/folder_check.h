@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a folder of problem files as mondai_check does: every file of
 // the catalogue and the two sounds that the folder holds, what is wrong with
 // the way each is there (a link to nothing, a named pipe), and files whose

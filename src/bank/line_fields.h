@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the fields of a problem line: eleven two-character fields, field n
 // in columns 3n-2 and 3n-1. The drill, the rule that refuses lines that are
 // no problem, and the teachers' checker all read them here, each in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules one line of a problem file keeps: its form, the arithmetic of its
 // problem worked with exact fractions, and the kind of problem its exercise
 // type asks for. Also the narrower question the drill asks before it plays a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a problem file: one problem per line, at most 31 lines kept.
 #pragma once
 

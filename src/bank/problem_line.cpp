@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/problem_line.h"
 
 #include "bank/catalogue.h"

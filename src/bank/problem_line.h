@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding one line of a problem file into what a drill window shows and
 // judges; each field read as the number it begins with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a problem file for any exercise type: lines of the file layout that
 // the drill reads and the file check passes, each the kind of problem its
 // type's catalogue columns promise, drawn from a seed so that the same seed

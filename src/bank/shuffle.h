@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill's order of problems: a random single cycle through the 20 rows.
 #pragma once
 

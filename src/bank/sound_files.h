@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two answer sounds, which lie in the data folder beside the problem
 // files and are checked with them.
 #pragma once

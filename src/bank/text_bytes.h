@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which encodings a problem file may be written in. Only digits and blanks
 // carry meaning, but a teacher's editor may save words beside them as UTF-8
 // or, on older Windows machines, as Shift_JIS; both are text to the drill.

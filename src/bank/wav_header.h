@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a WAV file is one the sound player can take safely: plain PCM,
 // 8 or 16 bit, one or two channels, a sample rate a sound card runs at, and
 // chunk sizes that agree with the bytes that are there. The audio output

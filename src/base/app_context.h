@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows share while the program runs: the three module-level
 // values, the timings, and the seams through which a window asks for the next
 // window, a sound, a message box or the beep. One object, made by main (or

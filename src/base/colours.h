@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours are written as &H00BBGGRR& values (blue in the high byte, red in
 // the low), as the windows' tables give them; rgb_of turns one into red,
 // green, blue.

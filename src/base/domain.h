@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill's own words, shared by every floor above the ground: an exercise
 // type and its columns, a problem and its answer, how long a drill is, and
 // which window runs what. Plain data only, so that judging, the hints and

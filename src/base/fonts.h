@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font faces of the windows' design and the faces that stand in for
 // them on this system: a face with true bold weights first, the IPA faces
 // when it is not installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An exact fraction: 64-bit numerator and denominator, always in lowest terms
 // with a positive denominator, and its view as a mixed number. The checker,
 // the hint pictures and the mistake patterns count with it; judging keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of a window's layout table: a control by its design name (also the
 // widget's objectName), its box in design units (width, height, left, top), and its font.
 #pragma once

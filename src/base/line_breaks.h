@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a line of the program's text may end. Japanese is written without
 // blanks, so a line that ends anywhere between two letters splits words
 // (う / ごくよ); lines here end only between phrases.

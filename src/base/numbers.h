@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number rules shared by every window: reading the number a text begins with,
 // rounding to a 16-bit integer, the two ways of writing a number, and scaling
 // design units by a single-precision factor.

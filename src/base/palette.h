@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-colour palette the fraction strips are drawn in. A drawing names a
 // colour by its index; the window turns the index into red, green, blue when
 // it paints.

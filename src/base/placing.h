@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proportional placing every full-screen window uses: each row of its
 // layout table finds its control by name and gets its box, scaled by the
 // window's factor and rounded to pixels, and its font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look shared by all windows: colours, the font faces they ask for, and
 // haiti, which places a control from four pixel values.
 #pragma once

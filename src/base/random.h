@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill's source of chance: uniform single-precision values in [0, 1).
 #pragma once
 

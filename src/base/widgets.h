@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small controls the windows share: labels that paint their own box and
 // text, the same as a clickable button, SVG pictures (plain and clickable)
 // drawn once per size, and a fraction bar.

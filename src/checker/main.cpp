@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mondai_check [--all] [FOLDER]: checks the problem files and sounds of the
 // drill found in FOLDER, for teachers who write their own problems. Prints
 // one "file:line: what is wrong" line per fault; exits 0 when there is none,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-term drill window on its grid of 600 units high: every control's
 // box (width, height, left, top) with its font, and the four fraction bars.
 // The keypad and the tool bar are laid out alike in both drill windows

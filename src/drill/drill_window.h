@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every drill window does: the start banner, the answer entry with its
 // blinking slot, the keypad and the tool bar, the judging with its pause, the
 // points, once more, back to the menu, the end, the keys and the closing. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-term drill window: ten problems of two operands and one operator,
 // with a column of point marks, the number tools and the two hint levels.
 #pragma once

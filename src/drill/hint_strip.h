@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fraction strip of the hint panel: a drawing surface that keeps what is
 // drawn on it while it is covered or hidden, inside a single black border.
 #pragma once

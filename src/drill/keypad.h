@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keypad of the drill windows: ten digit keys, "なおす", "→" and
 // "たしかめる", each reporting what it asks for.
 #pragma once

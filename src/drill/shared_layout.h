@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both drill windows lay out alike on their grid of 600 units high: the
 // keypad with its keys and the tool bar with its pictures and captions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/tool_bar.h"
 
 #include "base/qt_look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar of the drill windows: five pictures with their captions under
 // them, one row of the command table each, reporting the command clicked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-term drill window on its grid of 600 units high: every control's
 // box (width, height, left, top) with its font, and the five bars. The keypad
 // and the tool bar are laid out as in the two-term window.

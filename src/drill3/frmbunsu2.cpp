@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill3/frmbunsu2.h"
 
 #include "bank/problem_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-term drill window: ten problems of three fractions joined by two
 // operators, with a running score and one hint for each of its two types.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mondai_make TYPE: writes a problem file of exercise type TYPE (its menu
 // number, 1 to 22) into the teacher's own folder, where the drill takes it
 // from instead of the shipped one; or, with --worksheet, a worksheet of ten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise menu: the 22 exercise types, the sound option and the start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's boxes on its grid of 800 units across (width, height, left,
 // top), with their fonts.
 #pragma once

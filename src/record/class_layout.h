@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class window's boxes on a grid of 800 x 600 units (width, height, left,
 // top), with their fonts; scaled to fit the window and centred, like the
 // record window.

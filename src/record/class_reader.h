@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole class's record from the school's server for the teacher:
 // each child's figures for each exercise type, the mistakes the class makes
 // most with an example each, one child's record as the child's own window

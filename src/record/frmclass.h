@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class window 「クラスのきろく」 for a teacher: every child of the class
 // against every exercise type practised (drills done, last and best score,
 // the share of first-try right answers, the hard cells coloured), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record window 「きろく」 for a child and a parent: the scores over the
 // days, the figures of each exercise type, the mistakes that come back with
 // an example each, what to practise next, and the CSV for a teacher. Opened

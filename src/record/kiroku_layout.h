@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record window's boxes on a grid of 800 x 600 units (width, height,
 // left, top), with their fonts; the grid is scaled to fit the window and
 // centred, as the other windows scale theirs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One record file on one thread: opening it (made with mode 0600 when new,
 // checked, a broken one moved aside under a dated name, brought up to the
 // current schema) and writing rows, each in a transaction of its own. What

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the record back for its window and for a teacher: the scores over
 // the days, each exercise type's figures, the mistakes that come back, and
 // the whole record as CSV. Opens its own read-only connection, so it never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows the record writes, as plain values made on the window's thread and
 // handed to the writer: a drill begun, an answer judged, a drill ended. Each
 // carries its drill, so whichever reaches a file first makes the drill's row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learning record as the drill's listener: it turns each event into a
 // row (with an id made here, the time, the mistake pattern, the help opened
 // and the time taken) and hands it to the writer's thread, so a judgement, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's own thread: rows are queued by the drill's thread, which never
 // waits for a file, and written here one transaction each. When the file
 // cannot be written for now (full, locked, not writable) the rows wait in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's tables and the steps that bring an older file up to date. A
 // step is never changed once released; a new version adds a step.
 #pragma once

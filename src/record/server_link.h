@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A connection to a school's record server through Qt's PostgreSQL driver.
 // The setting is a libpq connection string ("host=kiroku.school dbname=bunsu"
 // or "postgresql://kiroku.school/bunsu") or the name of a service in

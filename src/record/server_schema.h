@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's tables on a school's server: the same tables and migrations as
 // on a machine, and what only a shared server needs: who may read what.
 // Every drill row names its child (the server role that sent it) and the

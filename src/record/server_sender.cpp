@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/server_sender.h"
 
 #include <QCryptographicHash>
@@ -323,12 +324,15 @@ void ServerSender::wake() {
 }
 
 bool ServerSender::wait_sent(int timeout_ms) {
-  wake();
   std::unique_lock lock(mutex_);
-  // A look that began before the wake may have missed the last rows: only a
-  // look begun after it counts.
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                           [this] { return !woken_ && status_.waiting == 0 && status_.problem.isEmpty(); });
+  // A look that began before this call may have missed the last rows: only
+  // the figures of a look begun after it count.
+  const std::uint64_t first_that_counts = looks_begun_ + 1;
+  woken_ = true;
+  wake_.notify_one();
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this, first_that_counts] {
+    return looks_done_ >= first_that_counts && flushed_ && status_.waiting == 0 && status_.problem.isEmpty();
+  });
 }
 
 SenderStatus ServerSender::status() const {
@@ -346,8 +350,9 @@ void ServerSender::run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     woken_ = false;
+    const std::uint64_t look = ++looks_begun_;
     lock.unlock();
-    if (options_.before_look) options_.before_look();
+    const bool flushed = !options_.before_look || options_.before_look();
     // One look: read what is new, send it, move the marks on.
     QString problem;
     bool more = false;
@@ -396,6 +401,8 @@ void ServerSender::run() {
     status_.problem = problem;
     status_.reachable = !failed;
     status_.waiting = batch.waiting;
+    flushed_ = flushed;
+    looks_done_ = look;
     status_.sent += sent;
     if (marks.reached.isValid()) status_.last_reached = marks.reached;
     changed_.notify_all();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends the answers kept on this machine to the school's server, on a thread
 // and connections of its own, so a drill never waits for the network. The
 // local record is written first (every row with an id made here); the sender
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -42,8 +44,9 @@ class ServerSender {
     // server serves many machines) and made again for the next answer.
     int idle_close_ms = 60'000;
     // Run on the sender's thread before each look (the record's writer
-    // flushed, so an answer just judged is in the file).
-    std::function<void()> before_look;
+    // flushed, so an answer just judged is in the file); false when the
+    // writer still holds answers, so a look then cannot tell all was sent.
+    std::function<bool()> before_look;
   };
   explicit ServerSender(Options options);
   ~ServerSender();
@@ -66,6 +69,9 @@ class ServerSender {
   std::condition_variable changed_;
   bool stop_ = false;
   bool woken_ = false;
+  bool flushed_ = false;  // the last look saw every answer judged before it
+  std::uint64_t looks_begun_ = 0;  // looks at the record, counted as they begin
+  std::uint64_t looks_done_ = 0;   // the number of the last look whose figures are in status_
   SenderStatus status_;
   std::thread thread_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the school's record server is named. An administrator names it for
 // every user of a machine in the system-wide file
 //   /etc/xdg/bunsu-drill/bunsu-drill.conf     [record] server=...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where the record's two database engines differ: the Qt SQL
 // driver, what a fresh connection is told, and where the schema keeps its
 // version. The tables, the migrations and every query are written once in

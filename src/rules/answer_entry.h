@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three answer slots: what is written in them, which one is active and
 // how each is coloured while the active one blinks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a drill tells whoever listens to it (the learning record): a problem
 // put on screen, each judged answer, each hint or number tool opened, and the
 // end. Plain C++: the drill session calls these, the windows never do, and a

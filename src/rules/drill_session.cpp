@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/drill_session.h"
 
 #include "bank/problem_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One drill from its first problem to its end: the shuffled order, the ten
 // problems decoded once, the state with its points, and what each command
 // does. The window shows what a command returns; whoever listens (the

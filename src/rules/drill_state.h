@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course of one drill: which position is on screen, a pending redo, the
 // judging lock and the points, and which commands each phase allows.
 //

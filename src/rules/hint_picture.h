@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two hint levels of the two-term drill put on the hint panel: the
 // fraction strips of addition and subtraction, each with its box, its
 // visibility and the drawing it gets, and the product form of multiplication

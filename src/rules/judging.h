@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging the three answer slots against the problem's answer, and the advice
 // for the three mistakes worth a word: not reduced, improper, a whole number.
 #pragma once

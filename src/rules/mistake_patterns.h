@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What kind of mistake a wrong answer shows: a table of named patterns, each a
 // test on the problem and the written answer, tried in order; the first that
 // fits names the mistake. The record files the name beside each answer, and

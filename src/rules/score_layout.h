@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score window lays itself out in fifths of its inner height.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint of the three-term multiplication and division: the whole
 // expression as one product, every divided fraction turned upside down.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines the number tools show: the divisors and common divisors of two
 // numbers, the multiples and least common multiple of two numbers, and the
 // multiples of the three denominators of a three-term problem. Each takes

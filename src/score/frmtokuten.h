@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score window after ten problems: the score and the three ways on.
 #pragma once
 

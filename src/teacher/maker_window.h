@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 「問題をつくる」: the problem maker for a teacher who does not use a terminal.
 // Pick a type and the number of problems, see them as fractions with their
 // answers, save them into the teacher's folder (where the drill takes them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A worksheet on paper: ten problems of one type as stacked fractions, the
 // way the drill shows them, with lines for the child's name and the date and
 // boxes for the answers; a second page holds the answers. Drawn on any paged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small window behind 「プリントする」: the paper (A4 or B5), then the
 // worksheet as a PDF file or on a printer. It opens without blocking the
 // window it stands over and deletes itself when closed. Where a child may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multiple finder: a child types two numbers from 1 to 99 and asks for
 // their first ten multiples, then for their least common multiple. Opened
 // window-modal over the two-term drill with the problem's two denominators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multiples window: the first nineteen multiples of each of the three
 // denominators of a three-term problem. It stays open beside the drill and
 // reads the denominators again each time it becomes the active window.

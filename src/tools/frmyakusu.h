@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The divisor finder: a child types two numbers and asks for their divisors,
 // then for their common divisors. Opened window-modal over the two-term drill
 // with the problem's two denominators in its boxes.

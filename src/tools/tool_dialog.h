@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the three number tools: a small window built from its design
 // table, its controls placed by a layout that keeps the design's boxes and
 // lets a list that wraps push what lies below it down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designs of the three number tools, one table each: the window and
 // every control in the order it is made (the order Tab moves through them,
 // and later ones stand over earlier ones). Boxes are in twips of the design,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether both answer sounds are loaded by the earliest moment a child can be
 // judged (the drill's 1.5 s banner after the menu), through the real sound
 // service: prepared as start-up prepares it, after the menu's first paint, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own windows and record, driven fast to be killed:
 // drill after drill of random two-term types, answers right or wrong, back
 // to the menu or once more from the score window. Prints "judged" once each

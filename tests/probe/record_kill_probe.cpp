@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drill's listener at full speed, to be killed: tells the record one drill
 // after another through the real store and its writer thread, and prints
 // "judged N" once the answer numbered N has been handed over (N is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the program's single-copy lock the way the program does and says
 // whether it got it ("got"), found it held ("busy") or could not make it
 // ("none"); with "hold" it keeps the lock until it is killed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays both answer sounds of FOLDER through the program's real sound
 // service, as two judgements would, then says "played" and ends normally.
 #include <QApplication>

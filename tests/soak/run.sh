@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long soak: SEQUENCES seeded sequences (default 10000) of EVENTS events
 # (default 600), split over JOBS processes side by side (default: one a
 # core), one copy in fifty ending for real in the middle of a sound. Prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random-event soak: the real program (menu, both drill windows, hints,
 // number tools, multiples window, score window, real message boxes and real
 // sounds) driven by seeded random sequences of keys, clicks, window

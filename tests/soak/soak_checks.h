@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold after every event of the soak: the points between 0 and 10
 // with at most one for each position of a drill, the position between 0 and
 // 9, exactly one main window on screen (the menu, a drill window or the

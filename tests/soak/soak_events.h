@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random events of the soak: what a child does at the keyboard and with
 // the mouse, a switch from one window to another, and time passing. Keys and
 // clicks go in through the window system, as from a real keyboard and mouse,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls a function on every turn of the event loop, and of any loop that
 // the function itself starts: a timer does not fire again while its own
 // timeout is still running, so each level of nesting has a timer of its own.
