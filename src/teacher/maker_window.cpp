@@ -25,6 +25,7 @@
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
 #include "base/qt_look.h"
+#include "teacher/teacher_look.h"
 #include "teacher/worksheet.h"
 #include "teacher/worksheet_dialog.h"
 
@@ -32,16 +33,10 @@ namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t window_yellow = 0x0080FFFF;  // the menu's background
 constexpr std::uint32_t heading_blue = 0x00FF0000;
 constexpr std::uint32_t make_green = 0x0000FF00;
 constexpr std::uint32_t save_pink = 0x00FF80FF;
 constexpr std::uint32_t print_cyan = 0x00FFFF00;
-constexpr std::uint32_t close_grey = 0x00E0E0E0;
-constexpr std::uint32_t error_red = 0x000000C0;
-
-// A button that cannot be pressed now must look it.
-QString disabled_look() { return QStringLiteral(" QPushButton:disabled { background-color: #d0d0d0; color: #808080; }"); }
 
 // The window is laid out for a height of 600 pixels and its fonts grow with it.
 constexpr double design_height = 600.0;
@@ -51,7 +46,7 @@ QPushButton* make_button(QWidget* parent, const QString& name, const QString& te
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setToolTip(tip);
-  b->setStyleSheet(button_style(colour) + disabled_look());
+  b->setStyleSheet(teacher_button_style(colour));
   return b;
 }
 
@@ -114,7 +109,7 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   setObjectName(QStringLiteral("frmmondai"));
   setWindowTitle(QStringLiteral("問題をつくる"));
   QPalette back = palette();
-  back.setColor(QPalette::Window, qcolour(window_yellow));
+  back.setColor(QPalette::Window, qcolour(teacher_background));
   setPalette(back);
   setAutoFillBackground(true);
 
@@ -154,7 +149,7 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
                          QStringLiteral("ドリルがこの問題を使うように保存します（Ctrl+S）"));
   cmdprint = make_button(this, QStringLiteral("cmdprint"), QStringLiteral("プリントする(&P)"), print_cyan,
                          QStringLiteral("10問のプリントをつくります（Ctrl+P）"));
-  cmdtojiru = make_button(this, QStringLiteral("cmdtojiru"), QStringLiteral("とじる"), close_grey,
+  cmdtojiru = make_button(this, QStringLiteral("cmdtojiru"), QStringLiteral("とじる"), teacher_close_grey,
                           QStringLiteral("この画面をとじます（Esc）"));
 
   problem_list = new ProblemList;
@@ -297,7 +292,7 @@ void MakerWindow::print() {
 
 void MakerWindow::say(const QString& text, bool fault) {
   QPalette colours = lblkekka->palette();
-  colours.setColor(QPalette::WindowText, fault ? qcolour(error_red) : QColor(Qt::black));
+  colours.setColor(QPalette::WindowText, fault ? qcolour(teacher_error_red) : QColor(Qt::black));
   lblkekka->setPalette(colours);
   lblkekka->setText(text);
 }

@@ -19,23 +19,19 @@
 #include "bank/problem_check.h"
 #include "bank/problem_file.h"
 #include "base/qt_look.h"
+#include "teacher/teacher_look.h"
 
 namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t dialog_yellow = 0x0080FFFF;  // the menu's background
 constexpr std::uint32_t pdf_green = 0x0080FF80;
 constexpr std::uint32_t printer_cyan = 0x00FFFF80;
-constexpr std::uint32_t stop_grey = 0x00E0E0E0;
-constexpr std::uint32_t error_red = 0x000000C0;
 
 QPushButton* make_button(QWidget* parent, const QString& name, const QString& text, std::uint32_t colour) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
-  // A button that cannot be pressed now must look it.
-  b->setStyleSheet(button_style(colour) +
-                   QStringLiteral(" QPushButton:disabled { background-color: #d0d0d0; color: #808080; }"));
+  b->setStyleSheet(teacher_button_style(colour));
   b->setFont(design_font(Face::gothic, true, 12));
   b->setMinimumHeight(36);
   return b;
@@ -49,7 +45,7 @@ WorksheetDialog::WorksheetDialog(Worksheet sheet, PdfPlace place, QWidget* paren
   setWindowTitle(QStringLiteral("プリントする"));
   setAttribute(Qt::WA_DeleteOnClose);
   QPalette back = palette();
-  back.setColor(QPalette::Window, qcolour(dialog_yellow));
+  back.setColor(QPalette::Window, qcolour(teacher_background));
   setPalette(back);
   setAutoFillBackground(true);
 
@@ -81,7 +77,7 @@ WorksheetDialog::WorksheetDialog(Worksheet sheet, PdfPlace place, QWidget* paren
   if (place_ == PdfPlace::documents)
     cmdpdf->setToolTip(QStringLiteral("%1 に書きます").arg(QDir::toNativeSeparators(suggested_pdf_path())));
   cmdprinter = make_button(this, QStringLiteral("cmdprinter"), QStringLiteral("プリンターでいんさつする(&P)…"), printer_cyan);
-  cmdyameru = make_button(this, QStringLiteral("cmdyameru"), QStringLiteral("とじる"), stop_grey);
+  cmdyameru = make_button(this, QStringLiteral("cmdyameru"), QStringLiteral("とじる"), teacher_close_grey);
   if (QPrinterInfo::availablePrinters().isEmpty()) {
     cmdprinter->setEnabled(false);
     cmdprinter->setToolTip(QStringLiteral("プリンターが見つかりません。PDFにしてからいんさつできます"));
@@ -125,7 +121,7 @@ QString WorksheetDialog::suggested_pdf_path() const {
 bool WorksheetDialog::save_pdf(const QString& path) {
   const QString error = write_worksheet_pdf(path, sheet_, paper());
   QPalette colours = lblkekka->palette();
-  colours.setColor(QPalette::WindowText, error.isEmpty() ? QColor(Qt::black) : qcolour(error_red));
+  colours.setColor(QPalette::WindowText, error.isEmpty() ? QColor(Qt::black) : qcolour(teacher_error_red));
   lblkekka->setPalette(colours);
   lblkekka->setText(error.isEmpty() ? QStringLiteral("%1 に書きました").arg(QDir::toNativeSeparators(path)) : error);
   return error.isEmpty();
