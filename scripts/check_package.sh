@@ -41,6 +41,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 data=./usr/share/bunsu-drill
 doc=./usr/share/doc/bunsu-drill
 expected=(./usr/bin/bunsu-drill ./usr/bin/mondai_check ./usr/bin/mondai_make "$data/seikai.wav" "$data/matigai.wav"
+  "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/bunsu-drill/libbunsu_sound.so"
   ./usr/share/applications/bunsu-drill.desktop ./usr/share/metainfo/invalid.bunsu_drill.BunsuDrill.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/bunsu-drill.svg "$doc/copyright" "$doc/changelog.gz")
 # The problem files are those the catalogue names.
@@ -100,10 +101,12 @@ env -u DISPLAY "$root/usr/bin/bunsu-drill" --help | grep -qF "$root/usr/share/bu
 chmod 700 "$runtime"
 set +e
 XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$runtime/data" QT_QPA_PLATFORM=offscreen \
-  timeout 3 "$root/usr/bin/bunsu-drill" > /dev/null 2>&1
+  timeout 3 "$root/usr/bin/bunsu-drill" > /dev/null 2> "$runtime/said"
 status=$?
 set -e
 [ "$status" -eq 124 ] || fail "the installed program ended with status $status instead of running"
+# Its sounds come from the module installed beside it under lib/.
+! grep -F "音を鳴らす部品" "$runtime/said" || fail "the installed program does not find its sound module"
 echo "installed into a throwaway root with dpkg; the program runs from it"
 
 dpkg --root="$root" --log=/dev/null --purge bunsu-drill > /dev/null 2>&1 || fail "dpkg could not purge it"

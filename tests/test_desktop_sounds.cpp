@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include "app/desktop_services.h"
+#include "app/sound_output.h"
 #include "audio_server.h"
 #include "wav_bytes.h"
 #include "window_fixture.h"
@@ -89,6 +91,60 @@ TEST_F(SoundFolder, AbsurdRatesDoNotReachARealAudioDevice) {
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(probe.readAllStandardOutput().trimmed(), QByteArray("played"));
   }
+}
+
+// The sound module: looked for where it is installed, then beside the
+// program; a missing or broken one is silence with a reason, never a crash.
+TEST(SoundModule, IsFoundOrRefusedWithAReason) {
+  const QStringList paths = sound_module_paths(QStringLiteral("/opt/x/bin"));
+  ASSERT_EQ(paths.size(), 2);
+  EXPECT_TRUE(paths[0].endsWith(QStringLiteral("/bunsu-drill/libbunsu_sound.so"))) << paths[0].toStdString();
+  EXPECT_EQ(paths[1], QStringLiteral("/opt/x/bin/libbunsu_sound.so"));
+
+  QTemporaryDir folder;
+  const QString not_a_library = QDir(folder.path()).filePath(QStringLiteral("libbunsu_sound.so"));
+  std::ofstream(not_a_library.toStdString()) << "not a library";
+  const QString nowhere = QDir(folder.path()).filePath(QStringLiteral("none/libbunsu_sound.so"));
+  struct Case {
+    QStringList paths;
+    const char* reason;  // part of the reason given
+  };
+  for (const Case& c : {Case{{nowhere}, "見つかりません"}, Case{{nowhere, not_a_library}, "libbunsu_sound.so"}}) {
+    SCOPED_TRACE(c.paths.join(u' ').toStdString());
+    QString why;
+    EXPECT_EQ(load_sound_output(c.paths, &why), nullptr);
+    EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+  }
+
+  // The real one, built beside the tests; unloaded slots and a slot out of
+  // range are ignored.
+  QString why;
+  std::unique_ptr<SoundOutput> real(
+      load_sound_output({nowhere, QStringLiteral(BUNSU_BIN_DIR "/tests/libbunsu_sound.so")}, &why));
+  ASSERT_NE(real, nullptr) << why.toStdString();
+  real->play(0);
+  real->stop(1);
+  real->load(7, QStringLiteral("/nonexistent.wav"), [](bool) { ADD_FAILURE() << "no such slot"; });
+  real->play(7);
+}
+
+// Without the module the program plays nothing and says so once.
+TEST(SoundModule, MissingMeansSilenceWithOneLineOnStderr) {
+  QTemporaryDir program;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(BUNSU_BIN_DIR "/tests/sound_probe"),
+                          QDir(program.path()).filePath(QStringLiteral("sound_probe"))));
+  QFile::setPermissions(QDir(program.path()).filePath(QStringLiteral("sound_probe")),
+                        QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QProcess probe;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  probe.setProcessEnvironment(env);
+  probe.start(QDir(program.path()).filePath(QStringLiteral("sound_probe")), {QStringLiteral(BUNSU_DATA_DIR)});
+  ASSERT_TRUE(probe.waitForFinished(20000));
+  EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(probe.readAllStandardOutput().trimmed(), QByteArray("played"));
+  const QString said = QString::fromUtf8(probe.readAllStandardError());
+  EXPECT_EQ(said.count(QStringLiteral("音を鳴らす部品を読み込めない")), 1) << said.toStdString();
 }
 
 }  // namespace

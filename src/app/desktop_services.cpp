@@ -13,9 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QThread>
-#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -25,6 +23,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/sound_output.h"
 #include "bank/sound_files.h"
 #include "base/data_folders.h"
 #include "base/numbers.h"
@@ -68,6 +67,7 @@ bool playable(const QString& path) {
 struct DesktopServices::Board {
   QString program_dir;
   QStringList own_dirs;
+  QStringList module_paths;  // where the sound module may be, in order
   std::array<std::once_flag, 2> checked;
   std::array<QString, 2> source;  // set once under `checked`; empty: silent
   std::array<std::atomic<bool>, 2> ready{};
@@ -94,7 +94,7 @@ class DesktopServices::Player : public QObject {
  public:
   explicit Player(std::shared_ptr<Board> board) : board_(std::move(board)) {}
 
-  void load(Sound sound) { effect(sound); }
+  void load(Sound sound) { loaded(sound); }
 
   // Serves the latest request; those that came before it are void.
   void take_request() {
@@ -107,34 +107,42 @@ class DesktopServices::Player : public QObject {
       fresh = std::chrono::steady_clock::now() - board_->asked_at < stale_after;
     }
     // A new sound replaces one still playing.
-    for (const Sound other : both_sounds)
-      if (other != wanted && effects_[slot_of(other)]) effects_[slot_of(other)]->stop();
+    if (output_)
+      for (const Sound other : both_sounds)
+        if (other != wanted && loaded_[slot_of(other)]) output_->stop(slot_of(other));
     if (!wanted || !fresh) return;
-    if (QSoundEffect* e = effect(*wanted)) {
-      e->stop();
-      e->play();
-    }
+    if (loaded(*wanted)) output_->play(slot_of(*wanted));
   }
 
  private:
-  QSoundEffect* effect(Sound sound) {
-    std::unique_ptr<QSoundEffect>& slot = effects_[slot_of(sound)];
-    if (!slot) {
+  // Whether the sound went to the output; loads it there the first time.
+  bool loaded(Sound sound) {
+    const std::size_t slot = slot_of(sound);
+    if (!loaded_[slot]) {
       // A missing or refused file never reaches the audio system; no audio
-      // device leaves the effect silent.
+      // device leaves the output silent.
       const QString& path = board_->file(sound);
-      if (path.isEmpty()) return nullptr;
-      slot = std::make_unique<QSoundEffect>();
-      QSoundEffect* e = slot.get();
-      connect(e, &QSoundEffect::statusChanged, this,
-              [this, e, sound] { board_->ready[slot_of(sound)] = e->status() == QSoundEffect::Ready; });
-      e->setSource(QUrl::fromLocalFile(path));
+      if (path.isEmpty() || !output()) return false;
+      output_->load(slot, path, [board = board_, slot](bool ready) { board->ready[slot] = ready; });
+      loaded_[slot] = true;
     }
-    return slot.get();
+    return true;
+  }
+
+  SoundOutput* output() {
+    if (!output_ && !tried_) {
+      tried_ = true;
+      QString why;
+      output_.reset(load_sound_output(board_->module_paths, &why));
+      if (!output_) std::fprintf(stderr, "bunsu: 音を鳴らす部品を読み込めないので、音なしで続けます（%s）\n", qPrintable(why));
+    }
+    return output_.get();
   }
 
   std::shared_ptr<Board> board_;
-  std::array<std::unique_ptr<QSoundEffect>, 2> effects_;
+  std::unique_ptr<SoundOutput> output_;
+  bool tried_ = false;
+  std::array<bool, 2> loaded_{};
 };
 
 namespace {
@@ -157,6 +165,7 @@ DesktopServices::DesktopServices(QString program_dir, QStringList own_dirs)
     : board_(std::make_shared<Board>()), thread_(std::make_unique<QThread>()), player_(new Player(board_)) {
   board_->program_dir = std::move(program_dir);
   board_->own_dirs = std::move(own_dirs);
+  board_->module_paths = sound_module_paths(QCoreApplication::applicationDirPath());
   thread_->setObjectName(QStringLiteral("bunsu sounds"));
   player_->moveToThread(thread_.get());
   QObject::connect(thread_.get(), &QThread::finished, player_, &QObject::deleteLater);
