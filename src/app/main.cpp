@@ -45,7 +45,10 @@ int main(int argc, char* argv[]) {
   bunsu::install_accessible_pictures();
   bunsu::install_accessibility();
 
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg")));
+  // The teachers' windows take the icon at once; the menu only once it is on
+  // screen, as drawing the picture costs its first showing a few milliseconds.
+  const auto set_icon = [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.svg"))); };
+  if (options.teacher || options.class_record) set_icon();
   // The teacher's problem maker plays no sound and writes only the teacher's
   // folder, so it runs beside a child's drill.
   if (options.teacher) return bunsu::run_problem_maker(options.folder);
@@ -56,6 +59,7 @@ int main(int argc, char* argv[]) {
   switch (single_copy.acquire()) {
     case bunsu::LockResult::acquired: break;
     case bunsu::LockResult::held_elsewhere:
+      set_icon();
       bunsu::show_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
       return 0;
     case bunsu::LockResult::unavailable:
@@ -69,8 +73,10 @@ int main(int argc, char* argv[]) {
   context.program_dir = bunsu::shipped_folder(QCoreApplication::applicationDirPath());
   context.own_dirs = bunsu::own_data_folders(options);
   if (const QString fault = options.folder.isEmpty() ? QString() : bunsu::named_folder_fault(options.folder);
-      !fault.isEmpty())
+      !fault.isEmpty()) {
+    set_icon();
     bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"), QStringLiteral("お知らせ"));
+  }
   bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);
@@ -88,6 +94,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   app.show(bunsu::Screen::menu, nullptr);
   bunsu::after_first_paint(app.current(), [&] {
+    set_icon();
     services.prepare();
     record = std::make_unique<bunsu::RecordStore>(bunsu::RecordWriter::Options{bunsu::default_record_path()});
     context.observer = record.get();
