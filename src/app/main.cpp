@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/desktop_services.h"
 #include "app/ending.h"
+#include "app/font_warmup.h"
 #include "app/server_start.h"
 #include "app/single_copy.h"
 #include "base/data_folders.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
       early.set_up_record_server && early.error.isEmpty())
     return bunsu::set_up_record_server(argc, argv, early);
 
+  const bunsu::FontConfigWarmup fonts_read;
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
   const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
@@ -39,6 +41,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
   // Ties the windows to the desktop entry, for the desktop's name and icon.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
+  bunsu::install_program_style();
   bunsu::install_font_substitutes();
   if (!bunsu::install_toolkit_translations())
     std::fputs("bunsu: Qt の日本語訳 (qtbase_ja) が見つかりません。右クリックのメニューなどは英語のままです\n", stderr);
