@@ -9,11 +9,17 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "tools/frmyakusu.h"
 #include "window_fixture.h"
@@ -95,6 +101,37 @@ TEST(ToolkitTexts, AreJapanese) {
   // A standard dialog's button.
   QDialogButtonBox buttons(QDialogButtonBox::Cancel);
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "キャンセル");
+}
+
+// Whether an image plugin is mapped into this process.
+bool image_plugin_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str().find("/imageformats/") != std::string::npos;
+}
+
+// A menu bar made under the program's style reads no icon file (and so
+// loads no image plugin); its overflow button still draws the toolkit's
+// own arrow.
+TEST(ProgramStyle, MenuBarReadsItsOverflowIconOnlyWhenDrawn) {
+  ASSERT_FALSE(image_plugin_loaded()) << "loaded before the test";
+  install_program_style();
+  QMainWindow window;
+  window.menuBar()->addMenu(QStringLiteral("選ぶ(&F)"));
+  window.show();
+  EXPECT_FALSE(image_plugin_loaded());
+
+  const QIcon deferred = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+  const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QIcon own = base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+  EXPECT_FALSE(deferred.isNull());
+  for (const int size : {8, 16, 32}) {
+    SCOPED_TRACE(size);
+    const QImage drawn = deferred.pixmap(size, size).toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn, own.pixmap(size, size).toImage());
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLibraryInfo>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QTranslator>
 #include <QWidget>
 
@@ -51,6 +54,61 @@ bool install_toolkit_translations() {
   }
   return true;
 }
+
+namespace {
+
+// Stands for one of the style's standard icons and asks the style for it
+// when it is first drawn or measured.
+class StandardIconEngine : public QIconEngine {
+ public:
+  StandardIconEngine(const QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }  // the style has every standard icon
+  QIconEngine* clone() const override { return new StandardIconEngine(style_, which_); }
+  QString key() const override { return QStringLiteral("bunsu-standard-icon"); }
+
+ private:
+  const QIcon& icon() {
+    if (!read_) {
+      read_ = true;
+      icon_ = style_->standardIcon(which_);
+    }
+    return icon_;
+  }
+
+  const QStyle* style_;  // the program style's base, which lives as long as it
+  QStyle::StandardPixmap which_;
+  QIcon icon_;
+  bool read_ = false;
+};
+
+class ProgramStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+      return QIcon(new StandardIconEngine(baseStyle(), which));
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
+}  // namespace
+
+void install_program_style() { QApplication::setStyle(new ProgramStyle); }
 
 QFont design_font(Face face, bool bold, double point_size) {
   QFont font = face == Face::system ? QFont() : QFont(to_qstring(design_name(face)));

@@ -27,6 +27,13 @@ void install_font_substitutes();
 // installed: the toolkit's texts then stay in English.
 bool install_toolkit_translations();
 
+// The toolkit's own style, with the icons of overflow buttons read only when
+// one is first drawn: a menu bar asks for its button's icon when it is made,
+// and reading it from its file sends the image reader through every image
+// plugin on the way to the menu's first picture. The button shows only when
+// the menus do not fit the bar. Call once the application object exists.
+void install_program_style();
+
 QFont design_font(Face face, bool bold, double point_size);
 
 // Width, then height, then left, then top, in pixels of the container.
