@@ -8,6 +8,7 @@
 // (BARE --content is the floor; an earlier build gets a column of its own)
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,16 +35,18 @@ struct Run {
 };
 
 // A fresh runtime folder (the program's single-copy lock lives there) and an
-// empty data home (no teacher's files) for each run.
-std::vector<std::string> environment(const std::string& scratch) {
+// empty data home (no teacher's files) for each run. The runtime folder is
+// in memory, as a desktop session's is (/run/user/UID): on a disk, the lock
+// file's flush to it would be counted as start-up.
+std::vector<std::string> environment(const std::string& runtime, const std::string& home) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
     if (v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("XDG_DATA_HOME=", 0) == 0) continue;
     env.push_back(v);
   }
-  env.push_back("XDG_RUNTIME_DIR=" + scratch);
-  env.push_back("XDG_DATA_HOME=" + scratch + "/data");
+  env.push_back("XDG_RUNTIME_DIR=" + runtime);
+  env.push_back("XDG_DATA_HOME=" + home + "/data");
   return env;
 }
 
@@ -51,7 +54,11 @@ Run run_once(const std::string& program, const char* option) {
   Run run;
   char scratch[] = "/tmp/startup_bench_XXXXXX";
   if (!mkdtemp(scratch)) return run;
-  std::vector<std::string> env_strings = environment(scratch);
+  char in_memory[] = "/dev/shm/startup_bench_XXXXXX";
+  const bool has_memory = access("/dev/shm", W_OK) == 0 && mkdtemp(in_memory);
+  const std::string runtime = has_memory ? std::string(in_memory) : std::string(scratch) + "/runtime";
+  if (!has_memory) mkdir(runtime.c_str(), 0700);
+  std::vector<std::string> env_strings = environment(runtime, scratch);
   std::vector<char*> env;
   for (std::string& s : env_strings) env.push_back(s.data());
   env.push_back(nullptr);
@@ -91,7 +98,7 @@ Run run_once(const std::string& program, const char* option) {
   run.exec_to_menu_ms = (run.marks["menu_painted"] - static_cast<double>(started) / 1e9) * 1000.0;
   run.exec_to_complete_ms = (run.marks["menu_complete"] - static_cast<double>(started) / 1e9) * 1000.0;
   run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::string cleanup = std::string("rm -rf '") + scratch + "'";
+  std::string cleanup = std::string("rm -rf '") + scratch + "'" + (has_memory ? std::string(" '") + in_memory + "'" : "");
   if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", scratch);
   return run;
 }
