@@ -96,6 +96,13 @@ class DesktopServices::Player : public QObject {
 
   void load(Sound sound) { loaded(sound); }
 
+  // Stops and drops the output, for good.
+  void release() {
+    tried_ = true;
+    output_.reset();
+    loaded_ = {};
+  }
+
   // Serves the latest request; those that came before it are void.
   void take_request() {
     std::optional<Sound> wanted;
@@ -173,7 +180,16 @@ DesktopServices::DesktopServices(QString program_dir, QStringList own_dirs)
 }
 
 DesktopServices::~DesktopServices() {
-  thread_->quit();
+  // The output goes on its own thread while that still runs: the audio
+  // system hands each effect's sink to the thread to delete, which it does
+  // on its way out, after the output is gone.
+  QMetaObject::invokeMethod(
+      player_,
+      [player = player_] {
+        player->release();
+        QThread::currentThread()->quit();
+      },
+      Qt::QueuedConnection);
   // A thread stuck inside the audio system cannot be joined: it is left,
   // with its player, to the end of the process.
   if (!thread_->wait(QDeadlineTimer(2000))) static_cast<void>(thread_.release());
