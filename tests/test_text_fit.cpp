@@ -56,6 +56,50 @@ TEST(LineStarts, EndLinesOnlyBetweenPhrases) {
   }
 }
 
+// Type that does not fit is drawn at the largest size that does: the size
+// chosen fits as it is, and one step larger does not.
+TEST(FitText, ChoosesTheLargestSizeThatFits) {
+  QImage screen(1, 1, QImage::Format_RGB32);
+  screen.setDotsPerMeterX(3780);  // 96 dpi
+  screen.setDotsPerMeterY(3780);
+  struct Case {
+    const char16_t* text;
+    const char* family;
+    qreal size;  // pixels, or points when `points`
+    bool points;
+    QSizeF area;
+    int lines;
+  };
+  const Case cases[] = {
+      {u"学習することを選んでね", "Noto Serif CJK JP", 106, false, {1000, 120}, 1},  // too wide
+      {u"学習することを選んでね", "Noto Serif CJK JP", 79.5, true, {1400, 60}, 1},   // too low
+      {u"学習を始める", "Noto Sans Mono CJK JP", 69, false, {300, 90}, 1},
+      {u"ヒント１(f.1)", "Noto Sans Mono CJK JP", 40, false, {120, 90}, 2},  // keeps its two lines
+      {u"分母と分子を入れてね。答えを確かめよう", "Noto Sans CJK JP", 30, true, {260, 70}, 3},  // set again
+      {u"12と18の公約数は,1,2,3,6", "Noto Sans CJK JP", 24, false, {90, 200}, 2},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    SCOPED_TRACE(text.toStdString());
+    QFont font(QString::fromLatin1(c.family));
+    font.setBold(true);
+    const auto size_of = [&](const QFont& f) { return c.points ? f.pointSizeF() : qreal(f.pixelSize()); };
+    const auto at = [&](qreal size) {
+      QFont f = font;
+      if (c.points) f.setPointSizeF(size);
+      else f.setPixelSize(static_cast<int>(size));
+      return f;
+    };
+    const TextFit fit = fit_text(text, at(c.size), c.area, c.lines, &screen);
+    const qreal chosen = size_of(fit.font);
+    ASSERT_LT(chosen, c.size) << "the case is meant not to fit at full size";
+    EXPECT_EQ(size_of(fit_text(text, fit.font, c.area, c.lines, &screen).font), chosen) << "does not fit";
+    const qreal larger = c.points ? chosen + c.size / 100 : chosen + 1;
+    EXPECT_LT(size_of(fit_text(text, at(larger), c.area, c.lines, &screen).font), larger)
+        << "a larger size fits too: " << larger;
+  }
+}
+
 // What a box shows, in device pixels: where its ink lies inside the border.
 struct Ink {
   QRect area;    // inside the border

@@ -145,17 +145,50 @@ TextFit fit_text(const QString& text, const QFont& font, QSizeF area, int lines,
   };
   const bool in_pixels = font.pixelSize() > 0;
   const qreal full_size = in_pixels ? font.pixelSize() : font.pointSizeF();
+  // Each size tried is a font engine of its own and a layout, so the search
+  // asks only what it cannot tell from the answers so far: a size at or
+  // below one that fits fits too, one at or above one that does not does
+  // not either.
+  qreal fitting = 0, failing = full_size;
+  std::vector<qsizetype> fitting_starts;
+  auto fits_size = [&](qreal size) {
+    if (size <= fitting) return true;
+    if (size >= failing) return false;
+    std::vector<qsizetype> starts;
+    const bool ok = fits_at(sized(font, size, in_pixels), &starts);
+    if (ok) {
+      fitting = size;
+      fitting_starts = std::move(starts);
+    } else {
+      failing = size;
+    }
+    return ok;
+  };
+  // Lines kept as they are grow in proportion with the type, nearly: a
+  // narrow bracket around the size that fills the box leaves the search
+  // little to ask.
+  if (keep) {
+    const qreal wide = widest_line(full), tall = ink_of(full).height();
+    qreal guess = full_size;
+    if (wide > 0) guess = std::min(guess, full_size * area.width() / wide);
+    if (tall > 0) guess = std::min(guess, full_size * (area.height() - 2 * ink_margin) / tall);
+    if (guess > full_size / 16 && guess < full_size && fits_size(guess * 0.995)) fits_size(guess * 1.005);
+  }
   // The widths of type grow with its size, not quite in proportion (the
   // glyphs are hinted to whole pixels): search between a size that fits and
   // one that does not.
   qreal small = full_size / 16, large = full_size;
-  if (fits_at(sized(font, small, in_pixels), nullptr)) {
+  if (fits_size(small)) {
     while (large - small > full_size / 200) {
       const qreal middle = (small + large) / 2;
-      (fits_at(sized(font, middle, in_pixels), nullptr) ? small : large) = middle;
+      (fits_size(middle) ? small : large) = middle;
     }
   }
   fit.font = sized(font, small, in_pixels);
+  if (small == fitting) {
+    fit.starts = std::move(fitting_starts);
+    return fit;
+  }
   std::vector<qsizetype> starts;
   fits_at(fit.font, &starts);
   fit.starts = std::move(starts);
