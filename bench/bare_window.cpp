@@ -107,6 +107,7 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<PaintWatch> watch;
   const auto menu_painted = [&] {
     mark_now("menu_painted");
+    mark("menu_cpu", cpu_seconds());  // steadier than the clock on a busy machine
     QTimer::singleShot(500, [&] {
       menu_paints.mark_last("menu_complete");
       watch.reset();

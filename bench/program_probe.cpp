@@ -71,6 +71,7 @@ class Probe : public QObject {
  private:
   void menu_painted() {
     mark_now("menu_painted");
+    mark("menu_cpu", cpu_seconds());  // steadier than the clock on a busy machine
     QTimer::singleShot(500, this, [this] {
       bunsu::frmhyosi* menu = top_level<bunsu::frmhyosi>();
       if (!menu) return fail("no menu");

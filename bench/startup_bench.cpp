@@ -2,8 +2,8 @@
 // The start-up benchmark: runs the program, the content floor (the menu's
 // text in its faces, painted by a bare program) and a bare Qt Widgets window,
 // in turns, several times each, and prints one table of medians: exec to the
-// menu's first paint, menu -> drill window painted, drill -> score window,
-// idle CPU while a problem waits, and peak memory.
+// menu's first paint and the CPU spent by then, menu -> drill window painted,
+// drill -> score window, idle CPU while a problem waits, and peak memory.
 // Usage: startup_bench PROGRAM BARE [RUNS [EARLIER_PROGRAM]]
 // (BARE --content is the floor; an earlier build gets a column of its own)
 #include <spawn.h>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -94,7 +95,11 @@ Run run_once(const std::string& program, const char* option) {
     lines >> name >> value;
     run.marks[name] = value;
   }
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.marks.size() == 5;
+  // The CPU mark is newer than some earlier builds a run is compared with.
+  bool all_marks = true;
+  for (const char* name : {"menu_painted", "menu_complete", "drill_ms", "score_ms", "idle_cpu_percent"})
+    all_marks = all_marks && run.marks.count(name) == 1;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && all_marks;
   run.exec_to_menu_ms = (run.marks["menu_painted"] - static_cast<double>(started) / 1e9) * 1000.0;
   run.exec_to_complete_ms = (run.marks["menu_complete"] - static_cast<double>(started) / 1e9) * 1000.0;
   run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -105,14 +110,17 @@ Run run_once(const std::string& program, const char* option) {
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
+  if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) return std::nan("");
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Column {
-  std::vector<double> exec, complete, drill, score, idle, peak;
+  std::vector<double> exec, complete, cpu, drill, score, idle, peak;
   void add(const Run& r) {
     exec.push_back(r.exec_to_menu_ms);
+    const auto cpu_mark = r.marks.find("menu_cpu");
+    cpu.push_back(cpu_mark == r.marks.end() ? std::nan("") : cpu_mark->second * 1000.0);
     complete.push_back(r.exec_to_complete_ms);
     drill.push_back(r.marks.at("drill_ms"));
     score.push_back(r.marks.at("score_ms"));
@@ -172,7 +180,8 @@ int main(int argc, char** argv) {
     const char* form = percent ? " %8.2f %s |" : " %6.1f %-3s |";
     std::printf("| %-36s |", what);
     std::printf(form, p, unit);
-    if (earlier_path) std::printf(form, e, unit);
+    if (earlier_path && std::isnan(e)) std::printf(" %10s |", "n/a");
+    else if (earlier_path) std::printf(form, e, unit);
     std::printf(form, f, unit);
     std::printf(form, b, unit);
     if (percent) {
@@ -180,12 +189,14 @@ int main(int argc, char** argv) {
       if (earlier_path) std::printf(" %9s |", "");
     } else {
       std::printf(" %9.2f |", f > 0 ? p / f : 0.0);
-      if (earlier_path) std::printf(" %9.2f |", f > 0 ? e / f : 0.0);
+      if (earlier_path && std::isnan(e)) std::printf(" %9s |", "n/a");
+      else if (earlier_path) std::printf(" %9.2f |", f > 0 ? e / f : 0.0);
     }
     std::printf("\n");
   };
   row("exec to first paint of the menu", &Column::exec, "ms", false);
   row("exec to the menu visually complete", &Column::complete, "ms", false);
+  row("CPU by the menu's first paint", &Column::cpu, "ms", false);
   row("menu -> drill window painted", &Column::drill, "ms", false);
   row("drill -> score window painted", &Column::score, "ms", false);
   row("idle CPU while a problem waits", &Column::idle, "%", true);
