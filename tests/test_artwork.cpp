@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "window_fixture.h"
+#include "base/widgets.h"
 
 #include <QColor>
 #include <QDir>
@@ -226,6 +227,36 @@ TEST(Artwork, TableCoversExactlyThePicturesInTheResources) {
 // falls back to a font that may have no kana and draws empty boxes.
 TEST(Artwork, BubbleFontIsInstalled) {
   EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("IPAGothic")));
+}
+
+// A picture drawn ahead on a thread of its own is the one drawn on demand,
+// and a size asked for ahead that is not the one painted is not used.
+TEST(SvgCache, DrawsTheSamePictureWhetherDrawnAheadOrNot) {
+  const auto painted = [](bunsu::SvgCache& art, QSize box, qreal ratio) {
+    QImage image(box * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    art.draw(painter, QRect(QPoint(0, 0), box), ratio);
+    return image;
+  };
+  for (const char* name : {"image1.svg", "score_boy.svg"}) {
+    for (qreal ratio : {1.0, 2.0}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(ratio));
+      const QSize box(240, 180);
+      bunsu::SvgCache on_demand(resource(name));
+      const QImage expected = painted(on_demand, box, ratio);
+      ASSERT_GT(std::count_if(expected.constBits(), expected.constBits() + expected.sizeInBytes(),
+                              [](uchar b) { return b != 0; }),
+                0);
+      bunsu::SvgCache ahead(resource(name));
+      ahead.prepare(box * ratio);
+      EXPECT_EQ(painted(ahead, box, ratio), expected);
+      bunsu::SvgCache other_size(resource(name));
+      other_size.prepare(QSize(100, 80));
+      EXPECT_EQ(painted(other_size, box, ratio), expected);
+    }
+  }
 }
 
 // The score window shows its own background and big text around the boy, so

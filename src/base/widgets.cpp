@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QPainter>
@@ -249,9 +250,42 @@ LabelButton::LabelButton(QWidget* parent) : PaintedBox(parent) { setFocusPolicy(
 
 LabelButton::LabelButton(const QString& text, QWidget* parent) : LabelButton(parent) { setText(text); }
 
+namespace {
+
+QImage drawn_svg(const QString& resource, QSize pixels) {
+  // A renderer of its own: the cache's stays with the thread that made it.
+  QSvgRenderer renderer(resource);
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter art(&image);
+  art.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&art, QRectF(QPointF(0, 0), QSizeF(pixels)));
+  art.end();
+  return image;
+}
+
+}  // namespace
+
+void SvgCache::prepare(QSize pixels) {
+  if (!renderer_.isValid() || pixels.isEmpty() || cache_.size() == pixels) return;
+  if (pending_.valid()) {
+    if (pending_size_ == pixels) return;
+    pending_.wait();  // a size given up; the thread is not left running
+  }
+  pending_size_ = pixels;
+  pending_ = std::async(std::launch::async, drawn_svg, resource_, pixels);
+}
+
 void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {
   if (!renderer_.isValid() || box.isEmpty()) return;
   const QSize pixels = box.size() * ratio;
+  if (cache_.size() != pixels && pending_.valid()) {
+    QImage drawn = pending_.get();
+    if (pending_size_ == pixels && drawn.size() == pixels) {
+      cache_ = QPixmap::fromImage(std::move(drawn));
+      cache_.setDevicePixelRatio(ratio);
+    }
+  }
   if (cache_.size() != pixels) {
     cache_ = QPixmap(pixels);
     cache_.fill(Qt::transparent);
@@ -284,6 +318,11 @@ SvgPicture::SvgPicture(const QString& resource, QWidget* parent) : QWidget(paren
 void SvgPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   art_.draw(painter, rect(), devicePixelRatioF());
+}
+
+void SvgPicture::resizeEvent(QResizeEvent*) {
+  // Laid out before its window shows: drawn meanwhile.
+  if (!isVisible()) art_.prepare(size() * devicePixelRatioF());
 }
 
 PictureButton::PictureButton(const QString& resource, QWidget* parent) : QAbstractButton(parent), art_(resource) {

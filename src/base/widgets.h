@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QWidget>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -127,13 +128,20 @@ class LabelButton : public PaintedBox<QAbstractButton> {
 // An SVG drawn at the size it is shown, once per size.
 class SvgCache {
  public:
-  explicit SvgCache(const QString& resource) : renderer_(resource) {}
+  explicit SvgCache(const QString& resource) : resource_(resource), renderer_(resource) {}
   bool is_valid() const { return renderer_.isValid(); }
+  // Starts drawing the picture at `pixels` on a thread of its own, for the
+  // first draw() at that size to take: a window laid out before it shows
+  // gets its picture while it builds the rest.
+  void prepare(QSize pixels);
   void draw(QPainter& painter, const QRect& box, qreal device_pixel_ratio);
 
  private:
+  QString resource_;
   QSvgRenderer renderer_;
   QPixmap cache_;
+  QSize pending_size_;
+  std::future<QImage> pending_;
 };
 
 // Lets screen readers present the pictures as pictures, by their names;
@@ -149,6 +157,7 @@ class SvgPicture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   SvgCache art_;
