@@ -202,32 +202,39 @@ void BoxPainter::paint(QPainter& painter, const QRect& rect, const QString& text
   const QRect area = look.border ? rect.adjusted(1, 1, -1, -1) : rect;
   if (!text.isEmpty() && !area.isEmpty()) {
     const int lines = std::max(1, look.lines);
-    if (text != text_ || font != font_ || area.size() != area_ || lines != lines_) {
+    const int dpi = painter.device()->logicalDpiY();
+    if (text != text_ || font != font_ || area.size() != area_ || lines != lines_ || dpi != dpi_) {
       fit_ = fit_text(text, font, area.size(), lines, painter.device());
       text_ = text;
       font_ = font;
       area_ = area.size();
       lines_ = lines;
+      dpi_ = dpi;
+      layout_.reset();
     }
-    const EmLines pitch = em_lines(fit_.font, painter.device());
-    QTextLayout layout(text, fit_.font, painter.device());
-    lay_out(layout, area.width(), pitch, look.align, fit_.starts, true);
-    const int used = layout.lineCount();
-    qreal top = area.top();
-    if (look.align & Qt::AlignVCenter) top += (area.height() - used * pitch.em) / 2;
-    else if (look.align & Qt::AlignBottom) top += area.height() - used * pitch.em;
-    // Type drawn smaller stays centred on the lines it was designed for, in
-    // line with its neighbours.
-    else top += used * (em_lines(font, painter.device()).em - pitch.em) / 2;
-    // A face whose marks reach beyond its em (the brackets of "(f.1)" on a
-    // second line) is moved to keep them inside.
-    const QRectF ink = ink_of(layout);
-    top = std::min(top, area.top() + area.height() - ink_margin - ink.bottom());
-    top = std::max(top, area.top() + ink_margin - ink.top());
+    if (!layout_ || look.align != align_) {
+      const EmLines pitch = em_lines(fit_.font, painter.device());
+      layout_ = std::make_unique<QTextLayout>(text, fit_.font, painter.device());
+      lay_out(*layout_, area.width(), pitch, look.align, fit_.starts, true);
+      align_ = look.align;
+      const int used = layout_->lineCount();
+      qreal top = 0;
+      if (look.align & Qt::AlignVCenter) top += (area.height() - used * pitch.em) / 2;
+      else if (look.align & Qt::AlignBottom) top += area.height() - used * pitch.em;
+      // Type drawn smaller stays centred on the lines it was designed for, in
+      // line with its neighbours.
+      else top += used * (em_lines(font, painter.device()).em - pitch.em) / 2;
+      // A face whose marks reach beyond its em (the brackets of "(f.1)" on a
+      // second line) is moved to keep them inside.
+      const QRectF ink = ink_of(*layout_);
+      top = std::min(top, area.height() - ink_margin - ink.bottom());
+      top = std::max(top, ink_margin - ink.top());
+      top_ = top;
+    }
     painter.save();
     painter.setPen(look.text);
     painter.setClipRect(area);
-    layout.draw(&painter, QPointF(area.left(), top));
+    layout_->draw(&painter, QPointF(area.left(), area.top() + top_));
     painter.restore();
   }
   if (look.border) {

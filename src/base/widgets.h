@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <future>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -68,12 +69,17 @@ class BoxPainter {
   void paint(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const BoxLook& look);
 
  private:
-  // The last fit worked out, kept while text, font, area and lines stay.
+  // The last fit worked out and the text laid out in it, kept while text,
+  // font, area, lines and the screen's resolution stay.
   QString text_;
   QFont font_;
   QSize area_;
   int lines_ = 0;
+  int dpi_ = 0;
   TextFit fit_;
+  std::unique_ptr<QTextLayout> layout_;
+  Qt::Alignment align_;
+  qreal top_ = 0;  // of the laid-out text, below the area's top
 };
 
 // A widget that paints itself as a label box from its look: the labels and
