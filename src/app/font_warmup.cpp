@@ -10,7 +10,7 @@ namespace bunsu {
 // and drops the other.
 FontConfigWarmup::FontConfigWarmup() : thread_([] { FcInit(); }) {}
 
-FontConfigWarmup::~FontConfigWarmup() {
+void FontConfigWarmup::wait() {
   if (thread_.joinable()) thread_.join();
 }
 

@@ -13,8 +13,12 @@ namespace bunsu {
 class FontConfigWarmup {
  public:
   FontConfigWarmup();
-  // Waits for the reading, which is long over by the time the program ends.
-  ~FontConfigWarmup();
+  // Waits for the reading. Called before the first window: a font asked for
+  // while the reading still runs would read the configuration a second time
+  // beside it (the library keeps one and drops the other), which on a busy
+  // machine costs more than the wait.
+  void wait();
+  ~FontConfigWarmup() { wait(); }
   FontConfigWarmup(const FontConfigWarmup&) = delete;
   FontConfigWarmup& operator=(const FontConfigWarmup&) = delete;
 

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
       early.set_up_record_server && early.error.isEmpty())
     return bunsu::set_up_record_server(argc, argv, early);
 
-  const bunsu::FontConfigWarmup fonts_read;
+  bunsu::FontConfigWarmup fonts_read;
   Q_INIT_RESOURCE(art);
   QApplication application(argc, argv);
   const bunsu::StartOptions options = bunsu::read_command_line(QApplication::arguments());
@@ -47,6 +47,7 @@ int main(int argc, char* argv[]) {
     std::fputs("bunsu: Qt の日本語訳 (qtbase_ja) が見つかりません。右クリックのメニューなどは英語のままです\n", stderr);
   bunsu::install_accessible_pictures();
   bunsu::install_accessibility();
+  fonts_read.wait();
 
   // The teachers' windows take the icon at once; the menu only once it is on
   // screen, as drawing the picture costs its first showing a few milliseconds.
