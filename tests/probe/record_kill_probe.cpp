@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drill's listener at full speed, to be killed: tells the record one drill
 // after another through the real store and its writer thread, and prints
-// "judged N" once the answer numbered N has been handed over (N is written
-// into its whole-part slot). Never ends by itself.
+// "judged N T" once the answer numbered N has been handed over (N is written
+// into its whole-part slot; T is the steady clock in milliseconds). Never
+// ends by itself.
 //   record_kill_probe RECORD_PATH FIRST_NUMBER
 #include <QCoreApplication>
 #include <chrono>
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
       a.written = {std::to_string(n), "28", "19"};
       a.verdict = bunsu::Verdict::wrong;
       store.answer_judged(a);
-      std::printf("judged %ld\n", n++);
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      std::printf("judged %ld %lld\n", n++,
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
       std::fflush(stdout);
       // Far quicker than a child, who has a one-second pause after each.
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
