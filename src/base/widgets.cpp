@@ -259,9 +259,7 @@ LabelButton::LabelButton(const QString& text, QWidget* parent) : LabelButton(par
 
 namespace {
 
-QImage drawn_svg(const QString& resource, QSize pixels) {
-  // A renderer of its own: the cache's stays with the thread that made it.
-  QSvgRenderer renderer(resource);
+QImage drawn_svg(QSvgRenderer& renderer, QSize pixels) {
   QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter art(&image);
@@ -280,25 +278,20 @@ void SvgCache::prepare(QSize pixels) {
     pending_.wait();  // a size given up; the thread is not left running
   }
   pending_size_ = pixels;
-  pending_ = std::async(std::launch::async, drawn_svg, resource_, pixels);
+  // A renderer of its own: the cache's stays with the thread that made it.
+  pending_ = std::async(std::launch::async, [resource = resource_, pixels] {
+    QSvgRenderer renderer(resource);
+    return drawn_svg(renderer, pixels);
+  });
 }
 
 void SvgCache::draw(QPainter& painter, const QRect& box, qreal ratio) {
   if (!renderer_.isValid() || box.isEmpty()) return;
   const QSize pixels = box.size() * ratio;
-  if (cache_.size() != pixels && pending_.valid()) {
-    QImage drawn = pending_.get();
-    if (pending_size_ == pixels && drawn.size() == pixels) {
-      cache_ = QPixmap::fromImage(std::move(drawn));
-      cache_.setDevicePixelRatio(ratio);
-    }
-  }
   if (cache_.size() != pixels) {
-    cache_ = QPixmap(pixels);
-    cache_.fill(Qt::transparent);
-    QPainter art(&cache_);
-    art.setRenderHint(QPainter::Antialiasing);
-    renderer_.render(&art, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    QImage drawn = pending_.valid() ? pending_.get() : QImage();
+    if (drawn.size() != pixels) drawn = drawn_svg(renderer_, pixels);
+    cache_ = QPixmap::fromImage(std::move(drawn));
     cache_.setDevicePixelRatio(ratio);
   }
   painter.drawPixmap(box.topLeft(), cache_);
