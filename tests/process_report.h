@@ -15,8 +15,7 @@ inline QString where_it_stands(QProcess& program) {
   program.setReadChannel(QProcess::StandardError);
   for (int i = 0; i < 20 && program.waitForReadyRead(100); ++i) {
   }
-  QString report = QStringLiteral("--- its error output so far:\n") +
-                   QString::fromUtf8(program.readAllStandardError());
+  QString report = QStringLiteral("--- its error output so far:\n") + QString::fromUtf8(program.readAllStandardError());
   const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
   if (gdb.isEmpty() || program.state() != QProcess::Running) return report;
   QProcess stacks;

@@ -58,13 +58,15 @@ TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
   copy.setProcessEnvironment(env);
   copy.start(program, {});
   ASSERT_TRUE(copy.waitForStarted(10000));
-  ASSERT_FALSE(x.find_window(QStringLiteral("ルミタス ver 2")).isEmpty()) << "no menu\n" << where_it_stands(copy).toStdString();
+  ASSERT_FALSE(x.find_window(QStringLiteral("ルミタス ver 2")).isEmpty())
+      << "no menu\n" + where_it_stands(copy).toStdString();
   ASSERT_TRUE(QFile::exists(lock_file(env)));
   // With no window manager the keys go to the window under the pointer.
   x.xdo({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
   if (GetParam().in_a_drill) {
     x.xdo({QStringLiteral("key"), QStringLiteral("Return")});  // starts the first exercise
-    ASSERT_FALSE(x.find_window(QStringLiteral("ポムロ")).isEmpty()) << "no drill\n" << where_it_stands(copy).toStdString();
+    ASSERT_FALSE(x.find_window(QStringLiteral("ポムロ")).isEmpty())
+        << "no drill\n" + where_it_stands(copy).toStdString();
     QThread::msleep(2000);  // the start banner
     // "たしかめる" at 800x600, with empty slots: a wrong answer and its sound.
     x.xdo({QStringLiteral("mousemove"), QStringLiteral("125"), QStringLiteral("525"), QStringLiteral("click"),
