@@ -58,7 +58,9 @@ TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
   copy.setProcessEnvironment(env);
   copy.start(program, {});
   ASSERT_TRUE(copy.waitForStarted(10000));
-  ASSERT_FALSE(x.find_window(QStringLiteral("ルミタス ver 2")).isEmpty())
+  // How fast it starts is not this test's business: a busy machine is given
+  // time for the first window.
+  ASSERT_FALSE(x.find_window(QStringLiteral("ルミタス ver 2"), 30).isEmpty())
       << "no menu\n" + where_it_stands(copy).toStdString();
   ASSERT_TRUE(QFile::exists(lock_file(env)));
   // With no window manager the keys go to the window under the pointer.

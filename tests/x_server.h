@@ -3,6 +3,7 @@
 // real display shows: windows that come and go, keys from outside.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -49,14 +50,16 @@ class XServer {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   }
   // The first mapped window whose title is exactly `title`, waited for up to
-  // 10 s.
-  QString find_window(const QString& title) const {
-    for (int i = 0; i < 100; ++i) {
+  // `seconds`.
+  QString find_window(const QString& title, int seconds = 10) const {
+    QElapsedTimer clock;
+    clock.start();
+    do {
       const QString found = xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                  QStringLiteral("^%1$").arg(title)});
       if (!found.isEmpty()) return found.split(QLatin1Char('\n')).first();
       QThread::msleep(100);
-    }
+    } while (clock.elapsed() < seconds * 1000LL);
     return {};
   }
 
