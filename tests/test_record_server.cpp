@@ -332,6 +332,37 @@ TEST(ServerLinkText, TheCommandLineNamesAServerForATryAndTheClassWindow) {
     }
     EXPECT_EQ(o.error, c.error);
   }
+  // A password on the command line is on show to every user of the machine
+  // (ps): refused, pointing to the files libpq reads it from. Words that only
+  // look like one are taken.
+  const struct {
+    QString setting;
+    bool refused;
+  } passwords[] = {
+      {"host=kiroku dbname=bunsu password=himitsu", true},
+      {"host=kiroku PASSWORD = 'hi mi'", true},
+      {"password=x", true},
+      {"postgresql://tanaka:himitsu@kiroku/bunsu", true},
+      {"postgresql://tanaka@kiroku/bunsu?password=himitsu", true},
+      {"postgresql://kiroku/bunsu?sslmode=require&password=himitsu", true},
+      {"host=kiroku dbname=bunsu passfile=/home/t/.pgpass", false},
+      {"host=kiroku dbname=password_school", false},
+      {"postgresql://tanaka@kiroku/bunsu", false},
+      {"bunsu", false},
+  };
+  for (const auto& c : passwords) {
+    SCOPED_TRACE(c.setting.toStdString());
+    const StartOptions o = read_command_line({"bunsu-drill", "--record-server", c.setting});
+    if (c.refused) {
+      EXPECT_TRUE(o.error.contains(QStringLiteral("パスワード"))) << o.error.toStdString();
+      EXPECT_TRUE(o.error.contains(QStringLiteral("~/.pgpass")));
+      EXPECT_TRUE(o.error.contains(QStringLiteral("PGPASSFILE")));
+      EXPECT_FALSE(o.error.contains(QStringLiteral("himitsu")));
+    } else {
+      EXPECT_EQ(o.error, QString());
+      EXPECT_EQ(o.record_server, c.setting);
+    }
+  }
 }
 
 TEST(ServerLinkText, APasswordIsNeverShownAndABareWordIsAService) {

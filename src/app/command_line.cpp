@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/data_folders.h"
+#include "record/server_link.h"
 
 #ifndef BUNSU_VERSION
 #define BUNSU_VERSION "0"
@@ -90,6 +91,13 @@ StartOptions read_command_line(const QStringList& arguments) {
   options.record_server = parser.value(server_option).trimmed();
   if (parser.isSet(server_option) && options.record_server.isEmpty())
     options.error = QStringLiteral("--record-server のあとに、サーバーの接続文字列かサービス名を書いてください");
+  else if (setting_has_password(options.record_server))
+    // Refused before anything connects: the program ends at once, so the
+    // password is not left on show to the machine's other users.
+    options.error = QStringLiteral("--record-server にパスワードを書かないでください。コマンドラインは、このコンピューターを"
+                                   "使うほかの人にも見えます（ps など）。パスワードは自分の ~/.pgpass"
+                                   "（または PGPASSFILE で指定したファイル、ほかの人が読めないように chmod 600）に"
+                                   "書いてください。");
   options.folder = parser.value(folder_option);
   if (parser.isSet(folder_option) && options.folder.isEmpty())
     options.error = QStringLiteral("--folder のあとにフォルダを書いてください");

@@ -14,9 +14,6 @@ namespace bunsu {
 
 namespace {
 
-// Fewer first tries than this say nothing about a child and a type.
-constexpr int enough_tries = 10;
-
 QString quoted(const QString& text) {
   QString q = text;
   q.replace(QLatin1String("'"), QLatin1String("''"));
@@ -36,8 +33,10 @@ double first_try_share(const ClassCell& cell) {
 
 int hardness(const ClassCell& cell) {
   if (cell.first_tries == 0) return -1;
+  // A colour for two or three answers would call a child fine or weak on
+  // what says nothing yet: such a cell has a colour of its own.
+  if (cell.first_tries < enough_first_tries) return too_few_to_say;
   const double share = first_try_share(cell);
-  if (cell.first_tries < enough_tries) return share < 0.5 ? 1 : 0;
   if (share < 0.6) return 2;
   if (share < 0.8) return 1;
   return 0;

@@ -46,7 +46,13 @@ struct ClassView {
 // A cell's share of first-try right answers, 0 to 1; -1 when none were tried.
 double first_try_share(const ClassCell& cell);
 
-// How hard a cell is, for its colour: 0 fine, 1 worth a look, 2 hard; -1 not tried.
+// First tries a cell needs before its share says anything about the child.
+inline constexpr int enough_first_tries = 10;
+
+// How hard a cell is, for its colour: 0 fine (8 in 10 right at the first try
+// or more), 1 worth a look (6 in 10 or more), 2 hard; 3 too few first tries
+// to say (a drill cut off after an answer or two); -1 not tried.
+inline constexpr int too_few_to_say = 3;
 int hardness(const ClassCell& cell);
 
 std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error = nullptr);

@@ -31,17 +31,21 @@ constexpr std::uint32_t close_colour = 0x00FFFF00;
 constexpr std::uint32_t csv_colour = 0x00C0FFC0;
 
 // A cell's colour by how hard the type is for the child (BGR, as the looks'
-// other colours): not tried, fine, worth a look, hard.
+// other colours), with the words the legend gives it: not tried, fine, worth
+// a look, hard, too few first tries to say. The legend is made from this
+// table, so a colour never means other than what it says.
 struct Shade {
   int hardness;
   std::uint32_t bgr;
+  const char* colour;
   const char* meaning;
 };
-constexpr std::array<Shade, 4> shades{{
-    {-1, 0x00E8E8E8, "まだ"},
-    {0, 0x00FFFFFF, "できている"},
-    {1, 0x0080E0FF, "もう少し"},
-    {2, 0x008080FF, "つまずいている"},
+constexpr std::array<Shade, 5> shades{{
+    {0, 0x00FFFFFF, "白", "できている（8割から）"},
+    {1, 0x0080E0FF, "黄", "もう少し（6割から）"},
+    {2, 0x008080FF, "赤", "つまずいている"},
+    {too_few_to_say, 0x00FFE8C8, "水色", "%1問より少なく、まだ言えない"},
+    {-1, 0x00E8E8E8, "灰", "まだ"},
 }};
 
 QColor shade_of(int hardness) {
@@ -135,10 +139,10 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   tbltumazuki->setSelectionBehavior(QAbstractItemView::SelectRows);
   tbltumazuki->setWordWrap(true);
   QStringList legend;
-  for (const Shade& s : shades) legend << QString::fromUtf8(s.meaning);
+  for (const Shade& s : shades)
+    legend << QString::fromUtf8(s.colour) + QLatin1Char(' ') + QString::fromUtf8(s.meaning).replace(QLatin1String("%1"), QString::number(enough_first_tries));
   lblsetumei = new QLabel(QStringLiteral("名前をダブルクリック（Enter）で、その子のきろく。\n"
-                                         "色は1回目の正かい：白 %1・黄 %2・赤 %3・灰 %4")
-                              .arg(legend[1], legend[2], legend[3], legend[0]),
+                                         "色は1回目の正かい：") + legend.join(QStringLiteral("・")),
                           this);
   lblsetumei->setWordWrap(true);
   cmdcsv = new QPushButton(QStringLiteral("クラス全員を CSV で書き出す"), this);

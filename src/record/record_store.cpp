@@ -121,7 +121,10 @@ void RecordStore::answer_judged(const JudgedAnswer& a) {
   row.judged_at = utc_text(seams_.now());
   row.position = a.position;
   row.redo = a.redo;
-  row.problem_line = QString::fromUtf8(a.line.data(), static_cast<qsizetype>(a.line.size())).trimmed();
+  // Only the end is trimmed: a blank at the start is part of the first
+  // field, and the server reads the line again by its columns.
+  row.problem_line = QString::fromUtf8(a.line.data(), static_cast<qsizetype>(a.line.size()));
+  while (!row.problem_line.isEmpty() && row.problem_line.back().isSpace()) row.problem_line.chop(1);
   row.problem = problem_text(a.syurui, a.problem);
   row.correct_whole = a.problem.answer.seisu;
   row.correct_den = a.problem.answer.bunbo;

@@ -83,6 +83,27 @@ QString shown_setting(const QString& setting) {
   return shown;
 }
 
+bool setting_has_password(const QString& setting) {
+  const QString s = setting.trimmed();
+  if (s.startsWith(QLatin1String("postgresql://")) || s.startsWith(QLatin1String("postgres://"))) {
+    const QUrl url(s);
+    if (!url.password().isEmpty()) return true;
+    // An unreadable URI is looked at as text below.
+    if (url.isValid()) return QUrlQuery(url).hasQueryItem(QStringLiteral("password"));
+  }
+  // libpq's keywords are lower case; any case is refused, so a slip in the
+  // keyword does not put the password on show either.
+  static const QRegularExpression keyword(QStringLiteral("(^|[\\s?&])password\\s*="),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return keyword.match(s).hasMatch();
+}
+
+QString missing_driver_text() {
+  return QStringLiteral("学校のサーバーとやりとりする Qt の PostgreSQL ドライバーが入っていません。"
+                        "コンピューターの係の人に、パッケージ libqt6sql6-psql を入れてもらってください"
+                        "（sudo apt install libqt6sql6-psql）。");
+}
+
 bool server_driver_available() {
   return QSqlDatabase::isDriverAvailable(QString::fromLatin1(engine_sql(Engine::postgres).driver));
 }
@@ -95,7 +116,7 @@ ServerLink::~ServerLink() { close(); }
 bool ServerLink::open() {
   close();
   if (!server_driver_available()) {
-    error_ = QStringLiteral("Qt の PostgreSQL ドライバー（libqt6sql6-psql）が入っていません");
+    error_ = missing_driver_text();
     return false;
   }
   QString why;

@@ -20,8 +20,17 @@ QString connection_string(const QString& setting);
 // The setting as it may be shown or logged: a password's value hidden.
 QString shown_setting(const QString& setting);
 
+// Whether the setting holds a password (password=..., or one in a URI). A
+// password given on the command line can be read by every user of the
+// machine (ps) for as long as the program runs, so it is refused there.
+bool setting_has_password(const QString& setting);
+
 // Whether Qt's PostgreSQL driver is installed.
 bool server_driver_available();
+
+// What to install when the driver is not there, for the teacher or the
+// school's administrator.
+QString missing_driver_text();
 
 class ServerLink {
  public:

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "bank/catalogue.h"
 #include "record/schema.h"
 #include "record/sql_engine.h"
 
@@ -12,9 +13,354 @@ namespace bunsu {
 
 namespace {
 
-// After the migrations: the groups (when missing), the rights and the
-// policies, each statement safe to run again.
-const QStringList security{
+// The server's own judging of what a machine sends. A child's role may write
+// its own rows with any database client, so nothing it sends is taken on
+// trust: each row is checked as it arrives, and refused (SQLSTATE 23514,
+// check_violation) when it is not what this program writes. An answer is
+// judged again from its problem line and its three slots, the way the drill
+// judges, and its verdict and mistake must be the ones found; a drill's
+// score must be its first answers' points, and a drill that has ended is
+// never changed. The class's figures count a finished drill once its ten
+// first answers are there.
+//
+// The slots are read as the answer entry writes them (up to four digits,
+// or nothing), so the drill's reading of a number comes down to the digits;
+// a problem line is read by its bytes, field n in bytes 3n-2 and 3n-1, and
+// must be a line the drill would take.
+QString type_function() {
+  QString cases;
+  for (int t = 0; t < exercise_count; ++t) {
+    const Exercise& e = catalogue[static_cast<std::size_t>(t)];
+    const char* op = "";
+    switch (e.operation) {
+      case Operation::add: op = "add"; break;
+      case Operation::sub: op = "sub"; break;
+      case Operation::mul: op = "mul"; break;
+      case Operation::div: op = "div"; break;
+      case Operation::three_add_sub: op = "three_add_sub"; break;
+      case Operation::three_mul_div: op = "three_mul_div"; break;
+    }
+    cases += QStringLiteral(" WHEN %1 THEN op := '%2'; whole_second := %3;")
+                 .arg(t)
+                 .arg(QLatin1String(op), e.second == OperandKind::whole_number ? QStringLiteral("true")
+                                                                                : QStringLiteral("false"));
+  }
+  return QStringLiteral("CREATE OR REPLACE FUNCTION bunsu_type(s INTEGER, OUT op TEXT, OUT whole_second BOOLEAN)"
+                        " LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN CASE s%1 ELSE op := NULL; whole_second := NULL; END CASE; END $$")
+      .arg(cases);
+}
+
+const char* const checks_sql[] = {
+    // A time as the machines write it: UTC with milliseconds, no later than a
+    // day ahead of the server's clock (a machine's clock may be a little off).
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_time_ok(t TEXT) RETURNS BOOLEAN LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  IF t IS NULL OR t !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z$' THEN RETURN false; END IF;
+  RETURN t::timestamptz <= now() + interval '1 day';
+EXCEPTION WHEN others THEN RETURN false;
+END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_day_ok(t TEXT) RETURNS BOOLEAN LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF t IS NULL OR t !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN RETURN false; END IF;
+  PERFORM t::date;
+  RETURN true;
+EXCEPTION WHEN others THEN RETURN false;
+END $$)sql",
+    // Field n of a problem line, by its bytes: one or two digits with blanks
+    // around them, or nothing (0); NULL for anything else.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_field(line TEXT, n INTEGER) RETURNS INTEGER LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  b BYTEA := convert_to(line, 'UTF8');
+  v INTEGER := 0;
+  digits INTEGER := 0;
+  after BOOLEAN := false;
+  c INTEGER;
+BEGIN
+  FOR i IN 3 * n - 2 .. 3 * n - 1 LOOP
+    EXIT WHEN i > length(b);
+    c := get_byte(b, i - 1);
+    IF c = 32 OR c = 9 THEN
+      after := digits > 0;
+    ELSIF c BETWEEN 48 AND 57 AND NOT after THEN
+      v := v * 10 + c - 48;
+      digits := digits + 1;
+    ELSE
+      RETURN NULL;
+    END IF;
+  END LOOP;
+  RETURN v;
+END $$)sql",
+    // The judging of one answer: the verdict as the drill finds it, the
+    // mistake its pattern shows, the problem as the record writes it and
+    // its right answer; or, in `fault`, why the row is no answer this
+    // program gives.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_judge(s INTEGER, line TEXT, ww TEXT, wd TEXT, wn TEXT,
+    OUT fault TEXT, OUT verdict TEXT, OUT mistake TEXT, OUT problem TEXT, OUT cs BIGINT, OUT cb BIGINT, OUT cn BIGINT)
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  t RECORD;
+  f BIGINT[] := array_fill(0::BIGINT, ARRAY[11]);
+  reads INTEGER;
+  three BOOLEAN;
+  mon BIGINT[];
+  h1 BIGINT := 0;
+  h2 BIGINT := 0;
+  w BIGINT; d BIGINT; n BIGINT;
+  cnt INTEGER;
+  ow BIGINT[]; od BIGINT[]; onum BIGINT[];
+  vn BIGINT[] := ARRAY[0, 0, 0]; vd BIGINT[] := ARRAY[1, 1, 1];
+  cvn BIGINT; cvd BIGINT; wvn BIGINT; wvd BIGINT;
+  has_value BOOLEAN;
+  same BOOLEAN;
+  sg INTEGER[];
+  sw BIGINT := 0; sn BIGINT := 0; sd BIGINT := 0;
+  sgn INTEGER; ka BIGINT; kb BIGINT; rn BIGINT; x BIGINT;
+  ns BIGINT[]; ds BIGINT[];
+  signs TEXT[] := ARRAY['＋', '－', '×', '÷'];
+  parts TEXT[] := ARRAY[]::TEXT[];
+  part TEXT;
+BEGIN
+  SELECT * INTO t FROM bunsu_type(s);
+  IF t.op IS NULL THEN fault := 'その問題の種類はありません'; RETURN; END IF;
+  three := t.op IN ('three_add_sub', 'three_mul_div');
+  -- The line as the drill takes it: only the fields the type reads.
+  reads := CASE WHEN three OR t.op IN ('mul', 'div') THEN 11 ELSE 9 END;
+  FOR i IN 1 .. reads LOOP
+    f[i] := bunsu_field(line, i);
+    IF f[i] IS NULL THEN fault := format('問題の行の %s 番目の欄が数字ではありません', i); RETURN; END IF;
+  END LOOP;
+  IF f = array_fill(0::BIGINT, ARRAY[11]) THEN fault := '問題の行がすべて00です'; RETURN; END IF;
+  IF three THEN
+    IF f[1] = 0 OR f[3] = 0 OR f[5] = 0 THEN fault := '問題の行に分母が00の分数があります'; RETURN; END IF;
+    -- The file writes each fraction denominator first.
+    mon := ARRAY[f[2], f[1], f[4], f[3], f[6], f[5]];
+    h1 := f[10];
+    h2 := f[11];
+    cnt := 3;
+    ow := ARRAY[0, 0, 0];
+    od := ARRAY[mon[2], mon[4], mon[6]];
+    onum := ARRAY[mon[1], mon[3], mon[5]];
+  ELSE
+    mon := f[1:6];
+    IF t.op IN ('mul', 'div') THEN h1 := f[10]; h2 := f[11]; END IF;
+    cnt := 2;
+    IF t.whole_second THEN
+      ow := ARRAY[mon[1], mon[6]]; od := ARRAY[mon[2], 0]; onum := ARRAY[mon[3], 0];
+    ELSE
+      ow := ARRAY[mon[1], mon[4]]; od := ARRAY[mon[2], mon[5]]; onum := ARRAY[mon[3], mon[6]];
+    END IF;
+    FOR i IN 1 .. 2 LOOP
+      IF ow[i] = 0 AND od[i] = 0 AND onum[i] = 0 THEN fault := format('問題の行に %s つめの数がありません', i); RETURN; END IF;
+      IF od[i] = 0 AND onum[i] <> 0 THEN fault := '問題の行に分母が00の分数があります'; RETURN; END IF;
+    END LOOP;
+  END IF;
+  IF f[8] = 0 AND f[9] <> 0 THEN fault := '問題の行の答えの分母が00です'; RETURN; END IF;
+  cs := f[7]; cb := f[8]; cn := f[9];
+  -- The slots as the answer entry fills them.
+  IF COALESCE(ww !~ '^[0-9]{0,4}$' OR wd !~ '^[0-9]{0,4}$' OR wn !~ '^[0-9]{0,4}$', true) THEN
+    fault := '答えのらんに、4けたまでの数字ではないものがあります'; RETURN;
+  END IF;
+  w := COALESCE(NULLIF(ww, '')::BIGINT, 0);
+  d := COALESCE(NULLIF(wd, '')::BIGINT, 0);
+  n := COALESCE(NULLIF(wn, '')::BIGINT, 0);
+
+  -- The problem as a person reads it.
+  FOR i IN 1 .. cnt LOOP
+    IF i > 1 THEN
+      parts := parts || CASE WHEN three THEN COALESCE(signs[(CASE WHEN i = 2 THEN h1 ELSE h2 END) + 1], '')
+                             ELSE signs[CASE t.op WHEN 'add' THEN 1 WHEN 'sub' THEN 2 WHEN 'mul' THEN 3 ELSE 4 END] END;
+    END IF;
+    part := CASE WHEN ow[i] <> 0 OR od[i] = 0 THEN ow[i]::TEXT ELSE '' END;
+    IF od[i] <> 0 THEN part := part || CASE WHEN part <> '' THEN ' ' ELSE '' END || onum[i] || '/' || od[i]; END IF;
+    parts := parts || part;
+    IF od[i] <> 0 THEN vn[i] := ow[i] * od[i] + onum[i]; vd[i] := od[i]; ELSE vn[i] := ow[i]; END IF;
+  END LOOP;
+  problem := array_to_string(parts, ' ');
+
+  -- The verdict, as the drill judges: the two ratios of "not reduced"
+  -- compared in single precision.
+  IF w = cs AND d = cb AND n = cn THEN
+    verdict := 'right';
+  ELSIF cb <> 0 AND cn <> 0 AND w = cs AND (d::FLOAT8 / cb)::FLOAT4 = (n::FLOAT8 / cn)::FLOAT4 AND n < d THEN
+    verdict := 'not_reduced';
+  ELSIF d <> 0 AND d < n THEN
+    verdict := CASE WHEN n % d = 0 THEN 'whole_number' ELSE 'improper' END;
+  ELSE
+    verdict := 'wrong';
+  END IF;
+
+  -- The mistake, the patterns tried in their order.
+  IF verdict = 'right' THEN mistake := 'none'; RETURN; END IF;
+  IF ww = '' AND wd = '' AND wn = '' THEN mistake := 'blank'; RETURN; END IF;
+  IF cb = 0 THEN cvn := cs; cvd := 1; ELSE cvn := cs * cb + cn; cvd := cb; END IF;
+  has_value := NOT (d = 0 AND n <> 0);
+  IF d = 0 THEN wvn := w; wvd := 1; ELSE wvn := w * d + n; wvd := d; END IF;
+  same := has_value AND wvn * cvd = cvn * wvd;
+  IF same AND d <> 0 AND n < d AND gcd(d, n) > 1 THEN mistake := 'not_reduced'; RETURN; END IF;
+  IF same AND d <> 0 AND n >= d THEN mistake := 'improper'; RETURN; END IF;
+  IF has_value AND t.op IN ('add', 'sub', 'three_add_sub') THEN
+    sg := CASE WHEN t.op = 'sub' THEN ARRAY[1, -1, 0]
+               WHEN t.op = 'three_add_sub' THEN ARRAY[1, CASE WHEN h1 = 1 THEN -1 ELSE 1 END, CASE WHEN h2 = 1 THEN -1 ELSE 1 END]
+               ELSE ARRAY[1, 1, 1] END;
+    FOR i IN 1 .. cnt LOOP
+      sw := sw + sg[i] * ow[i]; sn := sn + sg[i] * onum[i]; sd := sd + sg[i] * od[i];
+    END LOOP;
+    IF sd > 0 AND sn >= 0 AND (sw * sd + sn) * wvd = wvn * sd AND (sw * sd + sn) * cvd <> cvn * sd THEN
+      mistake := 'straight_across'; RETURN;
+    END IF;
+  END IF;
+  IF t.op IN ('add', 'sub') AND d <> 0 AND od[1] <> 0 AND od[2] <> 0 AND od[1] <> od[2]
+     AND d % od[1] = 0 AND d % od[2] = 0 THEN
+    sgn := CASE WHEN t.op = 'sub' THEN -1 ELSE 1 END;
+    ka := d / od[1];
+    kb := d / od[2];
+    rn := onum[1] * ka + sgn * onum[2] * kb;
+    FOREACH x IN ARRAY ARRAY[onum[1] + sgn * onum[2], onum[1] * ka + sgn * onum[2], onum[1] + sgn * onum[2] * kb] LOOP
+      IF x <> rn AND (n = x OR (x < 0 AND n = -x)) THEN mistake := 'common_denominator'; RETURN; END IF;
+    END LOOP;
+  END IF;
+  IF has_value AND t.op = 'div' AND vn[1] > 0 AND vn[2] > 0 THEN
+    -- Multiplied as it stands, the first turned over instead, or both.
+    ns := ARRAY[vn[1] * vn[2], vd[1] * vn[2], vd[1] * vd[2]];
+    ds := ARRAY[vd[1] * vd[2], vn[1] * vd[2], vn[1] * vn[2]];
+    FOR i IN 1 .. 3 LOOP
+      IF ns[i] * cvd <> cvn * ds[i] AND ns[i] * wvd = wvn * ds[i] THEN mistake := 'wrong_flip'; RETURN; END IF;
+    END LOOP;
+  END IF;
+  IF has_value AND cvn > 0 AND wvn > 0 AND cvn <> cvd AND wvd * cvd = cvn * wvn THEN mistake := 'reciprocal'; RETURN; END IF;
+  IF d = cb AND n = cn AND cb <> 0 AND w <> cs AND (w = 0 OR abs(w - cs) = 1) THEN mistake := 'whole_slip'; RETURN; END IF;
+  IF (w <> cs)::INTEGER + (d <> cb)::INTEGER + (n <> cn)::INTEGER = 1 THEN mistake := 'one_slot'; RETURN; END IF;
+  mistake := 'other';
+END $$)sql",
+    // Why a drill row is none this program writes; NULL when it is sound.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_drill_fault(d drill) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  IF (bunsu_type(d.syurui)).op IS NULL THEN RETURN format('問題の種類 %s はありません', d.syurui); END IF;
+  IF NOT bunsu_time_ok(d.started_at) THEN RETURN '始めた時刻が読めません'; END IF;
+  IF NOT bunsu_day_ok(d.day) THEN RETURN '始めた日が読めません'; END IF;
+  IF (d.ended_at IS NULL) <> (d.ending IS NULL) THEN RETURN '終わった時刻と終わり方は、そろって書かれます'; END IF;
+  IF d.ended_at IS NOT NULL AND NOT bunsu_time_ok(d.ended_at) THEN RETURN '終わった時刻が読めません'; END IF;
+  IF d.ending IS NOT NULL AND d.ending NOT IN ('finished', 'back_to_menu', 'ended', 'closed') THEN
+    RETURN format('終わり方「%s」はありません', d.ending);
+  END IF;
+  IF d.score IS NOT NULL AND (d.score < 0 OR d.score > 100 OR d.score % 10 <> 0) THEN
+    RETURN format('点 %s はありません', d.score);
+  END IF;
+  IF d.ending = 'finished' AND d.score IS NULL THEN RETURN '終わりまでしたドリルに点がありません'; END IF;
+  RETURN NULL;
+END $$)sql",
+    // Why an answer row is none this program writes; NULL when it is sound.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_answer_fault(a answer, drill_syurui INTEGER) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  j RECORD;
+  help_key CONSTANT TEXT := '(first_hint|further_hint|divisors|multiples|once_more|back_to_menu|end)';
+BEGIN
+  IF drill_syurui IS NULL THEN RETURN 'この答えのドリルがありません'; END IF;
+  IF a.syurui <> drill_syurui THEN RETURN '答えの問題の種類がドリルとちがいます'; END IF;
+  IF a.position NOT BETWEEN 1 AND 10 THEN RETURN format('%s 問目はありません', a.position); END IF;
+  IF a.redo NOT IN (0, 1) THEN RETURN 'やりなおしの印は 0 か 1 です'; END IF;
+  IF a.think_ms < 0 THEN RETURN '考えた時間がマイナスです'; END IF;
+  IF a.tokuten NOT BETWEEN 0 AND 10 THEN RETURN format('とくてん %s はありません', a.tokuten); END IF;
+  IF NOT bunsu_time_ok(a.judged_at) THEN RETURN '答えた時刻が読めません'; END IF;
+  IF a.help !~ ('^(' || help_key || '(,' || help_key || ')*)?$') THEN RETURN '開いたヒントの名前が読めません'; END IF;
+  SELECT * INTO j FROM bunsu_judge(a.syurui, a.problem_line, a.written_whole, a.written_den, a.written_num);
+  IF j.fault IS NOT NULL THEN RETURN j.fault; END IF;
+  IF (a.correct_whole, a.correct_den, a.correct_num) <> (j.cs, j.cb, j.cn) THEN RETURN '正しい答えが問題の行とちがいます'; END IF;
+  IF a.problem <> j.problem THEN RETURN '問題が問題の行とちがいます'; END IF;
+  IF a.verdict <> j.verdict THEN RETURN format('判定が「%s」と送られましたが、答えは「%s」です', a.verdict, j.verdict); END IF;
+  IF a.mistake <> j.mistake THEN RETURN format('まちがいのかたちが「%s」と送られましたが、答えは「%s」です', a.mistake, j.mistake); END IF;
+  RETURN NULL;
+END $$)sql",
+    R"sql(CREATE TABLE IF NOT EXISTS counted_drill (uuid TEXT PRIMARY KEY))sql",
+    // A finished drill counts in the figures once, when its ten first
+    // answers are there (its end may come before them, or after).
+    R"sql(CREATE OR REPLACE FUNCTION tally_finished(d drill) RETURNS VOID LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = public, pg_temp AS $$
+BEGIN
+  IF d.ending IS DISTINCT FROM 'finished'
+     OR (SELECT COUNT(*) FROM answer WHERE drill_uuid = d.uuid AND redo = 0) < 10 THEN RETURN; END IF;
+  INSERT INTO counted_drill VALUES (d.uuid) ON CONFLICT DO NOTHING;
+  IF NOT FOUND THEN RETURN; END IF;
+  INSERT INTO class_cell AS c (login, syurui, drills, best, last, last_started)
+   VALUES (COALESCE(d.login, ''), d.syurui, 1, d.score, d.score, d.started_at)
+   ON CONFLICT (login, syurui) DO UPDATE SET drills = c.drills + 1, best = GREATEST(c.best, EXCLUDED.best),
+    last = CASE WHEN c.last_started IS NULL OR EXCLUDED.last_started >= c.last_started THEN EXCLUDED.last ELSE c.last END,
+    last_started = GREATEST(c.last_started, EXCLUDED.last_started);
+END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION check_drill() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = public, pg_temp AS $$
+DECLARE
+  why TEXT;
+  p INTEGER;
+  r INTEGER;
+BEGIN
+  IF TG_OP = 'UPDATE' THEN
+    -- An end is written once; a drill that has ended is never changed.
+    IF OLD.ended_at IS NOT NULL OR OLD.ending IS NOT NULL THEN
+      IF NEW IS DISTINCT FROM OLD THEN
+        RAISE EXCEPTION 'このドリルはもう終わっているので、書きかえられません' USING ERRCODE = 'check_violation';
+      END IF;
+      RETURN NEW;
+    END IF;
+    IF (NEW.uuid, NEW.syurui, NEW.started_at, NEW.day) IS DISTINCT FROM (OLD.uuid, OLD.syurui, OLD.started_at, OLD.day)
+       OR NEW.login IS DISTINCT FROM OLD.login THEN
+      RAISE EXCEPTION 'ドリルの始まりは書きかえられません' USING ERRCODE = 'check_violation';
+    END IF;
+  END IF;
+  why := bunsu_drill_fault(NEW);
+  IF why IS NOT NULL THEN
+    RAISE EXCEPTION 'このドリルは受けとれません: %', why USING ERRCODE = 'check_violation';
+  END IF;
+  IF NEW.ending = 'finished' THEN
+    -- The score is ten points for each first answer that is right: the
+    -- answers here already bound it, the rest may still come.
+    SELECT COUNT(*), COUNT(*) FILTER (WHERE verdict = 'right') INTO p, r
+      FROM answer WHERE drill_uuid = NEW.uuid AND redo = 0;
+    IF NEW.score < 10 * r OR NEW.score > 10 * (r + 10 - p) THEN
+      RAISE EXCEPTION 'ドリルの点 % が、答えの点と合いません', NEW.score USING ERRCODE = 'check_violation';
+    END IF;
+  END IF;
+  RETURN NEW;
+END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION check_answer() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = public, pg_temp AS $$
+DECLARE
+  d drill;
+  why TEXT;
+  p INTEGER;
+  r INTEGER;
+BEGIN
+  IF TG_OP = 'UPDATE' THEN
+    RAISE EXCEPTION '答えは、あとから書きかえられません' USING ERRCODE = 'check_violation';
+  END IF;
+  SELECT * INTO d FROM drill WHERE uuid = NEW.drill_uuid;
+  why := bunsu_answer_fault(NEW, d.syurui);
+  IF why IS NOT NULL THEN
+    RAISE EXCEPTION 'この答えは受けとれません: %', why USING ERRCODE = 'check_violation';
+  END IF;
+  -- The same row sent again is left to the insert's own ON CONFLICT.
+  IF NEW.redo = 0 AND NOT EXISTS (SELECT 1 FROM answer WHERE uuid = NEW.uuid) THEN
+    IF EXISTS (SELECT 1 FROM answer WHERE drill_uuid = NEW.drill_uuid AND redo = 0 AND position = NEW.position) THEN
+      RAISE EXCEPTION 'このドリルの % 問目の1回目の答えは、もうあります', NEW.position USING ERRCODE = 'check_violation';
+    END IF;
+    IF d.ending = 'finished' THEN
+      SELECT COUNT(*) + 1, COUNT(*) FILTER (WHERE verdict = 'right') + CASE WHEN NEW.verdict = 'right' THEN 1 ELSE 0 END
+        INTO p, r FROM answer WHERE drill_uuid = NEW.drill_uuid AND redo = 0;
+      IF d.score < 10 * r OR d.score > 10 * (r + 10 - p) THEN
+        RAISE EXCEPTION 'ドリルの点 % が、答えの点と合いません', d.score USING ERRCODE = 'check_violation';
+      END IF;
+    END IF;
+  END IF;
+  RETURN NEW;
+END $$)sql",
+};
+
+// After the migrations: the groups (when missing), the checks, the rights
+// and the policies, each statement safe to run again.
+QStringList security() {
+  QStringList out{QStringLiteral("SET LOCAL statement_timeout = 0"), type_function()};
+  for (const char* sql : checks_sql) out << QString::fromUtf8(sql);
+  return out + QStringList{
     QStringLiteral("DO $$ BEGIN"
                    " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_child') THEN CREATE ROLE bunsu_child NOLOGIN; END IF;"
                    " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_teacher') THEN CREATE ROLE bunsu_teacher NOLOGIN; END IF;"
@@ -43,41 +389,50 @@ const QStringList security{
                    "    VALUES (left(NEW.judged_at, 10), NEW.mistake, COALESCE(who, ''), 1)"
                    "    ON CONFLICT (day, mistake, login) DO UPDATE SET count = m.count + 1;"
                    "  END IF;"
+                   "  IF NEW.redo = 0 THEN PERFORM tally_finished(d) FROM drill d WHERE d.uuid = NEW.drill_uuid; END IF;"
                    "  RETURN NULL;"
                    " END $$"),
     QStringLiteral("CREATE OR REPLACE FUNCTION tally_drill() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
                    " SET search_path = public, pg_temp AS $$"
                    " BEGIN"
-                   "  IF NEW.ending = 'finished' AND NEW.score IS NOT NULL"
-                   "     AND (TG_OP = 'INSERT' OR OLD.ending IS DISTINCT FROM 'finished') THEN"
-                   "   INSERT INTO class_cell AS c (login, syurui, drills, best, last, last_started)"
-                   "    VALUES (COALESCE(NEW.login, ''), NEW.syurui, 1, NEW.score, NEW.score, NEW.started_at)"
-                   "    ON CONFLICT (login, syurui) DO UPDATE SET drills = c.drills + 1, best = GREATEST(c.best, EXCLUDED.best),"
-                   "     last = CASE WHEN c.last_started IS NULL OR EXCLUDED.last_started >= c.last_started"
-                   "                 THEN EXCLUDED.last ELSE c.last END,"
-                   "     last_started = GREATEST(c.last_started, EXCLUDED.last_started);"
-                   "  END IF;"
+                   "  PERFORM tally_finished(NEW);"
                    "  RETURN NULL;"
                    " END $$"),
+    QStringLiteral("DROP TRIGGER IF EXISTS check_answer ON answer"),
+    QStringLiteral("CREATE TRIGGER check_answer BEFORE INSERT OR UPDATE ON answer FOR EACH ROW EXECUTE FUNCTION check_answer()"),
+    QStringLiteral("DROP TRIGGER IF EXISTS check_drill ON drill"),
+    QStringLiteral("CREATE TRIGGER check_drill BEFORE INSERT OR UPDATE ON drill FOR EACH ROW EXECUTE FUNCTION check_drill()"),
     QStringLiteral("DROP TRIGGER IF EXISTS tally_answer ON answer"),
     QStringLiteral("CREATE TRIGGER tally_answer AFTER INSERT ON answer FOR EACH ROW EXECUTE FUNCTION tally_answer()"),
     QStringLiteral("DROP TRIGGER IF EXISTS tally_drill ON drill"),
     QStringLiteral("CREATE TRIGGER tally_drill AFTER INSERT OR UPDATE OF ending ON drill FOR EACH ROW EXECUTE FUNCTION tally_drill()"),
     // Counted afresh from the rows, so a set-up run again (or after rows
-    // were written by hand) leaves the figures true.
-    QStringLiteral("TRUNCATE class_cell, class_mistake"),
-    QStringLiteral("INSERT INTO class_cell (login, syurui, drills, best, last, last_started)"
+    // were written by hand) leaves the figures true: only rows that pass
+    // the checks count, the first of the first answers to a position, and a
+    // finished drill whose ten first answers are there and give its score.
+    QStringLiteral("TRUNCATE class_cell, class_mistake, counted_drill"),
+    QStringLiteral("CREATE TEMP TABLE sound_answer ON COMMIT DROP AS SELECT a.*, d.login FROM answer a"
+                   " JOIN drill d ON d.uuid = a.drill_uuid"
+                   " WHERE bunsu_drill_fault(d) IS NULL AND bunsu_answer_fault(a, d.syurui) IS NULL"),
+    QStringLiteral("CREATE TEMP TABLE first_answer ON COMMIT DROP AS SELECT DISTINCT ON (drill_uuid, position) *"
+                   " FROM sound_answer WHERE redo = 0 ORDER BY drill_uuid, position, judged_at, uuid"),
+    QStringLiteral("INSERT INTO class_cell (login, syurui, first_tries, first_right)"
+                   " SELECT COALESCE(login, ''), syurui, COUNT(*), COUNT(*) FILTER (WHERE verdict = 'right')"
+                   " FROM first_answer GROUP BY 1, 2"),
+    QStringLiteral("INSERT INTO counted_drill SELECT d.uuid FROM drill d JOIN (SELECT drill_uuid, COUNT(*) AS p,"
+                   " COUNT(*) FILTER (WHERE verdict = 'right') AS r FROM first_answer GROUP BY 1) f ON f.drill_uuid = d.uuid"
+                   " WHERE d.ending = 'finished' AND f.p = 10 AND d.score = 10 * f.r AND bunsu_drill_fault(d) IS NULL"),
+    QStringLiteral("INSERT INTO class_cell AS c (login, syurui, drills, best, last, last_started)"
                    " SELECT COALESCE(login, ''), syurui, COUNT(*), MAX(score), (array_agg(score ORDER BY started_at DESC))[1],"
-                   " MAX(started_at) FROM drill WHERE ending = 'finished' AND score IS NOT NULL GROUP BY 1, 2"),
-    QStringLiteral("INSERT INTO class_cell AS c (login, syurui, first_tries, first_right)"
-                   " SELECT COALESCE(d.login, ''), a.syurui, COUNT(*), SUM(CASE WHEN a.verdict = 'right' THEN 1 ELSE 0 END)"
-                   " FROM answer a JOIN drill d ON d.uuid = a.drill_uuid WHERE a.redo = 0 GROUP BY 1, 2"
-                   " ON CONFLICT (login, syurui) DO UPDATE SET first_tries = EXCLUDED.first_tries, first_right = EXCLUDED.first_right"),
+                   " MAX(started_at) FROM drill d JOIN counted_drill k USING (uuid) GROUP BY 1, 2"
+                   " ON CONFLICT (login, syurui) DO UPDATE SET drills = EXCLUDED.drills, best = EXCLUDED.best,"
+                   " last = EXCLUDED.last, last_started = EXCLUDED.last_started"),
     QStringLiteral("INSERT INTO class_mistake (day, mistake, login, count)"
-                   " SELECT left(a.judged_at, 10), a.mistake, COALESCE(d.login, ''), COUNT(*)"
-                   " FROM answer a JOIN drill d ON d.uuid = a.drill_uuid WHERE a.mistake <> 'none' GROUP BY 1, 2, 3"),
-    QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake FROM PUBLIC"),
-    QStringLiteral("REVOKE ALL ON FUNCTION tally_answer(), tally_drill() FROM PUBLIC"),
+                   " SELECT left(judged_at, 10), mistake, COALESCE(login, ''), COUNT(*)"
+                   " FROM sound_answer WHERE mistake <> 'none' GROUP BY 1, 2, 3"),
+    QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake, counted_drill FROM PUBLIC"),
+    QStringLiteral("REVOKE ALL ON FUNCTION tally_answer(), tally_drill(), tally_finished(drill), check_answer(), check_drill()"
+                   " FROM PUBLIC"),
     QStringLiteral("GRANT SELECT ON class_cell, class_mistake TO bunsu_teacher"),
     QStringLiteral("GRANT SELECT ON schema_version TO bunsu_child, bunsu_teacher"),
     QStringLiteral("GRANT SELECT, INSERT ON drill, answer TO bunsu_child"),
@@ -103,7 +458,8 @@ const QStringList security{
     QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_ending ON drill (ending, login, syurui, started_at)"),
     QStringLiteral("ANALYZE drill"),
     QStringLiteral("ANALYZE answer"),
-};
+  };
+}
 
 bool run(QSqlQuery& q, const QString& sql, QString* error) {
   if (q.exec(sql)) return true;
@@ -135,7 +491,7 @@ bool set_up_server(QSqlDatabase db, QString* error) {
     return false;
   }
   QSqlQuery q(db);
-  for (const QString& statement : security) {
+  for (const QString& statement : security()) {
     if (!run(q, statement, error)) {
       db.rollback();
       return false;
@@ -163,6 +519,14 @@ ServerSchema check_server(QSqlDatabase db, QString* error) {
   if (version == 0) return ServerSchema::not_set_up;
   if (version < latest_schema_version()) return ServerSchema::older;
   if (version > latest_schema_version()) return ServerSchema::newer;
+  // Tables prepared by a version that did not check what it is sent: the
+  // set-up has to run again before anything is sent there.
+  if (!q.exec(QStringLiteral("SELECT to_regprocedure('bunsu_judge(integer, text, text, text, text)') IS NOT NULL")) ||
+      !q.next()) {
+    if (error) *error = q.lastError().text();
+    return ServerSchema::unreadable;
+  }
+  if (!q.value(0).toBool()) return ServerSchema::older;
   return ServerSchema::ready;
 }
 

@@ -228,37 +228,80 @@ bool read_batch(LocalRecord& local, const Marks& marks, int limit, Batch& out, Q
   return ok;
 }
 
-bool send_batch(ServerLink& link, const Batch& batch, QString* error) {
+// The server refuses a row that is not what this program writes (its
+// checks), and then an answer whose drill it refused. Such a row stays on
+// this machine; sending goes on past it, so one row never holds back the rest.
+bool refused_by_server(const QSqlError& e) {
+  const QString code = e.nativeErrorCode();
+  return code == QLatin1String("23514") || code == QLatin1String("23503");
+}
+
+// Sends the batch in one transaction. When the server refuses a row, the
+// batch is sent again a row at a time, each row in a savepoint of its own,
+// and the refused ones are left out (counted in `refused`).
+bool send_batch(ServerLink& link, const Batch& batch, QString* error, long long* refused) {
   QSqlDatabase db = link.db();
-  if (!db.transaction()) {
-    if (error) *error = db.lastError().text();
-    return false;
-  }
-  const auto send = [&](const QString& sql, const std::vector<Row>& rows) {
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-      if (error) *error = q.lastError().text();
+  bool one_by_one = false;
+  for (;;) {
+    if (!db.transaction()) {
+      if (error) *error = db.lastError().text();
       return false;
     }
-    for (const Row& row : rows) {
-      for (int i = 0; i < static_cast<int>(row.size()); ++i) q.bindValue(i, row[static_cast<std::size_t>(i)]);
-      if (!q.exec()) {
+    bool refusal = false;
+    long long left_out = 0;
+    QString refusal_words;
+    QSqlQuery mark(db);
+    const auto send = [&](const QString& sql, const std::vector<Row>& rows, bool answers) {
+      QSqlQuery q(db);
+      if (!q.prepare(sql)) {
         if (error) *error = q.lastError().text();
         return false;
       }
+      for (const Row& row : rows) {
+        if (one_by_one && !mark.exec(QStringLiteral("SAVEPOINT one_row"))) {
+          if (error) *error = mark.lastError().text();
+          return false;
+        }
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) q.bindValue(i, row[static_cast<std::size_t>(i)]);
+        if (q.exec()) {
+          if (one_by_one) mark.exec(QStringLiteral("RELEASE SAVEPOINT one_row"));
+          continue;
+        }
+        const QSqlError e = q.lastError();
+        if (!refused_by_server(e)) {
+          if (error) *error = e.text();
+          return false;
+        }
+        if (!one_by_one) {
+          refusal = true;
+          return false;
+        }
+        if (!mark.exec(QStringLiteral("ROLLBACK TO SAVEPOINT one_row"))) {
+          if (error) *error = mark.lastError().text();
+          return false;
+        }
+        if (answers) ++left_out;
+        refusal_words = e.databaseText();
+      }
+      return true;
+    };
+    if (!send(insert_drill_sql(), batch.drills, false) || !send(insert_answer_sql(), batch.answers, true)) {
+      db.rollback();
+      if (refusal && !one_by_one) {
+        one_by_one = true;
+        continue;
+      }
+      return false;
     }
+    if (!db.commit()) {
+      if (error) *error = db.lastError().text();
+      db.rollback();
+      return false;
+    }
+    if (refused) *refused = left_out;
+    if (left_out > 0 && error) *error = refusal_words;
     return true;
-  };
-  if (!send(insert_drill_sql(), batch.drills) || !send(insert_answer_sql(), batch.answers)) {
-    db.rollback();
-    return false;
   }
-  if (!db.commit()) {
-    if (error) *error = db.lastError().text();
-    db.rollback();
-    return false;
-  }
-  return true;
 }
 
 QString schema_words(ServerSchema s) {
@@ -295,6 +338,9 @@ QString sender_text(const SenderStatus& s) {
   } else {
     text = QStringLiteral("学校のサーバーには、まだ答えを送っていません。");
   }
+  if (s.refused > 0)
+    text += QStringLiteral("\n%1 問の答えは、学校のサーバーが受けとりませんでした（このコンピューターのきろくには残っています）。")
+                .arg(s.refused);
   return text;
 }
 
@@ -359,6 +405,8 @@ void ServerSender::run() {
     bool failed = false;
     Batch batch;
     long long sent = 0;
+    long long refused_now = 0;
+    QString refusal;  // the server's words for the last row it refused
     if (!local.open()) {
       // No record yet: nothing to send.
       batch.waiting = 0;
@@ -379,13 +427,17 @@ void ServerSender::run() {
           failed = true;
         }
       }
-      if (!failed && !send_batch(link, batch, &problem)) {
+      long long refused = 0;
+      if (!failed && !send_batch(link, batch, &problem, &refused)) {
         // A broken connection is made anew at the next try.
         link.close();
         failed = true;
       }
       if (!failed) {
-        sent = static_cast<long long>(batch.answers.size());
+        refused_now = refused;
+        if (refused > 0) refusal = problem;
+        problem.clear();
+        sent = static_cast<long long>(batch.answers.size()) - refused;
         marks.answer = batch.last_answer_uuid;
         marks.drill = batch.last_drill_uuid;
         marks.drill_ended = batch.last_drill_ended;
@@ -393,7 +445,7 @@ void ServerSender::run() {
         write_marks(options_.marks_path, marks);
         local.answer_rowid_ = batch.last_answer_rowid;
         local.drill_rowid_ = batch.last_drill_rowid;
-        batch.waiting -= sent;
+        batch.waiting -= static_cast<long long>(batch.answers.size());
         more = batch.waiting > 0;
       }
     }
@@ -404,6 +456,8 @@ void ServerSender::run() {
     flushed_ = flushed;
     looks_done_ = look;
     status_.sent += sent;
+    status_.refused += refused_now;
+    if (!refusal.isEmpty()) status_.refusal = refusal;
     if (marks.reached.isValid()) status_.last_reached = marks.reached;
     changed_.notify_all();
     if (stop_) break;

@@ -25,6 +25,10 @@ struct SenderStatus {
   QDateTime last_reached;    // when an answer last reached the server; invalid: never
   long long waiting = -1;    // answers on this machine not yet on the server; -1: not yet looked
   long long sent = 0;        // answers sent since the program began
+  // Answers the server refused since the program began (they stay in this
+  // machine's record), and the server's words for the last.
+  long long refused = 0;
+  QString refusal;
 };
 
 // A child's and a parent's words for the record window.
