@@ -13,9 +13,16 @@
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <QSqlError>
 #include <memory>
+#include <random>
+#include <tuple>
 
 #include "app/command_line.h"
+#include "bank/catalogue.h"
+#include "bank/problem_file.h"
+#include "rules/judging.h"
+#include "rules/mistake_patterns.h"
 #include "pg_server.h"
 #include "record/record_store.h"
 #include "record/schema.h"
@@ -88,7 +95,7 @@ TEST_F(RecordServer, BothEnginesHaveTheSameTablesAndTheSetUpRunsAgain) {
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT MAX(version) FROM schema_version")),
             QString::number(latest_schema_version()));
   const QString figures = QStringLiteral("SELECT login || syurui || drills || best || last || first_tries || first_right "
-                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake");
+                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake ORDER BY 1");
   {
     Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
     testing::tell_drill(m.store);
@@ -262,6 +269,322 @@ TEST_F(RecordServer, ARoleTheServerDoesNotKnowWaitsWithTheServersWords) {
   EXPECT_TRUE(s.problem.contains(QStringLiteral("stranger"))) << s.problem.toStdString();
   EXPECT_EQ(s.waiting, 10);
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("0"));
+}
+
+// The server judges an answer again from its problem line and slots; its
+// judging is the drill's own, over every shipped problem line and the
+// answers a child is likely to write (and a spread of others).
+TEST_F(RecordServer, TheServersJudgingIsTheDrillsOnEveryShippedLine) {
+  ServerLink admin(server.conninfo(QStringLiteral("bunsu_admin")), QStringLiteral("judging"));
+  ASSERT_TRUE(admin.open()) << admin.error().toStdString();
+  QSqlQuery q(admin.db());
+  ASSERT_TRUE(q.exec(QStringLiteral("CREATE TEMP TABLE slot_case (id INTEGER, s INTEGER, line TEXT, w TEXT, d TEXT, n TEXT)")));
+  struct Expected {
+    int syurui;
+    std::string line;
+    std::array<std::string, 3> entry;
+    QString verdict, mistake, problem;
+  };
+  std::vector<Expected> cases;
+  std::mt19937 random(20261221);
+  const auto add = [&](int t, const std::string& line, std::array<std::string, 3> entry) {
+    const Problem p = decode_problem(line, t);
+    const Judgement j = saiten(entry, p.answer);
+    const Mistake m = classify_mistake(t, p, j.verdict == Verdict::right, entry[0], entry[1], entry[2]);
+    cases.push_back({t, line, entry, verdict_key(j.verdict), QString::fromUtf8(pattern_of(m).key.data()),
+                     problem_text(t, p)});
+  };
+  const auto text = [](std::int64_t v) { return v < 0 || v > 9999 ? std::string("0") : std::to_string(v); };
+  for (int t = 0; t < exercise_count; ++t) {
+    const ReadResult read =
+        read_problem_file(std::string(BUNSU_DATA_DIR) + "/" + std::string(catalogue[static_cast<std::size_t>(t)].file));
+    ASSERT_EQ(read.error, ReadError::none) << t;
+    for (int i = 0; i < read.problems.count && i < 20; ++i) {
+      const std::string& line = read.problems.lines[static_cast<std::size_t>(i)];
+      const Problem p = decode_problem(line, t);
+      const std::int64_t cs = p.answer.seisu, cb = p.answer.bunbo, cn = p.answer.bunsi;
+      const auto in = operands_of(t, p);
+      ASSERT_TRUE(in) << line;
+      const Mixed& a = in->as_written[0];
+      const Mixed& b = in->as_written[1];
+      const std::vector<std::array<std::int64_t, 3>> likely{
+          {cs, cb, cn}, {cs, 2 * cb, 2 * cn}, {cs, 3 * cb, 3 * cn}, {0, cb, cs * cb + cn}, {0, 2 * cb, 2 * (cs * cb + cn)},
+          {0, cs * cb + cn, cb}, {0, cn, cb}, {cs + 1, cb, cn}, {cs - 1, cb, cn}, {0, cb, cn}, {cs + 2, cb, cn},
+          {cs, cb + 1, cn}, {cs, cb, cn + 1}, {cs + 1, cb + 1, cn}, {0, 1, cs}, {0, 2, 2 * cs}, {cs, cb, cb},
+          {a.whole + b.whole, a.den + b.den, a.num + b.num}, {a.whole - b.whole, a.den - b.den, a.num - b.num},
+          {0, a.den * b.den, a.num + b.num}, {0, a.den * b.den, a.num * b.den + b.num}, {0, a.den * b.den, a.num * b.num},
+          {0, a.den * b.num, a.num * b.den}, {0, a.num * b.den, a.den * b.num}, {0, a.den * b.den, b.num * a.den - a.num},
+          {a.whole, a.den, a.num}};
+      for (const auto& [w, d, n] : likely) {
+        add(t, line, {cs == 0 && w == 0 ? "" : text(w), cb == 0 && d == 0 ? "" : text(d), cb == 0 && n == 0 ? "" : text(n)});
+        add(t, line, {text(w), text(d), text(n)});
+      }
+      for (int k = 0; k < 6; ++k) {
+        std::uniform_int_distribution<int> small(0, 40);
+        add(t, line, {random() % 3 ? "" : std::to_string(small(random) % 4), std::to_string(small(random)),
+                      std::to_string(small(random))});
+      }
+      add(t, line, {"", "", ""});
+      add(t, line, {"9999", "9999", "9999"});
+      add(t, line, {"0012", "0", "07"});
+    }
+  }
+  // Lines a teacher may write: blanks in the fields, a three-term sign code
+  // the program has no sign for.
+  add(3, " 0  4  1  0  7  3  0 28 19", {"", "28", "19"});
+  add(3, " 0  4  1  0  7  3  0 28 19", {"", "11", "4"});
+  add(20, "04 01 06 01 03 01 00 04 01 00 01", {"", "4", "1"});
+  add(20, "04 01 06 01 03 01 00 04 01 07 01", {"", "13", "3"});
+  q.prepare(QStringLiteral("INSERT INTO slot_case VALUES (?, ?, ?, ?, ?, ?)"));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Expected& c = cases[i];
+    for (const QVariant& v : {QVariant(static_cast<int>(i)), QVariant(c.syurui), QVariant(QString::fromStdString(c.line)),
+                              QVariant(QString::fromStdString(c.entry[0])), QVariant(QString::fromStdString(c.entry[1])),
+                              QVariant(QString::fromStdString(c.entry[2]))})
+      q.addBindValue(v);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+  }
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT c.id, j.fault, j.verdict, j.mistake, j.problem FROM slot_case c,"
+                                    " LATERAL bunsu_judge(c.s, c.line, c.w, c.d, c.n) j ORDER BY c.id")))
+      << q.lastError().text().toStdString();
+  std::size_t seen = 0;
+  int differ = 0;
+  QSet<QString> verdicts, mistakes;
+  while (q.next()) {
+    const Expected& c = cases[static_cast<std::size_t>(q.value(0).toInt())];
+    ++seen;
+    const QString got = q.value(1).toString() + QLatin1Char('|') + q.value(2).toString() + QLatin1Char('|') +
+                        q.value(3).toString() + QLatin1Char('|') + q.value(4).toString();
+    const QString want = QLatin1Char('|') + c.verdict + QLatin1Char('|') + c.mistake + QLatin1Char('|') + c.problem;
+    if (got != want && ++differ <= 10)
+      ADD_FAILURE() << c.syurui << " [" << c.line << "] " << c.entry[0] << "," << c.entry[1] << "," << c.entry[2]
+                    << ": server " << got.toStdString() << ", drill " << want.toStdString();
+    verdicts << c.verdict;
+    mistakes << c.mistake;
+  }
+  EXPECT_EQ(seen, cases.size());
+  EXPECT_EQ(differ, 0) << "of " << cases.size();
+  // The table reaches every verdict and every mistake the drill names.
+  EXPECT_EQ(verdicts.size(), 5) << QStringList(verdicts.values()).join(' ').toStdString();
+  EXPECT_EQ(mistakes.size(), static_cast<qsizetype>(mistake_patterns.size()) + 2)
+      << QStringList(mistakes.values()).join(' ').toStdString();
+
+  // What the answer entry never writes, and lines the drill never takes, are no answer.
+  for (const auto& [t, line, w, d, n] : std::vector<std::tuple<int, QString, QString, QString, QString>>{
+           {3, QString::fromStdString(testing::add_line), "", "abc", "1"},
+           {3, QString::fromStdString(testing::add_line), "", "12345", "1"},
+           {3, QString::fromStdString(testing::add_line), "", "-1", "1"},
+           {3, QString::fromStdString(testing::add_line), " 1", "28", "19"},
+           {3, QString::fromStdString(testing::add_line), "", "２８", "19"},
+           {3, "00 04 01 00 07 03 00 28 1x 00 00", "", "28", "19"},
+           {3, "00 00 00 00 00 00 00 00 00", "", "", ""},
+           {3, "00 00 01 00 07 03 00 28 19", "", "28", "19"},
+           {3, "00 04 01 00 07 03 00 00 19", "", "28", "19"},
+           {20, "00 01 06 01 03 01 00 04 01 00 01", "", "4", "1"},
+           {999, QString::fromStdString(testing::add_line), "", "28", "19"},
+           {-5, QString::fromStdString(testing::add_line), "", "28", "19"},
+       }) {
+    QSqlQuery one(admin.db());
+    one.prepare(QStringLiteral("SELECT fault FROM bunsu_judge(?, ?, ?, ?, ?)"));
+    for (const QVariant& v : {QVariant(t), QVariant(line), QVariant(w), QVariant(d), QVariant(n)}) one.addBindValue(v);
+    ASSERT_TRUE(one.exec() && one.next()) << one.lastError().text().toStdString();
+    EXPECT_FALSE(one.value(0).toString().isEmpty()) << t << " [" << line.toStdString() << "] " << w.toStdString() << ","
+                                                    << d.toStdString() << "," << n.toStdString();
+  }
+}
+
+// As a child's role, with psql, nothing rewrites the class's figures: not a
+// drill's end or score, not an answer marked right that is not, not a type
+// or a time out of range. Each is refused and the teacher's figures stay.
+TEST_F(RecordServer, AChildsRoleCannotRewriteTheClasssFigures) {
+  const QString a = QStringLiteral("kodomo_a"), t = QStringLiteral("sensei");
+  {
+    Machine m(dir.path(), server.conninfo(a), a);
+    testing::tell_drill(m.store);  // finished, 70
+    // Cut off at the second problem, back to the menu, two wrong answers.
+    m.store.drill_started(3);
+    for (int pos = 1; pos <= 2; ++pos)
+      m.store.answer_judged(testing::judged(3, testing::add_line, {"", "11", "4"}, Verdict::wrong, pos, 0));
+    m.store.drill_ended(DrillEnd::back_to_menu, 0);
+    // Killed after one answer: never ended.
+    m.store.drill_started(3);
+    m.store.answer_judged(testing::judged(3, testing::add_line, {"", "11", "4"}, Verdict::wrong, 1, 0));
+    ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  }
+  const QString figures = QStringLiteral(
+      "SELECT syurui || ' ' || drills || ' ' || COALESCE(best, -1) || ' ' || COALESCE(last, -1) || ' ' || first_tries"
+      " || ' ' || first_right FROM class_cell WHERE login = 'kodomo_a' ORDER BY syurui");
+  const QString before = server.psql_out(t, figures);
+  ASSERT_EQ(before, QStringLiteral("3 1 70 70 13 7"));
+  const QString mistakes = QStringLiteral("SELECT string_agg(mistake || count, ' ' ORDER BY mistake) FROM class_mistake");
+  const QString mistakes_before = server.psql_out(t, mistakes);
+  const QString cut_off = server.psql_out(a, QStringLiteral("SELECT uuid FROM drill WHERE ending = 'back_to_menu'"));
+  const QString killed = server.psql_out(a, QStringLiteral("SELECT uuid FROM drill WHERE ended_at IS NULL"));
+  const QString finished = server.psql_out(a, QStringLiteral("SELECT uuid FROM drill WHERE ending = 'finished'"));
+  ASSERT_EQ(cut_off.size(), 36);
+  ASSERT_EQ(killed.size(), 36);
+  const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  // An answer to the cut-off drill's third problem as the program writes it,
+  // with a column changed.
+  const auto answer = [&](const QString& drill, std::map<QString, QString> changed) {
+    std::map<QString, QString> v{{"uuid", "'" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "'"},
+                                 {"drill_uuid", "'" + drill + "'"},
+                                 {"syurui", "3"},
+                                 {"judged_at", "'" + now + "'"},
+                                 {"position", "3"},
+                                 {"redo", "0"},
+                                 {"problem_line", "'" + QString::fromStdString(testing::add_line) + "'"},
+                                 {"problem", QStringLiteral("'1/4 ＋ 3/7'")},
+                                 {"correct_whole", "0"},
+                                 {"correct_den", "28"},
+                                 {"correct_num", "19"},
+                                 {"written_whole", "''"},
+                                 {"written_den", "'28'"},
+                                 {"written_num", "'19'"},
+                                 {"verdict", "'right'"},
+                                 {"mistake", "'none'"},
+                                 {"help", "''"},
+                                 {"think_ms", "4000"},
+                                 {"tokuten", "1"}};
+    for (const auto& [k, x] : changed) v[k] = x;
+    QStringList names, values;
+    for (const auto& [k, x] : v) {
+      names << k;
+      values << x;
+    }
+    return QStringLiteral("INSERT INTO answer (%1) VALUES (%2)").arg(names.join(", "), values.join(", "));
+  };
+  const QString tomorrow_but_one = QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODateWithMs);
+  const std::vector<std::pair<const char*, QString>> refused{
+      {"a drill's end and score rewritten", "UPDATE drill SET score = 10, ending = 'finished'"},
+      {"the cut-off drill finished", "UPDATE drill SET score = 10, ending = 'finished' WHERE ending = 'back_to_menu'"},
+      {"the finished drill's score raised", "UPDATE drill SET score = 100 WHERE ending = 'finished'"},
+      {"the killed drill finished with a score its answers cannot give",
+       "UPDATE drill SET ended_at = '" + now + "', ending = 'finished', score = 100 WHERE ended_at IS NULL"},
+      {"the killed drill given an end of no kind", "UPDATE drill SET ended_at = '" + now + "', ending = 'won' WHERE ended_at IS NULL"},
+      {"a drill's type changed", "UPDATE drill SET syurui = 4 WHERE ended_at IS NULL"},
+      {"a drill of type 999", "INSERT INTO drill (uuid, syurui, started_at, day, login) VALUES ('t999', 999, '" + now +
+                                  "', '2026-12-21', 'kodomo_a')"},
+      {"a drill of type -5", "INSERT INTO drill (uuid, syurui, started_at, day, login) VALUES ('t-5', -5, '" + now +
+                                 "', '2026-12-21', 'kodomo_a')"},
+      {"a drill begun at garbage", "INSERT INTO drill (uuid, syurui, started_at, day, login) VALUES ('tg', 3, 'garbage', "
+                                   "'2026-12-21', 'kodomo_a')"},
+      {"a wrong answer marked right", answer(cut_off, {{"written_den", "'11'"}, {"written_num", "'4'"}})},
+      {"a wrong answer marked right with the mistake it shows",
+       answer(cut_off, {{"written_den", "'11'"}, {"written_num", "'4'"}, {"mistake", "'straight_across'"}})},
+      {"a right answer marked wrong", answer(cut_off, {{"verdict", "'wrong'"}, {"mistake", "'other'"}})},
+      {"a mistake that the answer does not show",
+       answer(cut_off, {{"written_den", "'11'"}, {"written_num", "'4'"}, {"verdict", "'wrong'"}, {"mistake", "'other'"}})},
+      {"the right answer moved to what was written",
+       answer(cut_off, {{"correct_den", "'11'"}, {"correct_num", "'4'"}, {"written_den", "'11'"}, {"written_num", "'4'"}})},
+      {"a second first answer to a problem answered", answer(cut_off, {{"position", "1"}})},
+      {"an answer to the eleventh problem", answer(cut_off, {{"position", "11"}})},
+      {"an answer of type 999", answer(cut_off, {{"syurui", "999"}})},
+      {"an answer of type -5", answer(cut_off, {{"syurui", "-5"}})},
+      {"an answer of another type than its drill", answer(cut_off, {{"syurui", "4"}})},
+      {"an answer judged at garbage", answer(cut_off, {{"judged_at", "'garbage'"}})},
+      {"an answer judged the day after tomorrow", answer(cut_off, {{"judged_at", "'" + tomorrow_but_one + "'"}})},
+      {"a slot the entry never writes", answer(cut_off, {{"written_den", "'28abc'"}})},
+      {"a problem shown as other than its line", answer(cut_off, {{"problem", "'1/2 ＋ 1/2'"}})},
+      {"a problem line that is no problem", answer(cut_off, {{"problem_line", "'00 00 00 00 00 00 00 00 00'"}})},
+      {"eleven points", answer(cut_off, {{"tokuten", "11"}})},
+      {"an answer to the finished drill", answer(finished, {{"redo", "0"}, {"position", "4"}})},
+      {"an answer to another child's drill",
+       answer(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("SELECT 'none'")), {})},
+      {"an answer changed afterwards", "UPDATE answer SET verdict = 'right'"},
+  };
+  for (const auto& [what, sql] : refused) {
+    const QString out = server.psql_out(a, sql);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("ERROR"))) << what << ": " << out.toStdString();
+  }
+  EXPECT_EQ(server.psql_out(t, figures), before);
+  EXPECT_EQ(server.psql_out(t, mistakes), mistakes_before);
+  // The class window's figures of a type out of range, and of the latest answer.
+  EXPECT_EQ(server.psql_out(t, QStringLiteral("SELECT COUNT(*) FROM drill WHERE syurui NOT BETWEEN 0 AND 21")),
+            QStringLiteral("0"));
+  EXPECT_EQ(server.psql_out(t, QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("13"));
+
+  // A finished drill whose score its answers do not give never counts: the
+  // first answer that shows it is refused.
+  EXPECT_EQ(server.psql_out(a, QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, ended_at, ending, score, login)"
+                                              " VALUES ('forged', 3, '%1', '2026-12-21', '%1', 'finished', 100, 'kodomo_a')")
+                                   .arg(now)),
+            QString());
+  EXPECT_TRUE(server.psql_out(a, answer(QStringLiteral("forged"), {{"position", "1"}, {"written_den", "'11'"},
+                                                                   {"written_num", "'4'"}, {"verdict", "'wrong'"},
+                                                                   {"mistake", "'straight_across'"}}))
+                  .startsWith(QStringLiteral("ERROR")));
+  EXPECT_EQ(server.psql_out(t, figures), before);
+
+  // What the program itself would write is taken: an answer the child
+  // really got right, to the cut-off drill's third problem.
+  EXPECT_EQ(server.psql_out(a, answer(cut_off, {})), QString());
+  EXPECT_EQ(server.psql_out(t, figures), QStringLiteral("3 1 70 70 14 8"));
+  // Counted afresh by the set-up, the figures are the same.
+  ServerLink admin(server.conninfo(QStringLiteral("bunsu_admin")), QStringLiteral("again"));
+  ASSERT_TRUE(admin.open()) << admin.error().toStdString();
+  QString why;
+  ASSERT_TRUE(set_up_server(admin.db(), &why)) << why.toStdString();
+  EXPECT_EQ(server.psql_out(t, figures), QStringLiteral("3 1 70 70 14 8"));
+}
+
+// Rows written on the server before it checked them (by hand, as the
+// owner) do not count when the set-up counts the figures afresh.
+TEST_F(RecordServer, TheSetUpCountsOnlySoundRows) {
+  {
+    Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+    testing::tell_drill(m.store);
+    ASSERT_TRUE(m.sender->wait_sent(20'000));
+  }
+  const QString figures = QStringLiteral("SELECT string_agg(syurui || ' ' || drills || ' ' || COALESCE(best, -1) || ' ' ||"
+                                         " first_tries || ' ' || first_right, ', ' ORDER BY syurui) FROM class_cell");
+  ASSERT_EQ(server.psql_out(QStringLiteral("sensei"), figures), QStringLiteral("3 1 70 10 7"));
+  const QString admin = QStringLiteral("bunsu_admin");
+  ASSERT_EQ(server.psql_out(admin, QStringLiteral(
+                                       "ALTER TABLE answer DISABLE TRIGGER USER; ALTER TABLE drill DISABLE TRIGGER USER;"
+                                       "UPDATE answer SET verdict = 'right', mistake = 'none' WHERE position = 3;"
+                                       "UPDATE answer SET judged_at = 'garbage' WHERE position = 6;"
+                                       "UPDATE drill SET score = 100;"
+                                       "INSERT INTO drill (uuid, syurui, started_at, day, login) SELECT 'x' || uuid, 999,"
+                                       " started_at, day, login FROM drill;"
+                                       "ALTER TABLE answer ENABLE TRIGGER USER; ALTER TABLE drill ENABLE TRIGGER USER;")),
+            QString());
+  ServerLink link(server.conninfo(admin), QStringLiteral("recount"));
+  ASSERT_TRUE(link.open());
+  QString why;
+  ASSERT_TRUE(set_up_server(link.db(), &why)) << why.toStdString();
+  // The two answers no longer count (one of them a wrong one), nor the
+  // drill whose score its answers do not give, nor the drills of no type.
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), figures), QStringLiteral("3 0 -1 8 7"));
+}
+
+// A row of the machine's record that the server refuses stays on the
+// machine; the rest go.
+TEST_F(RecordServer, ARowTheServerRefusesIsLeftBehindAndTheRestGo) {
+  Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+  m.sender.reset();
+  testing::tell_drill(m.store);
+  ASSERT_TRUE(m.store.writer().flush(5000));
+  {
+    // Rewritten by hand in the machine's own file.
+    RecordDb local(m.path);
+    ASSERT_TRUE(local.exec(QStringLiteral("UPDATE answer SET verdict = 'right', mistake = 'none' WHERE position = 3")));
+  }
+  m.start_sender(server.conninfo(QStringLiteral("kodomo_a")));
+  testing::tell_drill(m.store);
+  ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  const SenderStatus s = m.sender->status();
+  EXPECT_EQ(s.refused, 1);
+  EXPECT_EQ(s.sent, 19);
+  EXPECT_EQ(s.waiting, 0);
+  EXPECT_TRUE(s.refusal.contains(QStringLiteral("判定"))) << s.refusal.toStdString();
+  EXPECT_TRUE(sender_text(s).contains(QStringLiteral("1 問の答えは、学校のサーバーが受けとりませんでした")))
+      << sender_text(s).toStdString();
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("19"));
+  EXPECT_EQ(RecordDb(m.path).one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 20);
+  // The first drill lacks a first answer now: it does not count; the second does.
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || first_tries FROM class_cell")),
+            QStringLiteral("1 19"));
 }
 
 // The setting's files, in a folder of the test's own.
