@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
+#include "bank/problem_file.h"
+#include "bank/problem_line.h"
+#include "rules/judging.h"
 #include "menu/frmhyosi.h"
 #include "pg_server.h"
 #include "record/class_reader.h"
@@ -174,6 +177,66 @@ TEST_F(ClassRecord, TheWindowShowsTheClassOpensAChildAndWritesTheWholeClass) {
   EXPECT_EQ(text.count("\r\nkodomo_b,pc-kodomo_b,"), 10);
   ASSERT_FALSE(services.messages.empty());
   EXPECT_EQ(services.messages.back().title, "書き出しました");
+}
+
+// A drill cut off after one wrong answer leaves a cell of one first try at
+// 0 %: too few to say how the child does. Its colour is one of its own, and
+// the legend names it; no cell is coloured 「もう少し」 on so little.
+TEST_F(ClassRecord, ACellOfAFewFirstTriesHasTheColourTheLegendGivesIt) {
+  {
+    const QString login = QStringLiteral("kodomo_b");
+    RecordStore store(RecordWriter::Options{paths[login], 50, 1000},
+                      RecordStore::Seams{.now = [] { return QDateTime::currentDateTime(); }, .login = login,
+                                         .machine = QStringLiteral("pc-kodomo_b")});
+    const ReadResult read = read_problem_file(std::string(BUNSU_DATA_DIR) + "/mon1");
+    ASSERT_EQ(read.error, ReadError::none);
+    const std::string& line = read.problems.lines[0];
+    const std::array<std::string, 3> written{"", "1", "1"};
+    const Judgement j = saiten(written, decode_problem(line, 0).answer);
+    ASSERT_FALSE(j.correct);
+    store.drill_started(0);
+    store.answer_judged(testing::judged(0, line, written, j.verdict, 1, 0));
+    store.drill_ended(DrillEnd::back_to_menu, 0);
+    ServerSender::Options o;
+    o.record_path = paths[login];
+    o.setting = server.conninfo(login);
+    o.before_look = [&store] { return store.writer().flush(1000); };
+    ServerSender sender(o);
+    ASSERT_TRUE(sender.wait_sent(20'000)) << sender.status().problem.toStdString();
+  }
+  testing::RecordingServices services;
+  testing::RecordingHandOver hand_over;
+  AppContext ctx = testing::test_context(&services, &hand_over);
+  frmclass w(ctx, teacher());
+  w.resize(800, 600);
+  QSignalSpy read(&w, &frmclass::finished_reading);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+  ASSERT_TRUE(w.view()) << w.lbljotai->text().toStdString();
+  ASSERT_EQ(w.tblclass->columnCount(), 3);  // the names, type 1 and type 4
+  ASSERT_EQ(w.tblclass->horizontalHeaderItem(1)->text(), QStringLiteral("1"));
+  QTableWidgetItem* few = w.tblclass->item(1, 1);
+  EXPECT_EQ(few->text(), QStringLiteral("0%"));
+  EXPECT_EQ(hardness(w.view()->cells[1][0]), too_few_to_say);
+  w.tblclass->clearSelection();
+  w.tblclass->setCurrentItem(nullptr);
+  const QImage drawn = w.tblclass->viewport()->grab().toImage();
+  const QImage cell = drawn.copy(w.tblclass->visualItemRect(few));
+  const int area = cell.width() * cell.height();
+  EXPECT_GT(pixels_near(cell, QColor(200, 232, 255)), area / 3);  // light blue
+  EXPECT_EQ(pixels_near(cell, QColor(255, 224, 128)), 0);         // not the yellow of 「もう少し」
+  EXPECT_EQ(pixels_near(cell, QColor(255, 255, 255)), 0);         // nor the white of 「できている」
+  // kodomo_a's cell of type 1, never tried, stays grey.
+  EXPECT_GT(pixels_near(drawn.copy(w.tblclass->visualItemRect(w.tblclass->item(0, 1))), QColor(232, 232, 232)), area / 3);
+  // The legend says what the light blue means, and is read whole.
+  const QString legend = w.lblsetumei->accessibleName();
+  EXPECT_TRUE(legend.contains(QStringLiteral("水色\u00A010問より少なく、まだ言えない"))) << legend.toStdString();
+  EXPECT_TRUE(legend.contains(QStringLiteral("黄\u00A0もう少し")));
+  EXPECT_TRUE(legend.contains(QStringLiteral("赤\u00A0つまずいている")));
+  const QRect needed = w.lblsetumei->fontMetrics().boundingRect(w.lblsetumei->contentsRect(), Qt::TextWordWrap,
+                                                                w.lblsetumei->text());
+  EXPECT_LE(needed.height(), w.lblsetumei->contentsRect().height()) << legend.toStdString();
 }
 
 // On the child's machine, the record window says when the last answer

@@ -489,8 +489,7 @@ TEST_F(RecordServer, AChildsRoleCannotRewriteTheClasssFigures) {
       {"a problem line that is no problem", answer(cut_off, {{"problem_line", "'00 00 00 00 00 00 00 00 00'"}})},
       {"eleven points", answer(cut_off, {{"tokuten", "11"}})},
       {"an answer to the finished drill", answer(finished, {{"redo", "0"}, {"position", "4"}})},
-      {"an answer to another child's drill",
-       answer(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("SELECT 'none'")), {})},
+      {"an answer to a drill that is not there", answer(QStringLiteral("no-such-drill"), {})},
       {"an answer changed afterwards", "UPDATE answer SET verdict = 'right'"},
   };
   for (const auto& [what, sql] : refused) {

@@ -71,8 +71,8 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
   if (!q.exec(QStringLiteral("SELECT login, syurui, drills, best, last, first_tries, first_right FROM class_cell")))
     return fail();
   while (q.next()) {
-    view.answers += q.value(5).toLongLong();
     if (ClassCell* c = cell(q.value(0).toString(), q.value(1).toInt())) {
+      view.answers += q.value(5).toLongLong();
       c->drills = q.value(2).toInt();
       c->best = q.value(3).isNull() ? -1 : q.value(3).toInt();
       c->last = q.value(4).isNull() ? -1 : q.value(4).toInt();
@@ -80,7 +80,11 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
       c->first_right = q.value(6).toInt();
     }
   }
-  if (!q.exec(QStringLiteral("SELECT MAX(judged_at) FROM answer"))) return fail();
+  // The server takes no time later than a day ahead; a row written before
+  // it checked them cannot hide the latest answer behind a later text.
+  q.prepare(QStringLiteral("SELECT MAX(judged_at) FROM answer WHERE judged_at <= ?"));
+  q.addBindValue(QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs));
+  if (!q.exec()) return fail();
   if (q.next() && !q.value(0).isNull())
     view.latest = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
 

@@ -138,12 +138,20 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   tbltumazuki->setAccessibleName(QStringLiteral("クラスのつまずき"));
   tbltumazuki->setSelectionBehavior(QAbstractItemView::SelectRows);
   tbltumazuki->setWordWrap(true);
+  // Each colour's words kept on one line (a word joiner between their
+  // letters), so the legend wraps only between colours.
   QStringList legend;
-  for (const Shade& s : shades)
-    legend << QString::fromUtf8(s.colour) + QLatin1Char(' ') + QString::fromUtf8(s.meaning).replace(QLatin1String("%1"), QString::number(enough_first_tries));
+  for (const Shade& s : shades) {
+    const QString words = QString::fromUtf8(s.colour) + QChar(0x00A0) +
+                          QString::fromUtf8(s.meaning).replace(QLatin1String("%1"), QString::number(enough_first_tries));
+    QString joined;
+    for (const QChar c : words) joined += joined.isEmpty() ? QString(c) : QString(QChar(0x2060)) + c;
+    legend << joined;
+  }
   lblsetumei = new QLabel(QStringLiteral("名前をダブルクリック（Enter）で、その子のきろく。\n"
                                          "色は1回目の正かい：") + legend.join(QStringLiteral("・")),
                           this);
+  lblsetumei->setAccessibleName(lblsetumei->text().remove(QChar(0x2060)));
   lblsetumei->setWordWrap(true);
   cmdcsv = new QPushButton(QStringLiteral("クラス全員を CSV で書き出す"), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
