@@ -56,9 +56,12 @@ echo "files: ${#expected[@]} expected ones present, $(grep -c . <<< "$files") en
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6multimedia6 fonts-noto-cjk qt6-translations-l10n \
-  libqt6sql6-sqlite libqt6sql6-psql; do
+  libqt6sql6-sqlite; do
   grep -qE "(^|, )$p( |,|$)" <<< "$depends" || fail "the package does not depend on $p"
 done
+# The school's server is optional: its driver (and the libpq it brings) is recommended only.
+grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<< "$depends" && fail "the package depends on libqt6sql6-psql"
+grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<< "$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend libqt6sql6-psql"
 # Every package it names is one Debian has.
 for p in $(sed 's/([^)]*)//g; s/|/,/g; s/,/ /g' <<< "$depends"); do
   apt-cache show "$p" > /dev/null 2>&1 || dpkg-query -W "$p" > /dev/null 2>&1 || fail "no Debian package $p"

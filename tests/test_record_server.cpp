@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <tuple>
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "bank/catalogue.h"
@@ -584,6 +587,78 @@ TEST_F(RecordServer, ARowTheServerRefusesIsLeftBehindAndTheRestGo) {
   // The first drill lacks a first answer now: it does not count; the second does.
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || first_tries FROM class_cell")),
             QStringLiteral("1 19"));
+}
+
+// Without Qt's PostgreSQL driver (a copy of the program whose qt.conf points
+// its plugins at an empty folder, as on a machine where the recommended
+// package was left out), every way to the server says what to install.
+TEST(NoServerDriver, TheSetUpTheClassWindowAndATryServerSayWhatToInstall) {
+  QTemporaryDir dir(QStringLiteral(BUNSU_BIN_DIR) + QStringLiteral("/no-driver-XXXXXX"));
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))) && QDir().mkpath(dir.filePath(QStringLiteral("no-plugins"))));
+  const QString real = QStringLiteral(BUNSU_BIN_DIR) + QStringLiteral("/bunsu");
+  const QString copy = dir.filePath(QStringLiteral("bin/bunsu"));
+  if (::link(QFile::encodeName(real).constData(), QFile::encodeName(copy).constData()) != 0) {
+    ASSERT_TRUE(QFile::copy(real, copy));
+  }
+  {
+    QFile conf(dir.filePath(QStringLiteral("bin/qt.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("[Paths]\nPlugins = %1\n").arg(dir.filePath(QStringLiteral("no-plugins"))).toUtf8());
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("QT_PLUGIN_PATH"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"),
+             QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+    const QString folder = dir.filePath(QString::fromLatin1(name));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QString::fromLatin1(name), folder);
+  }
+  const QString setting = QStringLiteral("host=%1 dbname=bunsu").arg(dir.filePath(QStringLiteral("nowhere")));
+  const QString install = QStringLiteral("libqt6sql6-psql");
+
+  // The set-up ends at once, with the words on the terminal.
+  const auto set_up = [&](const QString& program) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("--set-up-record-server"), QStringLiteral("--record-server"), setting});
+    EXPECT_TRUE(p.waitForFinished(60'000));
+    return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+  };
+  const auto [code, words] = set_up(copy);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(words.contains(QStringLiteral("ドライバーが入っていません")) && words.contains(install)) << words.toStdString();
+  // The program itself, with its driver, gets as far as the server.
+  const auto [real_code, real_words] = set_up(real);
+  EXPECT_EQ(real_code, 1);
+  EXPECT_FALSE(real_words.contains(install)) << real_words.toStdString();
+  EXPECT_TRUE(real_words.contains(QStringLiteral("サーバーにつながりません"))) << real_words.toStdString();
+
+  // The class window and a drill with a server named for a try say it as they start.
+  for (const QStringList& args : {QStringList{QStringLiteral("--class"), QStringLiteral("--record-server"), setting},
+                                  QStringList{QStringLiteral("--record-server"), setting}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(copy, args);
+    ASSERT_TRUE(p.waitForStarted());
+    QString said;
+    QElapsedTimer t;
+    t.start();
+    while (!said.contains(install) && p.state() == QProcess::Running && t.elapsed() < 60'000) {
+      p.waitForReadyRead(500);
+      said += QString::fromUtf8(p.readAllStandardError());
+    }
+    EXPECT_TRUE(said.contains(QStringLiteral("ドライバーが入っていません")) && said.contains(install)) << said.toStdString();
+    p.terminate();
+    if (!p.waitForFinished(10'000)) {
+      p.kill();
+      p.waitForFinished();
+    }
+  }
 }
 
 // The setting's files, in a folder of the test's own.

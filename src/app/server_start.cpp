@@ -30,6 +30,9 @@ void say(std::FILE* to, const QString& text) {
 std::unique_ptr<ServerSender> start_sender(RecordStore& record, const StartOptions& options) {
   const ServerSetting setting = record_server_setting(options.record_server);
   if (setting.value.isEmpty()) return nullptr;
+  // The answers wait on this machine until the driver is installed; whoever
+  // named the server is told what to install.
+  if (!server_driver_available()) say(stderr, QStringLiteral("bunsu: ") + missing_driver_text());
   ServerSender::Options o;
   o.record_path = record.path();
   o.setting = setting.value;
@@ -53,7 +56,9 @@ int run_class_window(const StartOptions& options) {
   context.own_dirs = own_data_folders(options);
   DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
-  frmclass window(context, record_server_setting(options.record_server).value);
+  const ServerSetting setting = record_server_setting(options.record_server);
+  if (!setting.value.isEmpty() && !server_driver_available()) say(stderr, QStringLiteral("bunsu: ") + missing_driver_text());
+  frmclass window(context, setting.value);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   window.raise();

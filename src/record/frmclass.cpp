@@ -216,6 +216,13 @@ void frmclass::off_thread(std::function<void(QSqlDatabase, QString*)> work, std:
 }
 
 void frmclass::reload() {
+  if (!setting_.isEmpty() && !server_driver_available()) {
+    // Nothing can be read: the window says what to install.
+    error_ = missing_driver_text();
+    fill();
+    emit finished_reading();
+    return;
+  }
   if (setting_.isEmpty()) {
     fill();
     emit finished_reading();
@@ -240,6 +247,9 @@ void frmclass::fill() {
                           "コンピューターの係の人に、/etc/xdg/bunsu-drill/bunsu-drill.conf の [record] に "
                           "server=（サーバーの接続文字列かサービス名）を書いてもらってください。"
                           "ためすだけなら --record-server でも指定できます。");
+    trouble = true;
+  } else if (!error_.isEmpty() && !server_driver_available()) {
+    note = error_;
     trouble = true;
   } else if (!error_.isEmpty()) {
     note = QStringLiteral("学校のサーバーからクラスのきろくを読めません（%1）。").arg(error_.trimmed());

@@ -338,6 +338,7 @@ QString sender_text(const SenderStatus& s) {
   } else {
     text = QStringLiteral("学校のサーバーには、まだ答えを送っていません。");
   }
+  if (s.no_driver) text += QLatin1Char('\n') + missing_driver_text();
   if (s.refused > 0)
     text += QStringLiteral("\n%1 問の答えは、学校のサーバーが受けとりませんでした（このコンピューターのきろくには残っています）。")
                 .arg(s.refused);
@@ -451,6 +452,7 @@ void ServerSender::run() {
     }
     lock.lock();
     status_.problem = problem;
+    status_.no_driver = failed && !server_driver_available();
     status_.reachable = !failed;
     status_.waiting = batch.waiting;
     flushed_ = flushed;

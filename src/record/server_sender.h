@@ -29,6 +29,7 @@ struct SenderStatus {
   // machine's record), and the server's words for the last.
   long long refused = 0;
   QString refusal;
+  bool no_driver = false;    // Qt's PostgreSQL driver is not installed
 };
 
 // A child's and a parent's words for the record window.
