@@ -114,33 +114,40 @@ int day(int machines, int drills, int pace_ms) {
 }
 
 // A class's year written straight into the server: 30 children, `drills`
-// drills of ten answers over 365 days, every fifth answer wrong in one of a
-// few patterns, every tenth a redo.
+// drills of ten answers over 365 days, of the six addition and the six
+// subtraction types, a few of each drill's answers wrong in one of three
+// patterns. The rows are what the program writes (the server's own judging
+// fills in the verdict, the mistake and the problem), so they all count.
 bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int days) {
   QElapsedTimer t;
   t.start();
   // Written in two statements rather than sent row by row, so the figures
   // kept as rows arrive are counted afterwards by the set-up, as on a server
-  // set up over an old record.
+  // set up over an old record; the checks, too, are left to the set-up.
   const QString sql = QStringLiteral(
-      "ALTER TABLE answer DISABLE TRIGGER tally_answer; ALTER TABLE drill DISABLE TRIGGER tally_drill;"
+      "ALTER TABLE answer DISABLE TRIGGER USER; ALTER TABLE drill DISABLE TRIGGER USER;"
       "INSERT INTO drill (uuid, syurui, started_at, day, ended_at, ending, score, login, machine)"
-      " SELECT 'd' || g, g %% 22, to_char(ts, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), to_char(ts, 'YYYY-MM-DD'),"
-      "  to_char(ts + interval '5 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), 'finished', (g * 7 %% 11) * 10,"
+      " SELECT 'd' || g, g %% 12, to_char(ts, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), to_char(ts, 'YYYY-MM-DD'),"
+      "  to_char(ts + interval '5 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), 'finished',"
+      "  (SELECT 10 * COUNT(*) FROM generate_series(1, 10) p WHERE NOT ((g + p) %% 5 = 0 OR p <= g %% 3)),"
       "  'kodomo_' || lpad((g %% %1)::text, 2, '0'), 'pc-' || (g %% %1)"
       " FROM (SELECT g, now() - interval '%3 days' + (g::double precision / %2 * %3) * interval '1 day' AS ts"
       "       FROM generate_series(1, %2) g) s;"
       "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem, correct_whole,"
       " correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake, help, think_ms, tokuten)"
-      " SELECT 'a' || g || '-' || p, 'd' || g, g %% 22,"
-      "  to_char(now() - interval '%3 days' + (g::double precision / %2 * %3) * interval '1 day' + p * interval '20 seconds',"
-      "          'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'),"
-      "  p, (p = 10 AND g %% 3 = 0)::int, '00 04 01 00 07 03 00 28 19 00 00', '1/4 ＋ 3/7', 0, 28, 19, '', '11', '4',"
-      "  CASE WHEN (g + p) %% 5 = 0 THEN 'wrong' ELSE 'right' END,"
-      "  CASE WHEN (g + p) %% 5 <> 0 THEN 'none' WHEN g %% 3 = 0 THEN 'straight_across' WHEN g %% 3 = 1 THEN 'not_reduced'"
-      "       ELSE 'other' END,"
-      "  '', 8000, p FROM generate_series(1, %2) g, generate_series(1, 10) p;"
-      "ALTER TABLE answer ENABLE TRIGGER tally_answer; ALTER TABLE drill ENABLE TRIGGER tally_drill;")
+      " SELECT 'a' || g || '-' || p, 'd' || g, s, at, p, 0, line, j.problem, j.cs, j.cb, j.cn, '', wd, wn,"
+      "  j.verdict, j.mistake, '', 8000, p"
+      " FROM (SELECT g, p, g %% 12 AS s,"
+      "   to_char(now() - interval '%3 days' + (g::double precision / %2 * %3) * interval '1 day' + p * interval '20 seconds',"
+      "           'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') AS at,"
+      "   CASE WHEN g %% 12 < 6 THEN '00 04 01 00 07 03 00 28 19 00 00' ELSE '00 07 03 00 04 01 00 28 05 00 00' END AS line,"
+      "   CASE WHEN NOT ((g + p) %% 5 = 0 OR p <= g %% 3) THEN '28' WHEN g %% 3 = 1 THEN '56' WHEN g %% 3 = 2 THEN '5'"
+      "        WHEN g %% 12 < 6 THEN '11' ELSE '3' END AS wd,"
+      "   CASE WHEN NOT ((g + p) %% 5 = 0 OR p <= g %% 3) THEN CASE WHEN g %% 12 < 6 THEN '19' ELSE '5' END"
+      "        WHEN g %% 3 = 1 THEN CASE WHEN g %% 12 < 6 THEN '38' ELSE '10' END WHEN g %% 3 = 2 THEN '1'"
+      "        WHEN g %% 12 < 6 THEN '4' ELSE '2' END AS wn"
+      "  FROM generate_series(1, %2) g, generate_series(1, 10) p) r, LATERAL bunsu_judge(s, line, '', wd, wn) j;"
+      "ALTER TABLE answer ENABLE TRIGGER USER; ALTER TABLE drill ENABLE TRIGGER USER;")
                           .arg(children)
                           .arg(drills)
                           .arg(days);
