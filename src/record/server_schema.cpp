@@ -361,103 +361,103 @@ QStringList security() {
   QStringList out{QStringLiteral("SET LOCAL statement_timeout = 0"), type_function()};
   for (const char* sql : checks_sql) out << QString::fromUtf8(sql);
   return out + QStringList{
-    QStringLiteral("DO $$ BEGIN"
-                   " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_child') THEN CREATE ROLE bunsu_child NOLOGIN; END IF;"
-                   " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_teacher') THEN CREATE ROLE bunsu_teacher NOLOGIN; END IF;"
-                   " END $$"),
-    // The class's figures, kept as the rows arrive, so the class window
-    // reads a row per child and type instead of every answer of the year.
-    QStringLiteral("CREATE TABLE IF NOT EXISTS class_cell (login TEXT NOT NULL, syurui INTEGER NOT NULL,"
-                   " drills INTEGER NOT NULL DEFAULT 0, best INTEGER, last INTEGER, last_started TEXT,"
-                   " first_tries INTEGER NOT NULL DEFAULT 0, first_right INTEGER NOT NULL DEFAULT 0,"
-                   " PRIMARY KEY (login, syurui))"),
-    QStringLiteral("CREATE TABLE IF NOT EXISTS class_mistake (day TEXT NOT NULL, mistake TEXT NOT NULL, login TEXT NOT NULL,"
-                   " count INTEGER NOT NULL, PRIMARY KEY (day, mistake, login))"),
-    QStringLiteral("CREATE OR REPLACE FUNCTION tally_answer() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
-                   " SET search_path = public, pg_temp AS $$"
-                   " DECLARE who TEXT;"
-                   " BEGIN"
-                   "  SELECT COALESCE(login, '') INTO who FROM drill WHERE uuid = NEW.drill_uuid;"
-                   "  IF NEW.redo = 0 THEN"
-                   "   INSERT INTO class_cell AS c (login, syurui, first_tries, first_right)"
-                   "    VALUES (COALESCE(who, ''), NEW.syurui, 1, CASE WHEN NEW.verdict = 'right' THEN 1 ELSE 0 END)"
-                   "    ON CONFLICT (login, syurui) DO UPDATE"
-                   "    SET first_tries = c.first_tries + 1, first_right = c.first_right + EXCLUDED.first_right;"
-                   "  END IF;"
-                   "  IF NEW.mistake <> 'none' THEN"
-                   "   INSERT INTO class_mistake AS m (day, mistake, login, count)"
-                   "    VALUES (left(NEW.judged_at, 10), NEW.mistake, COALESCE(who, ''), 1)"
-                   "    ON CONFLICT (day, mistake, login) DO UPDATE SET count = m.count + 1;"
-                   "  END IF;"
-                   "  IF NEW.redo = 0 THEN PERFORM tally_finished(d) FROM drill d WHERE d.uuid = NEW.drill_uuid; END IF;"
-                   "  RETURN NULL;"
-                   " END $$"),
-    QStringLiteral("CREATE OR REPLACE FUNCTION tally_drill() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
-                   " SET search_path = public, pg_temp AS $$"
-                   " BEGIN"
-                   "  PERFORM tally_finished(NEW);"
-                   "  RETURN NULL;"
-                   " END $$"),
-    QStringLiteral("DROP TRIGGER IF EXISTS check_answer ON answer"),
-    QStringLiteral("CREATE TRIGGER check_answer BEFORE INSERT OR UPDATE ON answer FOR EACH ROW EXECUTE FUNCTION check_answer()"),
-    QStringLiteral("DROP TRIGGER IF EXISTS check_drill ON drill"),
-    QStringLiteral("CREATE TRIGGER check_drill BEFORE INSERT OR UPDATE ON drill FOR EACH ROW EXECUTE FUNCTION check_drill()"),
-    QStringLiteral("DROP TRIGGER IF EXISTS tally_answer ON answer"),
-    QStringLiteral("CREATE TRIGGER tally_answer AFTER INSERT ON answer FOR EACH ROW EXECUTE FUNCTION tally_answer()"),
-    QStringLiteral("DROP TRIGGER IF EXISTS tally_drill ON drill"),
-    QStringLiteral("CREATE TRIGGER tally_drill AFTER INSERT OR UPDATE OF ending ON drill FOR EACH ROW EXECUTE FUNCTION tally_drill()"),
-    // Counted afresh from the rows, so a set-up run again (or after rows
-    // were written by hand) leaves the figures true: only rows that pass
-    // the checks count, the first of the first answers to a position, and a
-    // finished drill whose ten first answers are there and give its score.
-    QStringLiteral("TRUNCATE class_cell, class_mistake, counted_drill"),
-    QStringLiteral("CREATE TEMP TABLE sound_answer ON COMMIT DROP AS SELECT a.*, d.login FROM answer a"
-                   " JOIN drill d ON d.uuid = a.drill_uuid"
-                   " WHERE bunsu_drill_fault(d) IS NULL AND bunsu_answer_fault(a, d.syurui) IS NULL"),
-    QStringLiteral("CREATE TEMP TABLE first_answer ON COMMIT DROP AS SELECT DISTINCT ON (drill_uuid, position) *"
-                   " FROM sound_answer WHERE redo = 0 ORDER BY drill_uuid, position, judged_at, uuid"),
-    QStringLiteral("INSERT INTO class_cell (login, syurui, first_tries, first_right)"
-                   " SELECT COALESCE(login, ''), syurui, COUNT(*), COUNT(*) FILTER (WHERE verdict = 'right')"
-                   " FROM first_answer GROUP BY 1, 2"),
-    QStringLiteral("INSERT INTO counted_drill SELECT d.uuid FROM drill d JOIN (SELECT drill_uuid, COUNT(*) AS p,"
-                   " COUNT(*) FILTER (WHERE verdict = 'right') AS r FROM first_answer GROUP BY 1) f ON f.drill_uuid = d.uuid"
-                   " WHERE d.ending = 'finished' AND f.p = 10 AND d.score = 10 * f.r AND bunsu_drill_fault(d) IS NULL"),
-    QStringLiteral("INSERT INTO class_cell AS c (login, syurui, drills, best, last, last_started)"
-                   " SELECT COALESCE(login, ''), syurui, COUNT(*), MAX(score), (array_agg(score ORDER BY started_at DESC))[1],"
-                   " MAX(started_at) FROM drill d JOIN counted_drill k USING (uuid) GROUP BY 1, 2"
-                   " ON CONFLICT (login, syurui) DO UPDATE SET drills = EXCLUDED.drills, best = EXCLUDED.best,"
-                   " last = EXCLUDED.last, last_started = EXCLUDED.last_started"),
-    QStringLiteral("INSERT INTO class_mistake (day, mistake, login, count)"
-                   " SELECT left(judged_at, 10), mistake, COALESCE(login, ''), COUNT(*)"
-                   " FROM sound_answer WHERE mistake <> 'none' GROUP BY 1, 2, 3"),
-    QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake, counted_drill FROM PUBLIC"),
-    QStringLiteral("REVOKE ALL ON FUNCTION tally_answer(), tally_drill(), tally_finished(drill), check_answer(), check_drill()"
-                   " FROM PUBLIC"),
-    QStringLiteral("GRANT SELECT ON class_cell, class_mistake TO bunsu_teacher"),
-    QStringLiteral("GRANT SELECT ON schema_version TO bunsu_child, bunsu_teacher"),
-    QStringLiteral("GRANT SELECT, INSERT ON drill, answer TO bunsu_child"),
-    QStringLiteral("GRANT UPDATE (ended_at, ending, score, machine) ON drill TO bunsu_child"),
-    QStringLiteral("GRANT SELECT ON drill, answer TO bunsu_teacher"),
-    QStringLiteral("ALTER TABLE drill ENABLE ROW LEVEL SECURITY"),
-    QStringLiteral("ALTER TABLE answer ENABLE ROW LEVEL SECURITY"),
-    QStringLiteral("DROP POLICY IF EXISTS own_drills ON drill"),
-    QStringLiteral("DROP POLICY IF EXISTS own_answers ON answer"),
-    QStringLiteral("DROP POLICY IF EXISTS class_drills ON drill"),
-    QStringLiteral("DROP POLICY IF EXISTS class_answers ON answer"),
-    // A child's rows are those sent under its own role; an answer belongs to
-    // the child whose drill it is (the drill table's own policy decides).
-    QStringLiteral("CREATE POLICY own_drills ON drill TO bunsu_child"
-                   " USING (login = current_user) WITH CHECK (login = current_user)"),
-    QStringLiteral("CREATE POLICY own_answers ON answer TO bunsu_child"
-                   " USING (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"
-                   " WITH CHECK (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"),
-    QStringLiteral("CREATE POLICY class_drills ON drill FOR SELECT TO bunsu_teacher USING (true)"),
-    QStringLiteral("CREATE POLICY class_answers ON answer FOR SELECT TO bunsu_teacher USING (true)"),
-    // The class window reads by child and type, and each drill's answers.
-    QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_login ON drill (login, syurui, started_at)"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_ending ON drill (ending, login, syurui, started_at)"),
-    QStringLiteral("ANALYZE drill"),
-    QStringLiteral("ANALYZE answer"),
+      QStringLiteral("DO $$ BEGIN"
+                     " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_child') THEN CREATE ROLE bunsu_child NOLOGIN; END IF;"
+                     " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_teacher') THEN CREATE ROLE bunsu_teacher NOLOGIN; END IF;"
+                     " END $$"),
+      // The class's figures, kept as the rows arrive, so the class window
+      // reads a row per child and type instead of every answer of the year.
+      QStringLiteral("CREATE TABLE IF NOT EXISTS class_cell (login TEXT NOT NULL, syurui INTEGER NOT NULL,"
+                     " drills INTEGER NOT NULL DEFAULT 0, best INTEGER, last INTEGER, last_started TEXT,"
+                     " first_tries INTEGER NOT NULL DEFAULT 0, first_right INTEGER NOT NULL DEFAULT 0,"
+                     " PRIMARY KEY (login, syurui))"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS class_mistake (day TEXT NOT NULL, mistake TEXT NOT NULL, login TEXT NOT NULL,"
+                     " count INTEGER NOT NULL, PRIMARY KEY (day, mistake, login))"),
+      QStringLiteral("CREATE OR REPLACE FUNCTION tally_answer() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+                     " SET search_path = public, pg_temp AS $$"
+                     " DECLARE who TEXT;"
+                     " BEGIN"
+                     "  SELECT COALESCE(login, '') INTO who FROM drill WHERE uuid = NEW.drill_uuid;"
+                     "  IF NEW.redo = 0 THEN"
+                     "   INSERT INTO class_cell AS c (login, syurui, first_tries, first_right)"
+                     "    VALUES (COALESCE(who, ''), NEW.syurui, 1, CASE WHEN NEW.verdict = 'right' THEN 1 ELSE 0 END)"
+                     "    ON CONFLICT (login, syurui) DO UPDATE"
+                     "    SET first_tries = c.first_tries + 1, first_right = c.first_right + EXCLUDED.first_right;"
+                     "  END IF;"
+                     "  IF NEW.mistake <> 'none' THEN"
+                     "   INSERT INTO class_mistake AS m (day, mistake, login, count)"
+                     "    VALUES (left(NEW.judged_at, 10), NEW.mistake, COALESCE(who, ''), 1)"
+                     "    ON CONFLICT (day, mistake, login) DO UPDATE SET count = m.count + 1;"
+                     "  END IF;"
+                     "  IF NEW.redo = 0 THEN PERFORM tally_finished(d) FROM drill d WHERE d.uuid = NEW.drill_uuid; END IF;"
+                     "  RETURN NULL;"
+                     " END $$"),
+      QStringLiteral("CREATE OR REPLACE FUNCTION tally_drill() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+                     " SET search_path = public, pg_temp AS $$"
+                     " BEGIN"
+                     "  PERFORM tally_finished(NEW);"
+                     "  RETURN NULL;"
+                     " END $$"),
+      QStringLiteral("DROP TRIGGER IF EXISTS check_answer ON answer"),
+      QStringLiteral("CREATE TRIGGER check_answer BEFORE INSERT OR UPDATE ON answer FOR EACH ROW EXECUTE FUNCTION check_answer()"),
+      QStringLiteral("DROP TRIGGER IF EXISTS check_drill ON drill"),
+      QStringLiteral("CREATE TRIGGER check_drill BEFORE INSERT OR UPDATE ON drill FOR EACH ROW EXECUTE FUNCTION check_drill()"),
+      QStringLiteral("DROP TRIGGER IF EXISTS tally_answer ON answer"),
+      QStringLiteral("CREATE TRIGGER tally_answer AFTER INSERT ON answer FOR EACH ROW EXECUTE FUNCTION tally_answer()"),
+      QStringLiteral("DROP TRIGGER IF EXISTS tally_drill ON drill"),
+      QStringLiteral("CREATE TRIGGER tally_drill AFTER INSERT OR UPDATE OF ending ON drill FOR EACH ROW EXECUTE FUNCTION tally_drill()"),
+      // Counted afresh from the rows, so a set-up run again (or after rows
+      // were written by hand) leaves the figures true: only rows that pass
+      // the checks count, the first of the first answers to a position, and a
+      // finished drill whose ten first answers are there and give its score.
+      QStringLiteral("TRUNCATE class_cell, class_mistake, counted_drill"),
+      QStringLiteral("CREATE TEMP TABLE sound_answer ON COMMIT DROP AS SELECT a.*, d.login FROM answer a"
+                     " JOIN drill d ON d.uuid = a.drill_uuid"
+                     " WHERE bunsu_drill_fault(d) IS NULL AND bunsu_answer_fault(a, d.syurui) IS NULL"),
+      QStringLiteral("CREATE TEMP TABLE first_answer ON COMMIT DROP AS SELECT DISTINCT ON (drill_uuid, position) *"
+                     " FROM sound_answer WHERE redo = 0 ORDER BY drill_uuid, position, judged_at, uuid"),
+      QStringLiteral("INSERT INTO class_cell (login, syurui, first_tries, first_right)"
+                     " SELECT COALESCE(login, ''), syurui, COUNT(*), COUNT(*) FILTER (WHERE verdict = 'right')"
+                     " FROM first_answer GROUP BY 1, 2"),
+      QStringLiteral("INSERT INTO counted_drill SELECT d.uuid FROM drill d JOIN (SELECT drill_uuid, COUNT(*) AS p,"
+                     " COUNT(*) FILTER (WHERE verdict = 'right') AS r FROM first_answer GROUP BY 1) f ON f.drill_uuid = d.uuid"
+                     " WHERE d.ending = 'finished' AND f.p = 10 AND d.score = 10 * f.r AND bunsu_drill_fault(d) IS NULL"),
+      QStringLiteral("INSERT INTO class_cell AS c (login, syurui, drills, best, last, last_started)"
+                     " SELECT COALESCE(login, ''), syurui, COUNT(*), MAX(score), (array_agg(score ORDER BY started_at DESC))[1],"
+                     " MAX(started_at) FROM drill d JOIN counted_drill k USING (uuid) GROUP BY 1, 2"
+                     " ON CONFLICT (login, syurui) DO UPDATE SET drills = EXCLUDED.drills, best = EXCLUDED.best,"
+                     " last = EXCLUDED.last, last_started = EXCLUDED.last_started"),
+      QStringLiteral("INSERT INTO class_mistake (day, mistake, login, count)"
+                     " SELECT left(judged_at, 10), mistake, COALESCE(login, ''), COUNT(*)"
+                     " FROM sound_answer WHERE mistake <> 'none' GROUP BY 1, 2, 3"),
+      QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake, counted_drill FROM PUBLIC"),
+      QStringLiteral("REVOKE ALL ON FUNCTION tally_answer(), tally_drill(), tally_finished(drill), check_answer(), check_drill()"
+                     " FROM PUBLIC"),
+      QStringLiteral("GRANT SELECT ON class_cell, class_mistake TO bunsu_teacher"),
+      QStringLiteral("GRANT SELECT ON schema_version TO bunsu_child, bunsu_teacher"),
+      QStringLiteral("GRANT SELECT, INSERT ON drill, answer TO bunsu_child"),
+      QStringLiteral("GRANT UPDATE (ended_at, ending, score, machine) ON drill TO bunsu_child"),
+      QStringLiteral("GRANT SELECT ON drill, answer TO bunsu_teacher"),
+      QStringLiteral("ALTER TABLE drill ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE answer ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("DROP POLICY IF EXISTS own_drills ON drill"),
+      QStringLiteral("DROP POLICY IF EXISTS own_answers ON answer"),
+      QStringLiteral("DROP POLICY IF EXISTS class_drills ON drill"),
+      QStringLiteral("DROP POLICY IF EXISTS class_answers ON answer"),
+      // A child's rows are those sent under its own role; an answer belongs to
+      // the child whose drill it is (the drill table's own policy decides).
+      QStringLiteral("CREATE POLICY own_drills ON drill TO bunsu_child"
+                     " USING (login = current_user) WITH CHECK (login = current_user)"),
+      QStringLiteral("CREATE POLICY own_answers ON answer TO bunsu_child"
+                     " USING (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"
+                     " WITH CHECK (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"),
+      QStringLiteral("CREATE POLICY class_drills ON drill FOR SELECT TO bunsu_teacher USING (true)"),
+      QStringLiteral("CREATE POLICY class_answers ON answer FOR SELECT TO bunsu_teacher USING (true)"),
+      // The class window reads by child and type, and each drill's answers.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_login ON drill (login, syurui, started_at)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_ending ON drill (ending, login, syurui, started_at)"),
+      QStringLiteral("ANALYZE drill"),
+      QStringLiteral("ANALYZE answer"),
   };
 }
 

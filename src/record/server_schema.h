@@ -4,7 +4,9 @@
 // Every drill row names its child (the server role that sent it) and the
 // machine; row-level security lets a member of bunsu_child read and write
 // only its own rows, whatever client it uses, and a member of bunsu_teacher
-// read all. Prepared once by the database's owner (bunsu-drill
+// read all. Whatever client writes them, the server checks every row it is
+// sent and judges each answer again, and the class's figures count only what
+// passes. Prepared once by the database's owner (bunsu-drill
 // --set-up-record-server); the children's machines only check the version.
 #pragma once
 
