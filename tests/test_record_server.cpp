@@ -762,6 +762,17 @@ TEST(ServerLinkText, TheCommandLineNamesAServerForATryAndTheClassWindow) {
   }
 }
 
+TEST(ServerLinkText, TheRecordWindowSaysWhatToInstallWithoutTheDriver) {
+  SenderStatus s;
+  s.waiting = 10;
+  s.problem = missing_driver_text();
+  EXPECT_FALSE(sender_text(s).contains(QStringLiteral("libqt6sql6-psql")));
+  s.no_driver = true;
+  const QString text = sender_text(s);
+  EXPECT_TRUE(text.contains(QStringLiteral("10 問の答えがこのコンピューターでまっています"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("libqt6sql6-psql を入れて"))) << text.toStdString();
+}
+
 TEST(ServerLinkText, APasswordIsNeverShownAndABareWordIsAService) {
   EXPECT_EQ(shown_setting(QStringLiteral("host=h password=himitsu dbname=bunsu")),
             QStringLiteral("host=h password=***** dbname=bunsu"));
