@@ -22,6 +22,10 @@
 #include "record/server_sender.h"
 #include "teacher/maker_window.h"
 
+#ifndef BUNSU_DESKTOP_ID
+#error "the build names the desktop id"
+#endif
+
 int main(int argc, char* argv[]) {
   // Read before any window system is asked for, so --help answers without a
   // display. Qt's own options (-platform, -style ...) are known only once the
@@ -41,7 +45,7 @@ int main(int argc, char* argv[]) {
   if (!options.error.isEmpty()) return bunsu::answer_on_terminal(argc, argv, options);
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
   // Ties the windows to the desktop entry, for the desktop's name and icon.
-  QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
+  QGuiApplication::setDesktopFileName(QStringLiteral(BUNSU_DESKTOP_ID));
   bunsu::install_program_style();
   bunsu::install_font_substitutes();
   if (!bunsu::install_toolkit_translations())
