@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,12 @@ TEST(EndOnSignal, EachSignalEndsFromTheEventLoopAndTheHandlingBeforeComesBack) {
     while (ends == 0 && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return ends;
   };
+  // As a desktop starts the program; a test run in the background may have
+  // been started with some of them ignored.
+  std::array<struct sigaction, ending_signals.size()> before{};
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) ::sigaction(ending_signals[i], &by_default, &before[i]);
   for (const int number : ending_signals) {
     int ends = 0;
     {
@@ -146,7 +153,7 @@ TEST(EndOnSignal, EachSignalEndsFromTheEventLoopAndTheHandlingBeforeComesBack) {
     ::raise(SIGTERM);
     EXPECT_EQ(ends_within(ends, 5000), 1);
   }
-  ::signal(SIGHUP, SIG_DFL);
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) ::sigaction(ending_signals[i], &before[i], nullptr);
 }
 
 }  // namespace
