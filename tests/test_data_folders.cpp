@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -185,6 +187,59 @@ TEST(DataFolders, WhatIsWrongWithAFolderOrAFileIsSaid) {
   };
   for (const auto& c : files) EXPECT_EQ(data_file_fault(at(c.file)), QString::fromUtf8(c.fault)) << c.file;
   ::chmod(QFile::encodeName(at("closed")).constData(), 0700);
+}
+
+// Why nothing can be written into a folder, in Japanese: the system's words
+// for it are English. Root mounts a small file system of the test's own to
+// have a read-only and a full one.
+TEST(DataFolders, WhyAFolderTakesNoFileIsSaid) {
+  QTemporaryDir dir;
+  const auto at = [&](const char* name) { return QDir(dir.path()).filePath(QString::fromLatin1(name)); };
+  QDir().mkdir(at("folder"));
+  QDir().mkdir(at("closed"));
+  ::chmod(QFile::encodeName(at("closed")).constData(), 0555);
+  write_bytes(at("file"), "x");
+  QDir().mkdir(at("read-only"));
+  QDir().mkdir(at("full"));
+  const bool mounted =
+      ::geteuid() == 0 &&
+      ::mount("tmpfs", QFile::encodeName(at("read-only")).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0 &&
+      ::mount("tmpfs", QFile::encodeName(at("full")).constData(), "tmpfs", 0, "size=16k") == 0;
+  if (mounted) {
+    std::ofstream fill(at("full/fill").toStdString(), std::ios::binary);
+    const std::string block(4096, 'x');
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+    }
+  }
+  struct Case {
+    const char* folder;
+    const char* fault;
+  };
+  std::vector<Case> cases{
+      {"folder", ""},
+      {"absent", "フォルダがありません"},
+      {"file", "フォルダではありません"},
+      {"file/below", "とちゅうにフォルダではないものがあります"},
+      {"closed", "このフォルダに書きこむ権限がありません"},
+  };
+  if (mounted) {
+    cases.push_back({"read-only", "読むだけのディスクなので書きこめません"});
+    cases.push_back({"full", "ディスクがいっぱいです"});
+  }
+  {
+    PermissionsApply as_a_user;
+    ASSERT_TRUE(as_a_user.ok());
+    for (const Case& c : cases) EXPECT_EQ(folder_write_fault(at(c.folder)), QString::fromUtf8(c.fault)) << c.folder;
+    EXPECT_EQ(could_not_write(at("closed/mon5")),
+              QStringLiteral("「%1」に書きこめませんでした（このフォルダに書きこむ権限がありません）").arg(at("closed/mon5")));
+    EXPECT_EQ(could_not_write(at("folder/mon5")), QStringLiteral("「%1」に書きこめませんでした").arg(at("folder/mon5")));
+  }
+  if (mounted) {
+    ::umount2(QFile::encodeName(at("read-only")).constData(), MNT_DETACH);
+    ::umount2(QFile::encodeName(at("full")).constData(), MNT_DETACH);
+  } else {
+    std::printf("[ skipped  ] the read-only and the full disk: mounting needs root\n");
+  }
 }
 
 // The sounds are chosen the same way: a teacher's own sound is used, and one

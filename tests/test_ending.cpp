@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The end commands of the real program on a real display, with a real audio
-// device when pulseaudio is at hand: the process is gone at once, even in
-// the middle of a sound, it leaves no lock behind, and nothing of the audio
-// system is torn down on the way out while its threads may still run.
+// device when pulseaudio is at hand, and the desktop's SIGTERM: the process
+// is gone at once, even in the middle of a sound, it leaves no lock behind,
+// and nothing of the audio system is torn down on the way out while its
+// threads may still run.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
+#include <csignal>
 #include <gtest/gtest.h>
 
+#include "app/end_on_signal.h"
 #include "audio_server.h"
 #include "process_report.h"
 #include "x_server.h"
@@ -24,7 +29,7 @@ const QString program = QStringLiteral(BUNSU_BIN_DIR "/bunsu");
 struct Ending {
   const char* name;
   bool in_a_drill;  // else from the menu
-  QStringList end_keys;
+  QStringList end_keys;  // none: the desktop's SIGTERM instead
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
@@ -77,7 +82,10 @@ TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
   }
   QElapsedTimer clock;
   clock.start();
-  x.xdo(QStringList{QStringLiteral("key")} + GetParam().end_keys);
+  if (GetParam().end_keys.isEmpty())
+    copy.terminate();
+  else
+    x.xdo(QStringList{QStringLiteral("key")} + GetParam().end_keys);
   ASSERT_TRUE(copy.waitForFinished(5000));
   const qint64 took = clock.elapsed();
   const QString said = QString::fromUtf8(copy.readAllStandardError());
@@ -94,8 +102,59 @@ TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
 
 INSTANTIATE_TEST_SUITE_P(RealProgram, EndCommand,
                          ::testing::Values(Ending{"MenuCtrlX", false, {QStringLiteral("ctrl+x")}},
-                                           Ending{"DrillF5DuringASound", true, {QStringLiteral("F5")}}),
+                                           Ending{"DrillF5DuringASound", true, {QStringLiteral("F5")}},
+                                           Ending{"MenuSigterm", false, {}},
+                                           Ending{"DrillSigtermDuringASound", true, {}}),
                          [](const ::testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
+
+// The signal only wakes the event loop; the ending runs there. A signal the
+// starter chose to ignore stays ignored, and the handling before comes back.
+TEST(EndOnSignal, EachSignalEndsFromTheEventLoopAndTheHandlingBeforeComesBack) {
+  int argc = 1;
+  char name[] = "test_ending";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  const auto handler_of = [](int number) {
+    struct sigaction now {};
+    ::sigaction(number, nullptr, &now);
+    return now.sa_handler;
+  };
+  const auto ends_within = [](const int& ends, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (ends == 0 && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return ends;
+  };
+  // As a desktop starts the program; a test run in the background may have
+  // been started with some of them ignored.
+  std::array<struct sigaction, ending_signals.size()> before{};
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) ::sigaction(ending_signals[i], &by_default, &before[i]);
+  for (const int number : ending_signals) {
+    int ends = 0;
+    {
+      const EndOnSignal listener([&] { ++ends; });
+      ASSERT_TRUE(listener.listening());
+      EXPECT_FALSE(EndOnSignal([] {}).listening()) << "a second listener";
+      ::raise(number);
+      EXPECT_EQ(ends, 0) << number << ": the ending ran inside the handler";
+      EXPECT_EQ(ends_within(ends, 5000), 1) << number;
+    }
+    EXPECT_EQ(handler_of(number), SIG_DFL) << number;
+  }
+  ::signal(SIGHUP, SIG_IGN);
+  {
+    int ends = 0;
+    const EndOnSignal listener([&] { ++ends; });
+    EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
+    ::raise(SIGHUP);
+    EXPECT_EQ(ends_within(ends, 200), 0);
+    ::raise(SIGTERM);
+    EXPECT_EQ(ends_within(ends, 5000), 1);
+  }
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) ::sigaction(ending_signals[i], &before[i], nullptr);
+}
 
 }  // namespace
 }  // namespace bunsu

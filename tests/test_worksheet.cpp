@@ -6,10 +6,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
@@ -299,6 +301,49 @@ TEST_F(MakerCommand, AWrongCallSaysWhatIsWrong) {
   const Outcome missing = run(maker(), {QStringLiteral("5"), QStringLiteral("--folder"), dir_.filePath(QStringLiteral("nowhere"))}, home());
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(missing.out.contains(QStringLiteral("見つかりません"))) << missing.out.toStdString();
+}
+
+// A folder that takes no file is told of in Japanese, from the command line
+// as a teacher types it; root runs the maker without its right to write
+// anywhere, as a teacher's account is.
+TEST_F(MakerCommand, AFolderThatTakesNoFileSaysWhyInJapanese) {
+  const QString file = dir_.filePath(QStringLiteral("afile"));
+  QFile(file).open(QIODevice::WriteOnly);
+  const QString closed = dir_.filePath(QStringLiteral("closed"));
+  QDir().mkdir(closed);
+  QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  const QString as_a_user = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+  if (::geteuid() == 0 && as_a_user.isEmpty()) GTEST_SKIP() << "root needs setpriv to be held to the permission bits";
+  const auto run_maker = [&](const QStringList& arguments) {
+    if (::geteuid() != 0) return run(maker(), arguments, home());
+    return run(as_a_user,
+               QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                           QStringLiteral("--inh-caps=-dac_override,-dac_read_search"), maker()} + arguments,
+               home());
+  };
+  const struct {
+    QStringList arguments;
+    QString says;
+  } cases[] = {
+      {{QStringLiteral("5"), QStringLiteral("--folder"), file}, QStringLiteral("「%1」はフォルダではありません").arg(file)},
+      {{QStringLiteral("5"), QStringLiteral("--worksheet"), QStringLiteral("x.pdf"), QStringLiteral("--folder"), file},
+       QStringLiteral("「%1」はフォルダではありません").arg(file)},
+      {{QStringLiteral("5"), QStringLiteral("--folder"), closed},
+       QStringLiteral("「%1/mon5」に書きこめませんでした（このフォルダに書きこむ権限がありません）").arg(closed)},
+      {{QStringLiteral("5"), QStringLiteral("--worksheet"), closed + QStringLiteral("/sheet.pdf")},
+       QStringLiteral("「%1/sheet.pdf」に書きこめませんでした（このフォルダに書きこむ権限がありません）").arg(closed)},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run_maker(c.arguments);
+    const std::string line = c.arguments.join(' ').toStdString();
+    EXPECT_EQ(r.status, 1) << line << "\n" << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("mondai_make: ") + c.says)) << line << "\n" << r.out.toStdString();
+    // Nothing of the system's or the toolkit's English.
+    EXPECT_FALSE(r.out.contains(QStringLiteral("denied")) || r.out.contains(QStringLiteral("QPainter")) ||
+                 r.out.contains(QStringLiteral("QPdf")))
+        << line << "\n" << r.out.toStdString();
+  }
+  EXPECT_TRUE(QDir(closed).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 // The worksheet of the command line draws its ten from the teacher's own

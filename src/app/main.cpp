@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/desktop_services.h"
+#include "app/end_on_signal.h"
 #include "app/ending.h"
 #include "app/font_warmup.h"
 #include "app/server_start.h"
@@ -20,6 +21,10 @@
 #include "record/record_store.h"
 #include "record/server_sender.h"
 #include "teacher/maker_window.h"
+
+#ifndef BUNSU_DESKTOP_ID
+#error "the build names the desktop id"
+#endif
 
 int main(int argc, char* argv[]) {
   // Read before any window system is asked for, so --help answers without a
@@ -40,7 +45,7 @@ int main(int argc, char* argv[]) {
   if (!options.error.isEmpty()) return bunsu::answer_on_terminal(argc, argv, options);
   QApplication::setApplicationName(QString::fromLatin1(bunsu::application_name));
   // Ties the windows to the desktop entry, for the desktop's name and icon.
-  QGuiApplication::setDesktopFileName(QString::fromLatin1(bunsu::application_name));
+  QGuiApplication::setDesktopFileName(QStringLiteral(BUNSU_DESKTOP_ID));
   bunsu::install_program_style();
   bunsu::install_font_substitutes();
   if (!bunsu::install_toolkit_translations())
@@ -76,11 +81,6 @@ int main(int argc, char* argv[]) {
   bunsu::AppContext context;
   context.program_dir = bunsu::shipped_folder(QCoreApplication::applicationDirPath());
   context.own_dirs = bunsu::own_data_folders(options);
-  if (const QString fault = options.folder.isEmpty() ? QString() : bunsu::named_folder_fault(options.folder);
-      !fault.isEmpty()) {
-    set_icon();
-    bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"), QStringLiteral("お知らせ"));
-  }
   bunsu::DesktopServices services(context.program_dir, context.own_dirs);
   context.services = &services;
   bunsu::App app(context);
@@ -94,6 +94,13 @@ int main(int argc, char* argv[]) {
     if (record) record->writer().flush(500);
     bunsu::leave_at_once(services, single_copy);
   });
+  // The desktop's word to end (a logout, kill) ends it the same way.
+  const bunsu::EndOnSignal end_on_signal([&] { app.end_program(); });
+  if (const QString fault = options.folder.isEmpty() ? QString() : bunsu::named_folder_fault(options.folder);
+      !fault.isEmpty()) {
+    set_icon();
+    bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"), QStringLiteral("お知らせ"));
+  }
   // Windows close themselves as they hand over; the end commands leave at once.
   QApplication::setQuitOnLastWindowClosed(false);
   app.show(bunsu::Screen::menu, nullptr);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #ifndef BUNSU_SHIPPED_FROM_PROGRAM
@@ -69,6 +70,40 @@ QString named_folder_fault(const QString& folder) {
   if (listing < 0 || ::stat((path + "/.").constData(), &info) != 0)
     return QStringLiteral("問題のフォルダ「%1」を\n読めません。").arg(shown);
   return {};
+}
+
+QString folder_write_fault(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+  struct stat info {};
+  if (::stat(path.constData(), &info) != 0) {
+    if (errno == ENOENT) return QStringLiteral("フォルダがありません");
+    if (errno == ENOTDIR) return QStringLiteral("とちゅうにフォルダではないものがあります");
+    if (errno == EACCES) return QStringLiteral("フォルダまでたどる権限がありません");
+    return QStringLiteral("フォルダを調べられません");
+  }
+  if (!S_ISDIR(info.st_mode)) return QStringLiteral("フォルダではありません");
+  // Asked of the kernel, which knows the process's rights and the mount's;
+  // the permission bits alone say nothing of either.
+  if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+    if (errno == EROFS) return QStringLiteral("読むだけのディスクなので書きこめません");
+    return QStringLiteral("このフォルダに書きこむ権限がありません");
+  }
+  // Root may still write into the blocks and entries kept back for it; a
+  // file system that counts no entries at all has no limit on them.
+  struct statvfs space {};
+  const bool root = ::geteuid() == 0;
+  if (::statvfs(path.constData(), &space) == 0 &&
+      ((root ? space.f_bfree : space.f_bavail) == 0 ||
+       (space.f_files > 0 && (root ? space.f_ffree : space.f_favail) == 0)))
+    return QStringLiteral("ディスクがいっぱいです");
+  return {};
+}
+
+QString could_not_write(const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  const QString cause = folder_write_fault(QFileInfo(path).absolutePath());
+  return cause.isEmpty() ? QStringLiteral("「%1」に書きこめませんでした").arg(shown)
+                         : QStringLiteral("「%1」に書きこめませんでした（%2）").arg(shown, cause);
 }
 
 QString data_file_fault(const QString& path) {

@@ -41,6 +41,16 @@ QString choose_data_file(const QStringList& own_folders, const QString& shipped_
 // a line of their own); empty when it can be read.
 QString named_folder_fault(const QString& folder);
 
+// Why no file can be written into `folder`, in a few Japanese words that
+// name the cause (no such folder, not a folder, no right to write, a disk
+// that is read-only or full); empty when nothing in sight stands in the way.
+QString folder_write_fault(const QString& folder);
+
+// 「path」に書きこめませんでした, with the cause folder_write_fault finds in
+// the file's folder in brackets when it finds one: the system's own words
+// for a failed write are English.
+QString could_not_write(const QString& path);
+
 // Why the entry at `path` cannot be read as a file, in a few Japanese words;
 // empty for a readable file and for no entry at all.
 QString data_file_fault(const QString& path);

@@ -159,7 +159,7 @@ int make_file(const Options& o, int syurui, const QString& folder) {
   const std::string text = problem_file_text(made.lines);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
       !file.commit())
-    return fail(QStringLiteral("「%1」に書きこめませんでした（%2）").arg(path, file.errorString()));
+    return fail(could_not_write(path));
   say(QStringLiteral("「%1」の問題を %2 問、%3 に書きました").arg(menu_text(syurui)).arg(made.lines.size()).arg(path));
   if (!o.seed_given)
     say(QStringLiteral("同じ問題は --seed %1 でもう一度つくれます").arg(o.make.seed));
@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
   const int syurui = o.type - 1;
   const QString own = user_data_folder();
   if (!o.folder.isEmpty() && !QFileInfo(o.folder).isDir())
-    return fail(QStringLiteral("フォルダ「%1」が見つかりません").arg(o.folder));
+    return fail(QFileInfo::exists(o.folder) ? QStringLiteral("「%1」はフォルダではありません").arg(o.folder)
+                                            : QStringLiteral("フォルダ「%1」が見つかりません").arg(o.folder));
   if (!o.worksheet.isEmpty()) {
     QStringList folders;
     if (!o.folder.isEmpty()) folders << o.folder;

@@ -252,7 +252,7 @@ bool MakerWindow::save(bool overwrite) {
   const std::string text = problem_file_text(lines_);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
       !file.commit()) {
-    say(QStringLiteral("「%1」に保存できませんでした（%2）").arg(QDir::toNativeSeparators(path), file.errorString()), true);
+    say(could_not_write(path), true);
     return false;
   }
   say(QStringLiteral("%1 に保存しました。ドリルの「%2」には、次から この問題が出ます")

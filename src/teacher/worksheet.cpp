@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "bank/catalogue.h"
+#include "base/data_folders.h"
 #include "base/qt_look.h"
 
 namespace bunsu {
@@ -304,8 +306,13 @@ QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper p
   if (where.isDir()) return QStringLiteral("「%1」はフォルダです。ファイルの名前を書いてください").arg(path);
   if (!QFileInfo(where.absolutePath()).isDir())
     return QStringLiteral("フォルダ「%1」が見つかりません").arg(where.absolutePath());
+  // The file is opened before anything is painted, so a folder that takes
+  // no file is told of in words of ours; and a sheet cut off half way never
+  // takes the place of one that was whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return could_not_write(path);
   {
-    QPdfWriter writer(path);
+    QPdfWriter writer(&file);
     writer.setPageSize(page_size(paper));
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -313,9 +320,9 @@ QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper p
     writer.setCreator(QStringLiteral("bunsu-drill"));
     const auto entry = exercise(sheet.syurui);
     writer.setTitle(QStringLiteral("分数のドリル ") + (entry ? to_qstring(entry->menu_text) : QString()));
-    if (!paint_worksheet(writer, sheet)) return QStringLiteral("「%1」に書きこめませんでした").arg(path);
+    if (!paint_worksheet(writer, sheet)) return could_not_write(path);
   }
-  if (QFileInfo(path).size() == 0) return QStringLiteral("「%1」に書きこめませんでした").arg(path);
+  if (file.size() == 0 || !file.commit()) return could_not_write(path);
   return {};
 }
 
