@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "bank/catalogue.h"
@@ -283,7 +284,10 @@ TEST_F(MakerCommand, AWrongCallSaysWhatIsWrong) {
       {{QStringLiteral("5"), QStringLiteral("--count"), QStringLiteral("10")}, QStringLiteral("20 から 31")},
       {{QStringLiteral("5"), QStringLiteral("--seed")}, QStringLiteral("数を書いて")},
       {{QStringLiteral("5"), QStringLiteral("--seed"), QStringLiteral("x1")}, QStringLiteral("までの数")},
-      {{QStringLiteral("5"), QStringLiteral("--max-denominator"), QStringLiteral("99")}, QStringLiteral("5 から 30")},
+      {{QStringLiteral("5"), QStringLiteral("--max-denominator"), QStringLiteral("99")}, QStringLiteral("12 から 30")},
+      // Below the type's least, the message names that least.
+      {{QStringLiteral("--max-denominator"), QStringLiteral("8"), QStringLiteral("1")}, QStringLiteral("分母は 9 から 30")},
+      {{QStringLiteral("6"), QStringLiteral("--max-denominator"), QStringLiteral("9")}, QStringLiteral("分母は 10 から 30")},
       {{QStringLiteral("5"), QStringLiteral("--paper"), QStringLiteral("A3"), QStringLiteral("--worksheet"), QStringLiteral("a.pdf")},
        QStringLiteral("A4 か B5")},
       {{QStringLiteral("5"), QStringLiteral("--fresh")}, QStringLiteral("--worksheet")},
@@ -299,6 +303,44 @@ TEST_F(MakerCommand, AWrongCallSaysWhatIsWrong) {
   const Outcome missing = run(maker(), {QStringLiteral("5"), QStringLiteral("--folder"), dir_.filePath(QStringLiteral("nowhere"))}, home());
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(missing.out.contains(QStringLiteral("見つかりません"))) << missing.out.toStdString();
+}
+
+// The help gives each type's least highest denominator, from the catalogue.
+TEST_F(MakerCommand, TheHelpGivesEachTypesLeastHighestDenominator) {
+  const Outcome help = run(maker(), {QStringLiteral("--help")}, home());
+  ASSERT_EQ(help.status, 0);
+  static const QRegularExpression row(QStringLiteral(R"re(^ *(\d+) から 30 まで: 種類 ([\d, ]+)$)re"),
+                                      QRegularExpression::MultilineOption);
+  std::map<int, int> least_of;
+  for (auto it = row.globalMatch(help.out); it.hasNext();) {
+    const auto m = it.next();
+    for (const QString& t : m.captured(2).split(QStringLiteral(", "))) least_of[t.toInt()] = m.captured(1).toInt();
+  }
+  ASSERT_EQ(least_of.size(), static_cast<std::size_t>(exercise_count)) << help.out.toStdString();
+  for (int t = 1; t <= exercise_count; ++t)
+    EXPECT_EQ(least_of[t], catalogue[static_cast<std::size_t>(t - 1)].least_max_denominator) << t;
+  EXPECT_EQ(least_of[5], 12);
+  EXPECT_EQ(least_of[1], 9);
+}
+
+// Made without a seed, the file is told with the whole command that makes it
+// again, every option included.
+TEST_F(MakerCommand, TheSameAgainLineNamesEveryOption) {
+  const Outcome made = run(maker(), {QStringLiteral("5"), QStringLiteral("--count"), QStringLiteral("24"),
+                                     QStringLiteral("--max-denominator"), QStringLiteral("13")},
+                           home());
+  ASSERT_EQ(made.status, 0) << made.out.toStdString();
+  const auto m = QRegularExpression(QStringLiteral("mondai_make (5 --seed \\d+ --count 24 --max-denominator 13) で"))
+                     .match(made.out);
+  ASSERT_TRUE(m.hasMatch()) << made.out.toStdString();
+  const QString again = dir_.filePath(QStringLiteral("again"));
+  ASSERT_TRUE(QDir().mkpath(again));
+  QStringList arguments = m.captured(1).split(QLatin1Char(' '));
+  arguments << QStringLiteral("--folder") << again;
+  ASSERT_EQ(run(maker(), arguments, home()).status, 0);
+  QFile first(own() + QStringLiteral("/mon5")), second(again + QStringLiteral("/mon5"));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), second.readAll());
 }
 
 // The worksheet of the command line draws its ten from the teacher's own
