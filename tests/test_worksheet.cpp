@@ -3,6 +3,7 @@
 // words with their places (pdftotext -bbox) against the ten problems and
 // their answers, and the files mondai_make writes against mondai_check.
 #include <QDir>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -204,6 +205,105 @@ TEST(Worksheet, ThePdfHoldsTheTenProblemsAndTheirAnswers) {
     ASSERT_EQ(write_worksheet_pdf(pdf, sheet, c.paper), QString());
     SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
     expect_sheet(pdf, sheet, c.paper);
+  }
+}
+
+// A sheet with a short row among long ones (5 - 4 1/2 beside 3 2/9 - 1 1/9):
+// every number is set in one size, and every "＝" stands one under another,
+// so the answer boxes line up.
+TEST(Worksheet, EveryProblemOfASheetHasOneSize) {
+  QTemporaryDir dir;
+  std::vector<std::string> lines;
+  for (std::uint64_t seed = 1; seed < 60 && lines.empty(); ++seed) {
+    const MadeProblems made = make_problems(7, {.seed = seed});
+    for (int i = 0; i < drill_length; ++i)
+      if (made.lines[static_cast<std::size_t>(i)].starts_with("0") && made.lines[static_cast<std::size_t>(i)].substr(3, 5) == "00 00")
+        lines = made.lines;
+  }
+  ASSERT_FALSE(lines.empty()) << "no sheet with a whole first operand";
+  const Worksheet sheet = worksheet_of(7, lines);
+  const QString pdf = dir.filePath(QStringLiteral("sizes.pdf"));
+  ASSERT_EQ(write_worksheet_pdf(pdf, sheet, Paper::a4), QString());
+  const std::vector<Page> pages = read_pdf(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const WorksheetLayout layout = worksheet_layout(page_size(Paper::a4).size(QPageSize::Millimeter));
+  for (const Page& page : pages) {
+    std::vector<qreal> heights;
+    std::array<std::vector<qreal>, 2> equals_x;
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+      const QRectF cell = in_points(layout.cells[i]);
+      qreal equals_left = cell.right();
+      for (const Word& w : page.words)
+        if (cell.contains(w.box.center()) && w.text == QStringLiteral("＝")) equals_left = w.box.left();
+      equals_x[i / 5].push_back(equals_left);
+      // The numbers of the problem, left of "＝" (the answers are set smaller in their boxes).
+      for (const Word& w : page.words)
+        if (cell.contains(w.box.center()) && w.box.right() <= equals_left &&
+            QRegularExpression(QStringLiteral("^\\d+$")).match(w.text).hasMatch())
+          heights.push_back(w.box.height());
+    }
+    ASSERT_GE(heights.size(), 30u);
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_LT(*high - *low, 0.3) << "numbers from " << *low << " to " << *high << " points high";
+    for (const auto& column : equals_x) {
+      const auto [left, right] = std::minmax_element(column.begin(), column.end());
+      EXPECT_LT(*right - *left, 0.3) << "＝ from " << *left << " to " << *right;
+    }
+  }
+}
+
+// The answer boxes, read from the pixels of the problem page right of each
+// "＝": a box for the whole part crosses every row at the height of "＝";
+// where no answer of the type has a whole part the rows between the two
+// fraction boxes are empty.
+TEST(Worksheet, OnlyTheBoxesTheAnswersNeed) {
+  const struct {
+    int syurui;
+    bool whole_box;
+  } cases[] = {{0, false}, {4, false}, {14, false}, {16, false}, {7, true}, {12, true}, {18, true}, {21, true}};
+  QTemporaryDir dir;
+  constexpr double dpi = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
+    const Worksheet sheet = worksheet_of(c.syurui, make_problems(c.syurui, {.seed = 5}).lines);
+    const QString pdf = dir.filePath(QStringLiteral("boxes%1.pdf").arg(c.syurui));
+    ASSERT_EQ(write_worksheet_pdf(pdf, sheet, Paper::a4), QString());
+    const QString png = dir.filePath(QStringLiteral("boxes%1").arg(c.syurui));
+    ASSERT_EQ(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                              QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, png})
+                  .status,
+              0);
+    const QImage image(png + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    const std::vector<Page> pages = read_pdf(pdf);
+    ASSERT_FALSE(pages.empty());
+    const WorksheetLayout layout = worksheet_layout(page_size(Paper::a4).size(QPageSize::Millimeter));
+    const double k = dpi / 72.0;
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+      const QRectF cell = in_points(layout.cells[i]);
+      const auto equals = std::find_if(pages[0].words.begin(), pages[0].words.end(), [&](const Word& w) {
+        return w.text == QStringLiteral("＝") && cell.contains(w.box.center());
+      });
+      ASSERT_NE(equals, pages[0].words.end());
+      int fewest = 1000, most = 0;
+      for (int y = qRound(equals->box.top() * k); y <= qRound(equals->box.bottom() * k); ++y) {
+        int runs = 0;
+        bool dark = false;
+        for (int x = qRound(equals->box.right() * k) + 1; x < qRound(cell.right() * k); ++x) {
+          const bool here = qGray(image.pixel(x, y)) < 160;
+          runs += here && !dark;
+          dark = here;
+        }
+        fewest = std::min(fewest, runs);
+        most = std::max(most, runs);
+      }
+      EXPECT_GE(most, 2) << "problem " << i + 1 << ": no fraction boxes";
+      if (c.whole_box)
+        EXPECT_GE(fewest, 2) << "problem " << i + 1 << ": no box for the whole part";
+      else
+        EXPECT_EQ(fewest, 0) << "problem " << i + 1 << ": a box for a whole part no answer has";
+    }
   }
 }
 

@@ -86,6 +86,16 @@ constexpr bool second_is_whole(int syurui) {
   return e && e->second == OperandKind::whole_number;
 }
 
+// Every answer of the type is below one, so none has a whole part: the
+// answer class says so, or a proper fraction is multiplied by a proper
+// fraction or divided by a whole number.
+constexpr bool answers_below_one(const Exercise& e) {
+  if (e.answer == AnswerClass::below_one) return true;
+  if (e.first != OperandKind::proper) return false;
+  return (e.operation == Operation::mul && e.second == OperandKind::proper) ||
+         (e.operation == Operation::div && e.second == OperandKind::whole_number);
+}
+
 // Multiplication and division: their lines carry cancelling factors.
 constexpr bool has_cancelling(int syurui) {
   const auto e = exercise(syurui);

@@ -213,7 +213,16 @@ int make_worksheet(const Options& o, int syurui, const QStringList& own_folders)
   say(QStringLiteral("「%1」のプリント（10問と答え、%2）を %3 に書きました（問題は %4 から）")
           .arg(menu_text(syurui), o.paper == Paper::b5 ? QStringLiteral("B5") : QStringLiteral("A4"),
                QFileInfo(o.worksheet).absoluteFilePath(), from));
-  if (!o.seed_given) say(QStringLiteral("同じプリントは --seed %1 でもう一度つくれます").arg(o.make.seed));
+  if (!o.seed_given) {
+    // A fresh sheet is made like a file; one from a file takes only the draw.
+    MakeOptions drawn;
+    drawn.seed = o.make.seed;
+    QString command = to_qstring(maker_command(syurui, o.fresh ? o.make : drawn)) + QStringLiteral(" --worksheet ") +
+                      o.worksheet;
+    if (o.fresh) command += QStringLiteral(" --fresh");
+    if (o.paper == Paper::b5) command += QStringLiteral(" --paper B5");
+    say(QStringLiteral("同じプリントは %1 でもう一度つくれます").arg(command));
+  }
   return 0;
 }
 

@@ -97,11 +97,12 @@ void ProblemList::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal column = width() / 2.0;
+  std::vector<QRectF> cells;
   for (std::size_t i = 0; i < problems_.size(); ++i) {
     const auto row = static_cast<qreal>(i / 2);
-    const QRectF cell(column * static_cast<qreal>(i % 2), row * row_height_, column, row_height_);
-    paint_problem(painter, cell.adjusted(8, 4, -8, -4), static_cast<int>(i) + 1, syurui_, problems_[i], true);
+    cells.push_back(QRectF(column * static_cast<qreal>(i % 2), row * row_height_, column, row_height_).adjusted(8, 4, -8, -4));
   }
+  paint_problems(painter, cells, syurui_, problems_, true);
 }
 
 MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* parent)
