@@ -112,9 +112,19 @@ TEST_F(Maker, ShowsTheProblemsOfTheChoicesAsFractions) {
   const QImage shown = window->problem_list->grab().toImage();
   const int half = shown.width() / 2;
   const QRect first_cell(0, 0, half, 110);
-  EXPECT_GT(pixels_of(shown, first_cell.adjusted(0, 0, -half / 2, 0), QColor(0, 0, 255)), 20);
-  EXPECT_GT(pixels_of(shown, first_cell.adjusted(0, 0, -half / 2, 0), QColor(0, 128, 0)), 20);
-  EXPECT_GT(pixels_of(shown, first_cell.adjusted(half / 2, 0, 0, 0), QColor(255, 0, 0)), 20);
+  // Blue, then green, then the red answer, left to right.
+  const auto columns_of = [&](QColor colour) {
+    int first = shown.width(), last = -1;
+    for (int y = first_cell.top(); y <= first_cell.bottom(); ++y)
+      for (int x = first_cell.left(); x <= first_cell.right(); ++x)
+        if (shown.pixelColor(x, y) == colour) first = std::min(first, x), last = std::max(last, x);
+    return std::pair{first, last};
+  };
+  EXPECT_GT(pixels_of(shown, first_cell, QColor(0, 0, 255)), 20);
+  EXPECT_GT(pixels_of(shown, first_cell, QColor(0, 128, 0)), 20);
+  EXPECT_GT(pixels_of(shown, first_cell, QColor(255, 0, 0)), 20);
+  EXPECT_LT(columns_of(QColor(0, 0, 255)).second, columns_of(QColor(0, 128, 0)).first);
+  EXPECT_LT(columns_of(QColor(0, 128, 0)).second, columns_of(QColor(255, 0, 0)).first);
 
   // Spoken, one line a problem with its answer.
   const QStringList spoken = window->problem_list->accessibleDescription().split(QLatin1Char('\n'));
