@@ -332,9 +332,11 @@ MadeProblems make_problems(int syurui, const MakeOptions& options) {
     return {{}, max_denominator_range_message(syurui)};
   Limits limits{number_range(*e), largest_common_denominator};
   if (options.max_denominator != 0) {
+    // Common denominators grow only when the denominators go beyond the type's own.
+    if (options.max_denominator > limits.range.highest_denominator)
+      limits.common = std::max(largest_common_denominator, 3 * options.max_denominator);
     limits.range.highest_denominator = options.max_denominator;
     limits.range.highest_other_denominator = options.max_denominator;
-    limits.common = std::max(largest_common_denominator, 3 * options.max_denominator);
   }
   Draw draw(options.seed);
   // A file can run into a corner (too few denominators, an operator never
