@@ -341,9 +341,9 @@ MadeProblems make_problems(int syurui, const MakeOptions& options) {
   Draw draw(options.seed);
   // A file can run into a corner (too few denominators, an operator never
   // drawn); the next attempt goes on from the same seed, so the result is
-  // still the seed's own.
-  // Small numbers may not give enough different answers: the later rounds
-  // let answers repeat more, never more often than the cap on one answer.
+  // still the seed's own. Small numbers may not give enough different
+  // answers: the later rounds let answers repeat more, never more often than
+  // the cap on one answer.
   for (int round = 0; round < 20; ++round) {
     std::optional<std::vector<std::string>> lines =
         make_file(draw, syurui, *e, limits, options.count, {.strict = round < 10});

@@ -28,9 +28,8 @@ inline constexpr int largest_max_denominator = 30;
 
 // How large the numbers of a type's problems run, from its columns: the
 // divisions keep the first denominator smaller, products the whole parts,
-// and a whole-number factor is smaller after a mixed number. The build's
-// generator of the shipped files keeps the same figures (its --making table
-// is held to these by a test).
+// and a whole-number factor is smaller after a mixed number. The shipped
+// files are made with these (data/gen/make_problems.sh).
 struct NumberRange {
   int highest_denominator;         // of the first operand (three terms: the first fraction)
   int highest_other_denominator;   // of the second; three terms adding: 0, any divisor of the common denominator
