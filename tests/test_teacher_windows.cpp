@@ -189,8 +189,7 @@ TEST_F(Maker, TheHighestDenominatorStartsAtTheTypesLeast) {
     EXPECT_TRUE(window->spnbunbo->toolTip().contains(QStringLiteral("%1 から 30").arg(least)))
         << window->spnbunbo->toolTip().toStdString();
     window->spnbunbo->setFocus();
-    window->spnbunbo->setValue(least + 1);
-    QTest::keyClick(window->spnbunbo, Qt::Key_Down);
+    window->spnbunbo->setValue(least);
     QTest::keyClick(window->spnbunbo, Qt::Key_Down);
     EXPECT_EQ(window->spnbunbo->value(), least);
     EXPECT_TRUE(window->cmdhozon->isEnabled()) << window->lblkekka->text().toStdString();

@@ -346,7 +346,7 @@ MadeProblems make_problems(int syurui, const MakeOptions& options) {
   // the cap on one answer.
   for (int round = 0; round < 20; ++round) {
     std::optional<std::vector<std::string>> lines =
-        make_file(draw, syurui, *e, limits, options.count, {.strict = round < 10});
+        make_file(draw, syurui, *e, limits, options.count, {.strict = round < 3});
     if (lines && file_holds(syurui, *lines)) return {std::move(*lines), {}};
   }
   return {{}, "この分母の大きさでは、ちがう問題を " + std::to_string(options.count) +
