@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,51 @@ std::string shown(const std::vector<Finding>& findings) {
 
 TEST(ShippedProblemFiles, KeepEveryRule) {
   for (const auto& finding : check_problem_folder(data_dir)) ADD_FAILURE() << finding.text;
+}
+
+// The files are the program's own maker's, made again by the script beside
+// them; a change of the maker's rules shows here until they are made again.
+TEST(ShippedProblemFiles, AreWhatTheMakerMakes) {
+  const fs::path out = fs::temp_directory_path() / ("bunsu_shipped_" + std::to_string(::getpid()));
+  fs::create_directories(out);
+  const std::string command = std::string("'") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.sh' '" + BUNSU_BIN_DIR +
+                              "/mondai_make' '" + out.string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto bytes_of = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  for (const auto& e : catalogue)
+    EXPECT_EQ(bytes_of(out / std::string(e.file)), bytes_of(fs::path(data_dir) / std::string(e.file)))
+        << e.file << " is not what data/gen/make_problems.sh makes";
+  fs::remove_all(out);
+}
+
+// Read apart from the checker: every problem of a mixed-number entry holds a
+// fraction, no problem divides a number by itself, and the drill's 20 rows
+// have at least 15 different answers, none more than three times.
+TEST(ShippedProblemFiles, HoldFractionsAndVariedAnswers) {
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    const Exercise& e = catalogue[static_cast<std::size_t>(syurui)];
+    const ProblemLines rows = shipped(syurui);
+    std::map<std::string, int> times;
+    for (int i = 0; i < problems_per_file; ++i) {
+      const std::string& line = rows.lines[static_cast<std::size_t>(i)];
+      ++times[line.substr(18, 8)];
+      if (is_three_term(e.operation)) continue;
+      const auto field = [&](int n) { return std::stoi(line.substr(static_cast<std::size_t>(3 * (n - 1)), 2)); };
+      if (e.second == OperandKind::whole_number) {
+        // A mixed number is never the whole number it is taken with.
+        EXPECT_NE(field(2), 0) << e.file << ':' << i + 1 << " has no fraction: " << line;
+      } else if (e.operation == Operation::div) {
+        EXPECT_NE(line.substr(0, 8), line.substr(9, 8)) << e.file << ':' << i + 1 << " divides by itself";
+      }
+    }
+    int most = 0;
+    for (const auto& [answer, n] : times) most = std::max(most, n);
+    EXPECT_GE(times.size(), 15u) << e.file;
+    EXPECT_LE(most, 3) << e.file;
+  }
 }
 
 TEST(ShippedProblemFiles, AreTwentyCanonicalLinesEndedByCrLf) {
@@ -114,6 +161,13 @@ TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
       {7, "03 05 00 01 05 02 00 00 00 00 00", {"どちらかだけが00", "1つめの数が帯分数でも1以上の整数でもありません"}},
       {12, "00 03 02 00 00 01 00 03 02 00 00", {"2つめの数が2以上の整数ではありません"}},
       {16, "00 03 02 00 04 03 00 09 02 00 00", {"2つめの数が2以上の整数ではありません"}},
+      // A mixed number times or over a whole number: 5 x 2 holds no fraction.
+      {13, "05 00 00 00 00 02 10 00 00 00 00", {"1つめの数が帯分数ではありません"}},
+      // A number over itself, however it is written: 5 / 5, 2/3 / 2/3, three terms.
+      {17, "05 00 00 00 00 05 01 00 00 00 05", {"1つめの数が帯分数ではありません", "同じ数でわっています"}},
+      {18, "00 03 02 00 03 02 01 00 00 03 02", {"同じ数でわっています（答えがいつも1になる問題です）"}},
+      {19, "01 02 01 01 02 01 01 00 00 02 03", {"同じ数でわっています"}},
+      {21, "03 02 03 02 02 01 00 02 01 03 02", {"同じ数でわっています"}},
       // Common denominator.
       {0, "00 04 01 00 06 01 00 12 05 00 00", {"分母がそろっていません"}},
       {3, "00 07 02 00 07 03 00 07 05 00 00", {"分母が同じです"}},
@@ -153,8 +207,18 @@ TEST(ProblemRules, EachRuleCatchesTheLineThatBreaksIt) {
   };
   for (std::size_t i = 0; i < faults.size(); ++i) {
     const Fault& f = faults[i];
-    const int at = static_cast<int>(i % 20) + 1;
+    int at = static_cast<int>(i % 20) + 1;
     ProblemLines lines = shipped(f.syurui);
+    // A file that holds the same question already has it replaced, so that
+    // the only finding is the rule broken.
+    const auto question = [](const std::string& line) {
+      std::istringstream in(line);
+      std::vector<int> q(6, -1);
+      for (int& v : q) in >> v;
+      return q;
+    };
+    for (int k = 0; k < 20; ++k)
+      if (question(lines.lines[static_cast<std::size_t>(k)]) == question(f.line)) at = k + 1;
     lines.lines[static_cast<std::size_t>(at - 1)] = f.line;
     const auto findings = check_problem_lines(f.syurui, lines);
     SCOPED_TRACE(file_of(f.syurui) + ":" + std::to_string(at) + " \"" + f.line + "\" gave" + shown(findings));
@@ -172,7 +236,7 @@ TEST(ProblemRules, AcceptGoodLinesOfEveryShape) {
       {12, "00 03 02 00 00 04 02 03 02 00 00"},  // 2/3 x 4 = 2 2/3
       {20, "05 02 10 03 20 07 00 20 07 00 01"},  // 2/5 + 3/10 - 7/20 = 7/20
       {7, "03 00 00 01 05 02 01 05 03 00 00"},   // 3 - 1 2/5: a whole first operand
-      {17, "03 00 00 00 00 04 00 04 03 00 00"},  // 3 / 4 = 3/4
+      {17, "01 02 01 00 00 04 00 08 03 00 00"},  // 1 1/2 / 4 = 3/8
       {19, "02 00 00 01 03 01 01 02 01 00 02"},  // 2 / 1 1/3 = 2 x 3/4 = 1 1/2
       {2, "01 08 03 02 08 01 03 02 01 00 00"},   // 1 3/8 + 2 1/8 = 3 4/8 = 3 1/2
       {21, "02 01 04 01 08 01 16 00 00 03 03"},  // 1/2 / 1/4 / 1/8 = 16, left to right
@@ -663,50 +727,6 @@ TEST(Guide, GivesTheLayoutTheTableAndHowToCheck) {
     EXPECT_NE(guide.find(row), std::string::npos) << row;
   }
   EXPECT_NE(guide.find("mondai_check --folder"), std::string::npos);
-}
-
-// The generator keeps its own table of what each two-term type asks for; it
-// must say the same as the catalogue the drill and the checker read.
-TEST(Generator, AgreesWithTheCatalogue) {
-  const std::string command =
-      std::string("python3 '") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.py' --table 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ASSERT_EQ(::pclose(pipe), 0) << out;
-
-  const auto op_name = [](Operation op) {
-    switch (op) {
-      case Operation::add: return "+";
-      case Operation::sub: return "-";
-      case Operation::mul: return "*";
-      case Operation::div: return "/";
-      default: return "?";
-    }
-  };
-  const auto kind_name = [](OperandKind k) {
-    switch (k) {
-      case OperandKind::proper: return "proper";
-      case OperandKind::mixed: return "mixed";
-      case OperandKind::mixed_or_whole: return "mixed_or_whole";
-      case OperandKind::whole_number: return "number";
-      default: return "?";
-    }
-  };
-  const char* dens[] = {"any", "same", "different"};
-  const char* reducing[] = {"any", "never", "always"};
-  const char* answers[] = {"any", "below_one", "whole_and_fraction", "has_fraction"};
-  std::string want;
-  for (int t = 0; t < 20; ++t) {
-    const Exercise& e = catalogue[static_cast<std::size_t>(t)];
-    want += std::to_string(t) + " " + op_name(e.operation) + " " + kind_name(e.first) + " " + kind_name(e.second) +
-            " " + dens[static_cast<int>(e.denominators)] + " " + reducing[static_cast<int>(e.reducing)] + " " +
-            answers[static_cast<int>(e.answer)] + "\n";
-  }
-  EXPECT_EQ(out, want);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -92,9 +93,10 @@ TEST(Maker, ALongerFileKeepsEveryLineAProblemOfItsType) {
 }
 
 // A higher limit reaches it and stays under it; a low one still makes a file
-// where the type has 20 problems that small, and says why not where it has not
-// (1/3 + 1/3 and six fifths are all of type 1 up to fifths; type 12 up to
-// eighths reduces its unlike denominators only over 2, 3 and 6).
+// where the type has 20 problems that small, and below the type's least says
+// which is the least (1/3 + 1/3 and six fifths are all of type 1 up to
+// fifths; type 12 up to eighths reduces its unlike denominators only over 2,
+// 3 and 6).
 TEST(Maker, TheHighestDenominatorIsKept) {
   struct Case {
     int syurui;
@@ -105,7 +107,9 @@ TEST(Maker, TheHighestDenominatorIsKept) {
                        Case{21, 15, true}, Case{11, 10, true}, Case{11, 8, false}, Case{0, 5, false}}) {
     const MadeProblems made = make_problems(c.syurui, {.seed = 9, .max_denominator = c.max_denominator});
     if (!c.makes) {
-      EXPECT_NE(made.error.find("つくれませんでした"), std::string::npos) << c.syurui;
+      const std::string least = std::to_string(catalogue[static_cast<std::size_t>(c.syurui)].least_max_denominator);
+      EXPECT_NE(made.error.find("分母は " + least + " から 30 まで"), std::string::npos) << made.error;
+      EXPECT_NE(made.error.find(catalogue[static_cast<std::size_t>(c.syurui)].menu_text), std::string::npos);
       EXPECT_TRUE(made.lines.empty());
       continue;
     }
@@ -140,34 +144,71 @@ TEST(Maker, TheShuffleSeedDrawsTheSameOrder) {
   EXPECT_NE(mazeru(seeded_unit_random(4)), mazeru(seeded_unit_random(5)));
 }
 
-}  // namespace
-}  // namespace bunsu
-
-namespace bunsu {
-namespace {
-
-// The build's generator of the shipped files and the maker keep the same
-// figures; the generator prints its own.
-TEST(Maker, AgreesWithTheGeneratorOfTheShippedFiles) {
-  const std::string command = std::string("python3 '") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.py' --making 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ASSERT_EQ(::pclose(pipe), 0) << out;
-  std::string want = std::to_string(largest_common_denominator) + " " + std::to_string(largest_answer_whole) + " " +
-                     std::to_string(largest_product_denominator) + " " + std::to_string(largest_three_term_whole) +
-                     " " + std::to_string(largest_three_term_denominator) + " " +
-                     std::to_string(most_of_a_rare_sort) + "\n";
-  for (int t = 0; t < exercise_count; ++t) {
-    const NumberRange r = number_range(catalogue[static_cast<std::size_t>(t)]);
-    want += std::to_string(t) + " " + std::to_string(r.highest_denominator) + " " +
-            std::to_string(r.highest_other_denominator) + " " + std::to_string(r.highest_whole) + " " +
-            std::to_string(r.highest_number) + "\n";
+// At its least highest denominator every type makes a file whatever the
+// seed, and the answers still never repeat more than three times.
+TEST(Maker, EveryTypeMakesAFileAtItsLeastHighestDenominator) {
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    const int least = catalogue[static_cast<std::size_t>(syurui)].least_max_denominator;
+    EXPECT_GE(least, smallest_max_denominator);
+    for (const std::uint64_t seed : {1ULL, 99ULL, 4321ULL, 0xFFFFFFFFULL}) {
+      const MadeProblems made = make_problems(syurui, {.seed = seed, .max_denominator = least});
+      ASSERT_TRUE(made.error.empty()) << "type " << syurui + 1 << " seed " << seed << ": " << made.error;
+      EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(made.lines))), "") << syurui;
+      std::map<std::string, int> times;
+      for (const std::string& line : made.lines) EXPECT_LE(++times[line.substr(18, 8)], 3) << syurui << ": " << line;
+    }
   }
-  EXPECT_EQ(out, want);
+}
+
+// Many files of the two entries of a mixed number and a whole number: every
+// problem holds a fraction, and none divides a number by itself, however
+// the two are written (a whole first operand is {w, 0, 0}, a whole divisor
+// {0, 0, n}).
+TEST(Maker, EveryProblemOfAMixedTimesOrOverAWholeNumberHasAFraction) {
+  for (const int syurui : {13, 17}) {
+    for (std::uint64_t seed = 1; seed <= 42; ++seed) {
+      for (const std::string& line : make_problems(syurui, {.count = 31, .seed = seed}).lines) {
+        const Problem p = decode_problem(line, syurui);
+        EXPECT_GE(p.mon[0], 1) << line;
+        EXPECT_NE(p.mon[1], 0) << "no fraction: " << line;
+        EXPECT_NE(p.mon[2], 0) << "no fraction: " << line;
+      }
+    }
+  }
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    if (catalogue[static_cast<std::size_t>(syurui)].operation != Operation::div) continue;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed)
+      for (const std::string& line : make_problems(syurui, {.count = 31, .seed = seed}).lines)
+        EXPECT_NE(line.substr(18, 8), "01 00 00") << "type " << syurui + 1 << ": " << line;
+  }
+}
+
+// With the type's own numbers the drill's 20 rows hold at least 15
+// different answers and no answer comes more than three times in the file.
+TEST(Maker, AnswersVary) {
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    for (const std::uint64_t seed : {1ULL, 77ULL, 20240401ULL}) {
+      for (const int count : {20, 31}) {
+        const MadeProblems made = make_problems(syurui, {.count = count, .seed = seed});
+        ASSERT_TRUE(made.error.empty()) << syurui << ": " << made.error;
+        std::map<std::string, int> in_rows, in_file;
+        for (std::size_t i = 0; i < made.lines.size(); ++i) {
+          const std::string answer = made.lines[i].substr(18, 8);
+          if (i < 20) ++in_rows[answer];
+          EXPECT_LE(++in_file[answer], 3) << "type " << syurui + 1 << " seed " << seed << ": " << answer;
+        }
+        EXPECT_GE(in_rows.size(), 15u) << "type " << syurui + 1 << " seed " << seed;
+      }
+    }
+  }
+}
+
+// The line that makes a file again names every option not at its default.
+TEST(Maker, TheCommandNamesEveryOptionThatMadeTheFile) {
+  EXPECT_EQ(maker_command(4, {.seed = 856354069}), "mondai_make 5 --seed 856354069");
+  EXPECT_EQ(maker_command(4, {.seed = 7, .max_denominator = 14}), "mondai_make 5 --seed 7 --max-denominator 14");
+  EXPECT_EQ(maker_command(21, {.count = 31, .seed = 0, .max_denominator = 9}),
+            "mondai_make 22 --seed 0 --count 31 --max-denominator 9");
 }
 
 }  // namespace

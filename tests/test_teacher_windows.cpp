@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -98,8 +99,8 @@ TEST_F(Maker, ShowsTheProblemsOfTheChoicesAsFractions) {
   window->cmbsyurui->setFocus();
   for (int i = 0; i < 4; ++i) QTest::keyClick(window->cmbsyurui, Qt::Key_Down);
   EXPECT_EQ(window->syurui(), 4);
-  EXPECT_EQ(window->spnbunbo->value(), 12);
-  EXPECT_EQ(window->lines(), make_problems(4, {.seed = 42}).lines);
+  EXPECT_EQ(window->spnbunbo->value(), number_range(catalogue[4]).highest_denominator);
+  EXPECT_EQ(window->lines(), make_problems(4, {.seed = 42, .max_denominator = window->spnbunbo->value()}).lines);
 
   window->spnkazu->setFocus();
   QTest::keyClicks(window->spnkazu, QString());
@@ -111,9 +112,19 @@ TEST_F(Maker, ShowsTheProblemsOfTheChoicesAsFractions) {
   const QImage shown = window->problem_list->grab().toImage();
   const int half = shown.width() / 2;
   const QRect first_cell(0, 0, half, 110);
-  EXPECT_GT(pixels_of(shown, first_cell.adjusted(0, 0, -half / 2, 0), QColor(0, 0, 255)), 20);
-  EXPECT_GT(pixels_of(shown, first_cell.adjusted(0, 0, -half / 2, 0), QColor(0, 128, 0)), 20);
-  EXPECT_GT(pixels_of(shown, first_cell.adjusted(half / 2, 0, 0, 0), QColor(255, 0, 0)), 20);
+  // Blue, then green, then the red answer, left to right.
+  const auto columns_of = [&](QColor colour) {
+    int first = shown.width(), last = -1;
+    for (int y = first_cell.top(); y <= first_cell.bottom(); ++y)
+      for (int x = first_cell.left(); x <= first_cell.right(); ++x)
+        if (shown.pixelColor(x, y) == colour) first = std::min(first, x), last = std::max(last, x);
+    return std::pair{first, last};
+  };
+  EXPECT_GT(pixels_of(shown, first_cell, QColor(0, 0, 255)), 20);
+  EXPECT_GT(pixels_of(shown, first_cell, QColor(0, 128, 0)), 20);
+  EXPECT_GT(pixels_of(shown, first_cell, QColor(255, 0, 0)), 20);
+  EXPECT_LT(columns_of(QColor(0, 0, 255)).second, columns_of(QColor(0, 128, 0)).first);
+  EXPECT_LT(columns_of(QColor(0, 128, 0)).second, columns_of(QColor(255, 0, 0)).first);
 
   // Spoken, one line a problem with its answer.
   const QStringList spoken = window->problem_list->accessibleDescription().split(QLatin1Char('\n'));
@@ -163,16 +174,57 @@ TEST_F(Maker, SavesIntoTheTeachersFolderAndAsksBeforeReplacing) {
   EXPECT_NE(read_all(path), saved);
 }
 
-TEST_F(Maker, ChoicesThatMakeNoFileSayWhyAndSaveNothing) {
-  window->spnbunbo->setValue(5);  // type 1 has too few problems up to fifths
-  EXPECT_FALSE(window->cmdhozon->isEnabled());
-  EXPECT_FALSE(window->cmdprint->isEnabled());
-  EXPECT_TRUE(window->lblkekka->text().contains(QStringLiteral("つくれませんでした")));
-  EXPECT_EQ(window->problem_list->count(), 0);
-  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/mon1")));
-  window->spnbunbo->setValue(9);
-  EXPECT_TRUE(window->cmdhozon->isEnabled());
+// The box of the highest denominator goes no lower than the type can make a
+// file with, and says so; at that least a file is made for every type.
+TEST_F(Maker, TheHighestDenominatorStartsAtTheTypesLeast) {
+  const struct {
+    int syurui, least;
+  } written_out[] = {{0, 9}, {3, 5}, {4, 12}, {5, 10}, {10, 12}, {11, 10}, {13, 5}, {21, 5}};
+  for (const auto& c : written_out) EXPECT_EQ(catalogue[static_cast<std::size_t>(c.syurui)].least_max_denominator, c.least);
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    SCOPED_TRACE("type " + std::to_string(syurui + 1));
+    const int least = catalogue[static_cast<std::size_t>(syurui)].least_max_denominator;
+    window->cmbsyurui->setCurrentIndex(syurui);
+    EXPECT_EQ(window->spnbunbo->minimum(), least);
+    EXPECT_TRUE(window->spnbunbo->toolTip().contains(QStringLiteral("%1 から 30").arg(least)))
+        << window->spnbunbo->toolTip().toStdString();
+    window->spnbunbo->setFocus();
+    window->spnbunbo->setValue(least);
+    QTest::keyClick(window->spnbunbo, Qt::Key_Down);
+    EXPECT_EQ(window->spnbunbo->value(), least);
+    EXPECT_TRUE(window->cmdhozon->isEnabled()) << window->lblkekka->text().toStdString();
+    EXPECT_EQ(window->problem_list->count(), 20);
+  }
+}
+
+// The line that says how to make the same problems again, run as written,
+// makes the very file the window saved: the type, the seed, the count and the
+// highest denominator.
+TEST_F(Maker, TheSameAgainLineMakesTheSavedFile) {
+  const struct {
+    int syurui, count, max_denominator;
+  } cases[] = {{4, 25, 14}, {18, 20, 9}, {20, 20, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
+    window->cmbsyurui->setCurrentIndex(c.syurui);
+    window->spnkazu->setValue(c.count);
+    window->spnbunbo->setValue(c.max_denominator);
+    QTest::mouseClick(window->cmdtukuru, Qt::LeftButton);
+    const QString said = window->lblkekka->text();
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("mondai_make ([-0-9a-z ]+) でも")).match(said);
+    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+    ASSERT_TRUE(window->save(true));
+    const QString again = dir.filePath(QStringLiteral("again%1").arg(c.syurui));
+    ASSERT_TRUE(QDir().mkpath(again));
+    QStringList arguments = m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    arguments << QStringLiteral("--folder") << again;
+    QProcess p;
+    p.start(QStringLiteral(BUNSU_BIN_DIR "/mondai_make"), arguments);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString name = QFileInfo(window->target_path()).fileName();
+    EXPECT_EQ(read_all(again + QLatin1Char('/') + name), read_all(window->target_path())) << said.toStdString();
+  }
 }
 
 TEST_F(Maker, PrintsTenOfTheSetOnTheChosenPaper) {

@@ -3,6 +3,7 @@
 // words with their places (pdftotext -bbox) against the ten problems and
 // their answers, and the files mondai_make writes against mondai_check.
 #include <QDir>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -208,6 +210,105 @@ TEST(Worksheet, ThePdfHoldsTheTenProblemsAndTheirAnswers) {
   }
 }
 
+// A sheet with a short row among long ones (5 - 4 1/2 beside 3 2/9 - 1 1/9):
+// every number is set in one size, and every "＝" stands one under another,
+// so the answer boxes line up.
+TEST(Worksheet, EveryProblemOfASheetHasOneSize) {
+  QTemporaryDir dir;
+  std::vector<std::string> lines;
+  for (std::uint64_t seed = 1; seed < 60 && lines.empty(); ++seed) {
+    const MadeProblems made = make_problems(7, {.seed = seed});
+    for (int i = 0; i < drill_length; ++i)
+      if (made.lines[static_cast<std::size_t>(i)].starts_with("0") && made.lines[static_cast<std::size_t>(i)].substr(3, 5) == "00 00")
+        lines = made.lines;
+  }
+  ASSERT_FALSE(lines.empty()) << "no sheet with a whole first operand";
+  const Worksheet sheet = worksheet_of(7, lines);
+  const QString pdf = dir.filePath(QStringLiteral("sizes.pdf"));
+  ASSERT_EQ(write_worksheet_pdf(pdf, sheet, Paper::a4), QString());
+  const std::vector<Page> pages = read_pdf(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const WorksheetLayout layout = worksheet_layout(page_size(Paper::a4).size(QPageSize::Millimeter));
+  for (const Page& page : pages) {
+    std::vector<qreal> heights;
+    std::array<std::vector<qreal>, 2> equals_x;
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+      const QRectF cell = in_points(layout.cells[i]);
+      qreal equals_left = cell.right();
+      for (const Word& w : page.words)
+        if (cell.contains(w.box.center()) && w.text == QStringLiteral("＝")) equals_left = w.box.left();
+      equals_x[i / 5].push_back(equals_left);
+      // The numbers of the problem, left of "＝" (the answers are set smaller in their boxes).
+      for (const Word& w : page.words)
+        if (cell.contains(w.box.center()) && w.box.right() <= equals_left &&
+            QRegularExpression(QStringLiteral("^\\d+$")).match(w.text).hasMatch())
+          heights.push_back(w.box.height());
+    }
+    ASSERT_GE(heights.size(), 30u);
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_LT(*high - *low, 0.3) << "numbers from " << *low << " to " << *high << " points high";
+    for (const auto& column : equals_x) {
+      const auto [left, right] = std::minmax_element(column.begin(), column.end());
+      EXPECT_LT(*right - *left, 0.3) << "＝ from " << *left << " to " << *right;
+    }
+  }
+}
+
+// The answer boxes, read from the pixels of the problem page right of each
+// "＝": a box for the whole part crosses every row at the height of "＝";
+// where no answer of the type has a whole part the rows between the two
+// fraction boxes are empty.
+TEST(Worksheet, OnlyTheBoxesTheAnswersNeed) {
+  const struct {
+    int syurui;
+    bool whole_box;
+  } cases[] = {{0, false}, {4, false}, {14, false}, {16, false}, {7, true}, {12, true}, {18, true}, {21, true}};
+  QTemporaryDir dir;
+  constexpr double dpi = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
+    const Worksheet sheet = worksheet_of(c.syurui, make_problems(c.syurui, {.seed = 5}).lines);
+    const QString pdf = dir.filePath(QStringLiteral("boxes%1.pdf").arg(c.syurui));
+    ASSERT_EQ(write_worksheet_pdf(pdf, sheet, Paper::a4), QString());
+    const QString png = dir.filePath(QStringLiteral("boxes%1").arg(c.syurui));
+    ASSERT_EQ(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                              QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, png})
+                  .status,
+              0);
+    const QImage image(png + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    const std::vector<Page> pages = read_pdf(pdf);
+    ASSERT_FALSE(pages.empty());
+    const WorksheetLayout layout = worksheet_layout(page_size(Paper::a4).size(QPageSize::Millimeter));
+    const double k = dpi / 72.0;
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+      const QRectF cell = in_points(layout.cells[i]);
+      const auto equals = std::find_if(pages[0].words.begin(), pages[0].words.end(), [&](const Word& w) {
+        return w.text == QStringLiteral("＝") && cell.contains(w.box.center());
+      });
+      ASSERT_NE(equals, pages[0].words.end());
+      int fewest = 1000, most = 0;
+      for (int y = qRound(equals->box.top() * k); y <= qRound(equals->box.bottom() * k); ++y) {
+        int runs = 0;
+        bool dark = false;
+        for (int x = qRound(equals->box.right() * k) + 1; x < qRound(cell.right() * k); ++x) {
+          const bool here = qGray(image.pixel(x, y)) < 160;
+          runs += here && !dark;
+          dark = here;
+        }
+        fewest = std::min(fewest, runs);
+        most = std::max(most, runs);
+      }
+      EXPECT_GE(most, 2) << "problem " << i + 1 << ": no fraction boxes";
+      if (c.whole_box)
+        EXPECT_GE(fewest, 2) << "problem " << i + 1 << ": no box for the whole part";
+      else
+        EXPECT_EQ(fewest, 0) << "problem " << i + 1 << ": a box for a whole part no answer has";
+    }
+  }
+}
+
 // The printer's way: the same pages through a printer set up as the print
 // dialog's is (its PDF output stands in for the paper).
 TEST(Worksheet, APrinterGetsTheSamePages) {
@@ -285,7 +386,10 @@ TEST_F(MakerCommand, AWrongCallSaysWhatIsWrong) {
       {{QStringLiteral("5"), QStringLiteral("--count"), QStringLiteral("10")}, QStringLiteral("20 から 31")},
       {{QStringLiteral("5"), QStringLiteral("--seed")}, QStringLiteral("数を書いて")},
       {{QStringLiteral("5"), QStringLiteral("--seed"), QStringLiteral("x1")}, QStringLiteral("までの数")},
-      {{QStringLiteral("5"), QStringLiteral("--max-denominator"), QStringLiteral("99")}, QStringLiteral("5 から 30")},
+      {{QStringLiteral("5"), QStringLiteral("--max-denominator"), QStringLiteral("99")}, QStringLiteral("12 から 30")},
+      // Below the type's least, the message names that least.
+      {{QStringLiteral("--max-denominator"), QStringLiteral("8"), QStringLiteral("1")}, QStringLiteral("分母は 9 から 30")},
+      {{QStringLiteral("6"), QStringLiteral("--max-denominator"), QStringLiteral("9")}, QStringLiteral("分母は 10 から 30")},
       {{QStringLiteral("5"), QStringLiteral("--paper"), QStringLiteral("A3"), QStringLiteral("--worksheet"), QStringLiteral("a.pdf")},
        QStringLiteral("A4 か B5")},
       {{QStringLiteral("5"), QStringLiteral("--fresh")}, QStringLiteral("--worksheet")},
@@ -344,6 +448,44 @@ TEST_F(MakerCommand, AFolderThatTakesNoFileSaysWhyInJapanese) {
         << line << "\n" << r.out.toStdString();
   }
   EXPECT_TRUE(QDir(closed).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The help gives each type's least highest denominator, from the catalogue.
+TEST_F(MakerCommand, TheHelpGivesEachTypesLeastHighestDenominator) {
+  const Outcome help = run(maker(), {QStringLiteral("--help")}, home());
+  ASSERT_EQ(help.status, 0);
+  static const QRegularExpression row(QStringLiteral(R"re(^ *(\d+) から 30 まで: 種類 ([\d, ]+)$)re"),
+                                      QRegularExpression::MultilineOption);
+  std::map<int, int> least_of;
+  for (auto it = row.globalMatch(help.out); it.hasNext();) {
+    const auto m = it.next();
+    for (const QString& t : m.captured(2).split(QStringLiteral(", "))) least_of[t.toInt()] = m.captured(1).toInt();
+  }
+  ASSERT_EQ(least_of.size(), static_cast<std::size_t>(exercise_count)) << help.out.toStdString();
+  for (int t = 1; t <= exercise_count; ++t)
+    EXPECT_EQ(least_of[t], catalogue[static_cast<std::size_t>(t - 1)].least_max_denominator) << t;
+  EXPECT_EQ(least_of[5], 12);
+  EXPECT_EQ(least_of[1], 9);
+}
+
+// Made without a seed, the file is told with the whole command that makes it
+// again, every option included.
+TEST_F(MakerCommand, TheSameAgainLineNamesEveryOption) {
+  const Outcome made = run(maker(), {QStringLiteral("5"), QStringLiteral("--count"), QStringLiteral("24"),
+                                     QStringLiteral("--max-denominator"), QStringLiteral("13")},
+                           home());
+  ASSERT_EQ(made.status, 0) << made.out.toStdString();
+  const auto m = QRegularExpression(QStringLiteral("mondai_make (5 --seed \\d+ --count 24 --max-denominator 13) で"))
+                     .match(made.out);
+  ASSERT_TRUE(m.hasMatch()) << made.out.toStdString();
+  const QString again = dir_.filePath(QStringLiteral("again"));
+  ASSERT_TRUE(QDir().mkpath(again));
+  QStringList arguments = m.captured(1).split(QLatin1Char(' '));
+  arguments << QStringLiteral("--folder") << again;
+  ASSERT_EQ(run(maker(), arguments, home()).status, 0);
+  QFile first(own() + QStringLiteral("/mon5")), second(again + QStringLiteral("/mon5"));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), second.readAll());
 }
 
 // The worksheet of the command line draws its ten from the teacher's own

@@ -189,6 +189,8 @@ void check_answer_class(AnswerClass want, std::optional<Fraction> result, Found&
 // ---------------------------------------------------------------------------
 // Two-term lines.
 
+const std::string dividing_by_itself = "同じ数でわっています（答えがいつも1になる問題です）";
+
 void check_two_term(const Exercise& rule, const Fields& f, Found& out) {
   const Operand a{f[1], f[2], f[3]};
   // A whole-number second operand sits in field 6 alone; it is kept in `num`
@@ -227,6 +229,9 @@ void check_two_term(const Exercise& rule, const Fields& f, Found& out) {
       case Operation::three_mul_div: break;
     }
   }
+
+  // 3/4 ÷ 3/4 or 2 ÷ 2: the answer is 1 whatever the numbers, nothing to work.
+  if (rule.operation == Operation::div && va && vb && *va == *vb) fault(out, dividing_by_itself);
 
   // Whether the raw result over the common denominator needs reducing: the
   // result times the least common denominator is a whole number M, and M/D
@@ -294,6 +299,7 @@ Found check_three_term(const Exercise& rule, const Fields& f) {
       }
       return std::nullopt;
     };
+    if (f[10] == 3 && *terms[0].value() == *terms[1].value()) fault(out, dividing_by_itself);
     const auto first = apply(*terms[0].value(), f[10], *terms[1].value());
     if (first && *first < Fraction(0)) {
       fault(out, "とちゅうの答えが0より小さくなります");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -15,6 +16,10 @@
 #include "base/fraction.h"
 
 namespace bunsu {
+
+static_assert(std::all_of(catalogue.begin(), catalogue.end(), [](const Exercise& e) {
+  return e.least_max_denominator >= smallest_max_denominator && e.least_max_denominator <= largest_max_denominator;
+}));
 
 namespace {
 
@@ -116,12 +121,14 @@ std::optional<Fields> two_term(Draw& draw, const Exercise& e, const Limits& limi
 
   if (e.denominators == Denominators::different && std::lcm(std::max(a.den, 1), b.den) > limits.common)
     return std::nullopt;
-  if (e.operation == Operation::div && a.whole == b.whole && a.den == b.den && a.num == b.num) return std::nullopt;
 
   const std::optional<Fraction> va = value_of(a);
   const std::optional<Fraction> vb =
       e.second == OperandKind::whole_number ? std::optional<Fraction>(Fraction(b.num)) : value_of(b);
   if (!va || !vb) return std::nullopt;
+  // Compared as values: a whole number is written {w, 0, 0} first and
+  // {0, 0, n} second, so the written fields of 2 ÷ 2 differ.
+  if (e.operation == Operation::div && *va == *vb) return std::nullopt;
   std::optional<Fraction> result;
   switch (e.operation) {
     case Operation::add: result = *va + *vb; break;
@@ -231,9 +238,16 @@ RareSorts rare_sorts(const Exercise& e, const Fields& f) {
   return {f[1] == 0 && f[2] == 0, f[7] == 0};
 }
 
+// How varied the answers of a file must be: `strict` keeps the fewest
+// different answers among the rows a drill draws; the cap on one answer
+// holds always.
+struct Variety {
+  bool strict = true;
+};
+
 // One attempt at a whole file; nothing when the problems ran out.
 std::optional<std::vector<std::string>> make_file(Draw& draw, int syurui, const Exercise& e, const Limits& limits,
-                                                  int count) {
+                                                  int count, Variety variety) {
   std::vector<int> targets = range_of(2, limits.range.highest_denominator);
   if (e.operation == Operation::three_add_sub)
     std::erase_if(targets, [](int d) {
@@ -244,6 +258,9 @@ std::optional<std::vector<std::string>> make_file(Draw& draw, int syurui, const 
   std::vector<std::string> lines;
   std::set<std::vector<int>> seen;
   int whole_firsts = 0, whole_answers = 0;
+  std::map<std::array<int, 3>, int> times_of_answer;
+  int repeats_in_drawn_rows = 0;
+  constexpr int most_repeats = fewest_made_lines - fewest_different_answers;
   while (static_cast<int>(lines.size()) < count) {
     // Each line aims at the next denominator in turn, so a file uses many.
     const int aim = targets[lines.size() % targets.size()];
@@ -257,11 +274,19 @@ std::optional<std::vector<std::string>> make_file(Draw& draw, int syurui, const 
       if ((rare.whole_first && whole_firsts >= most_of_a_rare_sort) ||
           (rare.whole_answer && whole_answers >= most_of_a_rare_sort))
         continue;
+      const std::array<int, 3> answer{(*f)[6], (*f)[7], (*f)[8]};
+      const auto known = times_of_answer.find(answer);
+      const int times = known == times_of_answer.end() ? 0 : known->second;
+      const bool drawn_row = static_cast<int>(lines.size()) < fewest_made_lines;
+      if (times >= most_of_one_answer) continue;
+      if (variety.strict && times > 0 && drawn_row && repeats_in_drawn_rows >= most_repeats) continue;
       std::string line = line_of(*f);
       // The file check is the last word on what the type promises.
       if (!check_problem_line(syurui, line).empty()) continue;
       whole_firsts += rare.whole_first;
       whole_answers += rare.whole_answer;
+      ++times_of_answer[answer];
+      repeats_in_drawn_rows += times > 0 && drawn_row;
       seen.insert(question_of(e, *f));
       lines.push_back(std::move(line));
       found = true;
@@ -285,8 +310,14 @@ bool file_holds(int syurui, const std::vector<std::string>& lines) {
 NumberRange number_range(const Exercise& e) {
   const bool dividing = e.operation == Operation::div || e.operation == Operation::three_mul_div;
   const bool multiplying = e.operation == Operation::mul || e.operation == Operation::div;
-  const int first = dividing ? 9 : 12;
-  const int other = e.operation == Operation::three_add_sub ? 0 : e.operation == Operation::three_mul_div ? 9 : 12;
+  // Two proper fractions over unlike denominators whose result always
+  // reduces have only twelve answers up to twelfths, too few to vary; up to
+  // fifteenths they have twenty.
+  const bool few_answers = e.first == OperandKind::proper && e.denominators == Denominators::different &&
+                           e.reducing == Reducing::always;
+  const int plain = few_answers ? 15 : 12;
+  const int first = dividing ? 9 : plain;
+  const int other = e.operation == Operation::three_add_sub ? 0 : e.operation == Operation::three_mul_div ? 9 : plain;
   return {first, other, multiplying ? 2 : 4, e.first == OperandKind::proper ? 9 : 6};
 }
 
@@ -297,25 +328,44 @@ MadeProblems make_problems(int syurui, const MakeOptions& options) {
     return {{}, "問題の数は " + std::to_string(fewest_made_lines) + " から " + std::to_string(most_made_lines) +
                     " までにします（ドリルは20問から10問を選びます）"};
   if (options.max_denominator != 0 &&
-      (options.max_denominator < smallest_max_denominator || options.max_denominator > largest_max_denominator))
-    return {{}, "いちばん大きい分母は " + std::to_string(smallest_max_denominator) + " から " +
-                    std::to_string(largest_max_denominator) + " までにします"};
+      (options.max_denominator < e->least_max_denominator || options.max_denominator > largest_max_denominator))
+    return {{}, max_denominator_range_message(syurui)};
   Limits limits{number_range(*e), largest_common_denominator};
   if (options.max_denominator != 0) {
+    // Common denominators grow only when the denominators go beyond the type's own.
+    if (options.max_denominator > limits.range.highest_denominator)
+      limits.common = std::max(largest_common_denominator, 3 * options.max_denominator);
     limits.range.highest_denominator = options.max_denominator;
     limits.range.highest_other_denominator = options.max_denominator;
-    limits.common = std::max(largest_common_denominator, 3 * options.max_denominator);
   }
   Draw draw(options.seed);
   // A file can run into a corner (too few denominators, an operator never
   // drawn); the next attempt goes on from the same seed, so the result is
-  // still the seed's own.
+  // still the seed's own. Small numbers may not give enough different
+  // answers: the later rounds let answers repeat more, never more often than
+  // the cap on one answer.
   for (int round = 0; round < 20; ++round) {
-    std::optional<std::vector<std::string>> lines = make_file(draw, syurui, *e, limits, options.count);
+    std::optional<std::vector<std::string>> lines =
+        make_file(draw, syurui, *e, limits, options.count, {.strict = round < 3});
     if (lines && file_holds(syurui, *lines)) return {std::move(*lines), {}};
   }
   return {{}, "この分母の大きさでは、ちがう問題を " + std::to_string(options.count) +
                   " こつくれませんでした（いちばん大きい分母を大きくしてください）"};
+}
+
+std::string max_denominator_range_message(int syurui) {
+  const std::optional<Exercise> e = exercise(syurui);
+  const int least = e ? e->least_max_denominator : smallest_max_denominator;
+  const std::string which = e ? "「" + std::string(e->menu_text) + "」の" : std::string();
+  return which + "いちばん大きい分母は " + std::to_string(least) + " から " + std::to_string(largest_max_denominator) +
+         " までにします（" + std::to_string(least) + " より小さいと、ちがう問題が20こそろいません）";
+}
+
+std::string maker_command(int syurui, const MakeOptions& options) {
+  std::string command = "mondai_make " + std::to_string(syurui + 1) + " --seed " + std::to_string(options.seed);
+  if (options.count != fewest_made_lines) command += " --count " + std::to_string(options.count);
+  if (options.max_denominator != 0) command += " --max-denominator " + std::to_string(options.max_denominator);
+  return command;
 }
 
 std::string problem_file_text(const std::vector<std::string>& lines) {

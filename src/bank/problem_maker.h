@@ -21,15 +21,15 @@ inline constexpr int fewest_made_lines = 20;
 inline constexpr int most_made_lines = 31;
 
 // The range of --max-denominator: at least four different denominators
-// (2 to 5), and sums and products that still fit in two digits.
+// (2 to 5), and sums and products that still fit in two digits. Each type
+// starts at its catalogue's least_max_denominator, none below this.
 inline constexpr int smallest_max_denominator = 5;
 inline constexpr int largest_max_denominator = 30;
 
 // How large the numbers of a type's problems run, from its columns: the
 // divisions keep the first denominator smaller, products the whole parts,
-// and a whole-number factor is smaller after a mixed number. The build's
-// generator of the shipped files keeps the same figures (its --making table
-// is held to these by a test).
+// and a whole-number factor is smaller after a mixed number. The shipped
+// files are made with these (data/gen/make_problems.sh).
 struct NumberRange {
   int highest_denominator;         // of the first operand (three terms: the first fraction)
   int highest_other_denominator;   // of the second; three terms adding: 0, any divisor of the common denominator
@@ -48,6 +48,12 @@ inline constexpr int largest_three_term_whole = 20;
 inline constexpr int largest_three_term_denominator = 40;
 inline constexpr int most_of_a_rare_sort = 3;
 
+// Answers vary, so that a child works each one out: among the drill's 20 rows
+// at least this many different answers where the type's numbers allow, and
+// in the whole file no answer more often than this.
+inline constexpr int fewest_different_answers = 15;
+inline constexpr int most_of_one_answer = 3;
+
 struct MakeOptions {
   int count = fewest_made_lines;
   std::uint64_t seed = 1;
@@ -61,6 +67,14 @@ struct MadeProblems {
 
 // The lines of a file for type `syurui` (0 to 21).
 MadeProblems make_problems(int syurui, const MakeOptions& options);
+
+// What make_problems says of a --max-denominator outside the range of type
+// `syurui`, naming the type's least.
+std::string max_denominator_range_message(int syurui);
+
+// The mondai_make command line that makes the same lines: the type's menu
+// number, the seed, and every option not at its default.
+std::string maker_command(int syurui, const MakeOptions& options);
 
 // The lines as a file: each ended by CR LF, as the drill's files are.
 std::string problem_file_text(const std::vector<std::string>& lines);

@@ -80,6 +80,10 @@ struct Exercise {
   AnswerClass answer;
   HintFamily hint;
   StripLayout strips;
+  // The smallest highest denominator the problem maker can make a file of
+  // 20 different problems with, whatever the seed: fewer denominators leave
+  // too few problems of the type.
+  int least_max_denominator;
 };
 
 inline constexpr int exercise_count = 22;

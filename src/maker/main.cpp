@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ struct Options {
   int type = 0;  // menu number, 1 to 22
   MakeOptions make;
   bool seed_given = false;
+  bool max_denominator_given = false;
   QString folder;
   bool force = false;
   QString worksheet;
@@ -51,7 +53,7 @@ void print_usage(std::FILE* to) {
       "\n"
       "  --count 数            問題の数（20 から 31。ドリルは前の20問から10問を選びます。ふつうは 20）\n"
       "  --seed 数             同じ数なら同じ問題ができます（書かないときは毎回ちがう問題）\n"
-      "  --max-denominator 数  いちばん大きい分母（5 から 30）\n"
+      "  --max-denominator 数  いちばん大きい分母（30 まで。いちばん小さくできる数は種類でちがいます。下を見てください）\n"
       "  --folder フォルダ     書きこむフォルダ（書かないときは自分の問題のフォルダ）\n"
       "  --force               同じ名前のファイルがあっても書きかえます\n"
       "  --worksheet ファイル  10問のプリント（2ページ目は答え）を PDF にします。\n"
@@ -59,6 +61,14 @@ void print_usage(std::FILE* to) {
       "  --paper A4|B5         プリントの紙の大きさ（ふつうは A4）\n"
       "  --fresh               プリントの問題を、ファイルからではなく新しくつくります\n",
       to);
+  std::fputs("\n--max-denominator のいちばん小さい数（それより小さいと、ちがう問題が20こそろいません）\n", to);
+  std::map<int, std::string> types_of_least;
+  for (std::size_t t = 0; t < catalogue.size(); ++t) {
+    std::string& types = types_of_least[catalogue[t].least_max_denominator];
+    types += (types.empty() ? "" : ", ") + std::to_string(t + 1);
+  }
+  for (const auto& [least, types] : types_of_least)
+    std::fprintf(to, "  %2d から %d まで: 種類 %s\n", least, largest_max_denominator, types.c_str());
 }
 
 std::optional<long long> whole_number(std::string_view text) {
@@ -102,8 +112,10 @@ std::string read_options(int argc, char** argv, Options& o) {
       o.make.seed = static_cast<std::uint64_t>(n);
       o.seed_given = true;
     } else if (a == "--max-denominator") {
-      fault = number(smallest_max_denominator, largest_max_denominator, n);
+      // Its range depends on the type, which may come later.
+      fault = number(0, 999, n);
       o.make.max_denominator = static_cast<int>(n);
+      o.max_denominator_given = true;
     } else if (a == "--folder" || a == "--worksheet") {
       const auto v = value();
       if (!v || v->empty()) return std::string(a) + " のあとに" + (a == "--folder" ? "フォルダ" : "ファイルの名前") + "を書いてください";
@@ -131,6 +143,10 @@ std::string read_options(int argc, char** argv, Options& o) {
   }
   if (!o.help && !have_type) return "問題の種類（メニューの番号 1 から " + std::to_string(exercise_count) + "）を書いてください";
   if (o.worksheet.isEmpty() && (o.fresh || o.paper != Paper::a4)) return "--fresh と --paper は --worksheet といっしょに使います";
+  if (have_type && o.max_denominator_given &&
+      (o.make.max_denominator < catalogue[static_cast<std::size_t>(o.type - 1)].least_max_denominator ||
+       o.make.max_denominator > largest_max_denominator))
+    return "--max-denominator: " + max_denominator_range_message(o.type - 1);
   return {};
 }
 
@@ -162,7 +178,7 @@ int make_file(const Options& o, int syurui, const QString& folder) {
     return fail(could_not_write(path));
   say(QStringLiteral("「%1」の問題を %2 問、%3 に書きました").arg(menu_text(syurui)).arg(made.lines.size()).arg(path));
   if (!o.seed_given)
-    say(QStringLiteral("同じ問題は --seed %1 でもう一度つくれます").arg(o.make.seed));
+    say(QStringLiteral("同じ問題は %1 でもう一度つくれます").arg(to_qstring(maker_command(syurui, o.make))));
   return 0;
 }
 
@@ -197,7 +213,16 @@ int make_worksheet(const Options& o, int syurui, const QStringList& own_folders)
   say(QStringLiteral("「%1」のプリント（10問と答え、%2）を %3 に書きました（問題は %4 から）")
           .arg(menu_text(syurui), o.paper == Paper::b5 ? QStringLiteral("B5") : QStringLiteral("A4"),
                QFileInfo(o.worksheet).absoluteFilePath(), from));
-  if (!o.seed_given) say(QStringLiteral("同じプリントは --seed %1 でもう一度つくれます").arg(o.make.seed));
+  if (!o.seed_given) {
+    // A fresh sheet is made like a file; one from a file takes only the draw.
+    MakeOptions drawn;
+    drawn.seed = o.make.seed;
+    QString command = to_qstring(maker_command(syurui, o.fresh ? o.make : drawn)) + QStringLiteral(" --worksheet ") +
+                      o.worksheet;
+    if (o.fresh) command += QStringLiteral(" --fresh");
+    if (o.paper == Paper::b5) command += QStringLiteral(" --paper B5");
+    say(QStringLiteral("同じプリントは %1 でもう一度つくれます").arg(command));
+  }
   return 0;
 }
 

@@ -97,11 +97,12 @@ void ProblemList::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal column = width() / 2.0;
+  std::vector<QRectF> cells;
   for (std::size_t i = 0; i < problems_.size(); ++i) {
     const auto row = static_cast<qreal>(i / 2);
-    const QRectF cell(column * static_cast<qreal>(i % 2), row * row_height_, column, row_height_);
-    paint_problem(painter, cell.adjusted(8, 4, -8, -4), static_cast<int>(i) + 1, syurui_, problems_[i], true);
+    cells.push_back(QRectF(column * static_cast<qreal>(i % 2), row * row_height_, column, row_height_).adjusted(8, 4, -8, -4));
   }
+  paint_problems(painter, cells, syurui_, problems_, true);
 }
 
 MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* parent)
@@ -138,7 +139,7 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
 
   spnbunbo = new QSpinBox(this);
   spnbunbo->setObjectName(QStringLiteral("spnbunbo"));
-  spnbunbo->setRange(smallest_max_denominator, largest_max_denominator);
+  spnbunbo->setRange(smallest_max_denominator, largest_max_denominator);  // each type narrows it
   spnbunbo->setAccessibleName(QStringLiteral("いちばん大きい分母"));
   auto* bunbo_label = new QLabel(QStringLiteral("いちばん大きい分母(&D)"), this);
   bunbo_label->setBuddy(spnbunbo);
@@ -217,13 +218,19 @@ QString MakerWindow::target_path() const {
 
 void MakerWindow::type_changed() {
   const QSignalBlocker quiet(spnbunbo);
-  spnbunbo->setValue(number_range(catalogue[static_cast<std::size_t>(syurui())]).highest_denominator);
+  const Exercise& e = catalogue[static_cast<std::size_t>(syurui())];
+  // Below its least a type cannot make a file, so the box does not go there.
+  spnbunbo->setMinimum(e.least_max_denominator);
+  spnbunbo->setValue(number_range(e).highest_denominator);
+  spnbunbo->setToolTip(QStringLiteral("この種類は %1 から %2 までです（%1 より小さいと、ちがう問題が20こそろいません）")
+                           .arg(e.least_max_denominator)
+                           .arg(largest_max_denominator));
   remake();
 }
 
 void MakerWindow::remake() {
-  const MadeProblems made =
-      make_problems(syurui(), {.count = spnkazu->value(), .seed = seed_, .max_denominator = spnbunbo->value()});
+  const MakeOptions options{.count = spnkazu->value(), .seed = seed_, .max_denominator = spnbunbo->value()};
+  const MadeProblems made = make_problems(syurui(), options);
   lines_ = made.lines;
   std::vector<Problem> problems;
   for (const std::string& line : lines_) problems.push_back(decode_problem(line, syurui()));
@@ -233,10 +240,10 @@ void MakerWindow::remake() {
   if (!made.error.empty())
     say(to_qstring(made.error), true);
   else
-    say(QStringLiteral("%1 問つくりました（番号 %2。mondai_make %3 --seed %2 でも同じ問題ができます）")
+    say(QStringLiteral("%1 問つくりました（番号 %2。%3 でも同じ問題ができます）")
             .arg(lines_.size())
             .arg(seed_)
-            .arg(syurui() + 1),
+            .arg(to_qstring(maker_command(syurui(), options))),
         false);
 }
 

@@ -33,14 +33,25 @@ struct Piece {
   QColor colour = Qt::black;
 };
 
-qreal width_of(Piece::Kind kind) {
+// The answer: a box for the whole part, unless no answer of the type has
+// one, then the stacked boxes of the fraction.
+constexpr qreal answer_box_g = 1.05;
+constexpr qreal whole_box_gap_g = 0.35;
+constexpr qreal fraction_answer_g = answer_box_g + 0.25;
+
+qreal width_of(Piece::Kind kind, bool whole_box) {
   switch (kind) {
     case Piece::number: return 0.9;
     case Piece::fraction: return 1.4;
     case Piece::sign: return 1.0;
-    case Piece::answer: return 2.7;
+    case Piece::answer: return fraction_answer_g + (whole_box ? answer_box_g + whole_box_gap_g : 0.0);
   }
   return 1.0;
+}
+
+bool has_whole_box(int syurui) {
+  const auto e = exercise(syurui);
+  return !e || !answers_below_one(*e);
 }
 
 QString text_of(std::int16_t v) { return QString::number(v); }
@@ -137,17 +148,40 @@ void answer_box(QPainter& painter, const PageScale& s, const QRectF& mm, const Q
   text_in(painter, s, mm, text, Qt::AlignCenter);
 }
 
-// One cell: its number, then the problem's row, and on the answer page the
-// answer in its boxes.
 // On paper the digits stop growing at 11 mm, however large the cell.
 constexpr qreal largest_digit_mm = 11.0;
+constexpr qreal room_before_row_g = 0.6;
 
-void paint_cell(QPainter& painter, const PageScale& s, const QRectF& cell, int number, std::vector<Piece> pieces,
-                const Answer* answer, qreal largest_g = largest_digit_mm) {
-  pieces.push_back(answer ? answer_piece(*answer) : Piece{Piece::answer, {}, {}, {}, Qt::black});
-  qreal units = 0.6;  // a little room before the row
-  for (const Piece& p : pieces) units += width_of(p.kind);
-  const qreal g = std::min({cell.width() / units, cell.height() / 3.4, largest_g});
+// The widths of the problem part of a row (left of the answer), in g.
+qreal question_units(const std::vector<Piece>& pieces, bool whole_box) {
+  qreal units = 0;
+  for (const Piece& p : pieces) units += width_of(p.kind, whole_box);
+  return units;
+}
+
+// One size for every problem of a sheet: the digit unit g that fits the
+// widest row into its cell, and the width of the widest question, so that
+// every "＝" and the boxes after it stand one under another.
+struct RowMetrics {
+  qreal g = 0;
+  qreal question_units = 0;
+  bool whole_box = true;
+};
+
+RowMetrics row_metrics(const QSizeF& cell, int syurui, const std::vector<Problem>& problems, qreal largest_g) {
+  RowMetrics m;
+  m.whole_box = has_whole_box(syurui);
+  for (const Problem& p : problems) m.question_units = std::max(m.question_units, question_units(pieces_of(syurui, p), m.whole_box));
+  const qreal units = room_before_row_g + m.question_units + width_of(Piece::answer, m.whole_box);
+  m.g = std::min({cell.width() / units, cell.height() / 3.4, largest_g});
+  return m;
+}
+
+// One cell: its number, then the problem's row set right against the common
+// "＝", and on the answer page the answer in its boxes.
+void paint_cell(QPainter& painter, const PageScale& s, const QRectF& cell, int number, const std::vector<Piece>& pieces,
+                const Answer* answer, const RowMetrics& m) {
+  const qreal g = m.g;
   const qreal mid = cell.top() + cell.height() * 0.55;
 
   painter.setPen(Qt::black);
@@ -155,10 +189,12 @@ void paint_cell(QPainter& painter, const PageScale& s, const QRectF& cell, int n
   text_in(painter, s, QRectF(cell.left(), cell.top(), 3 * g, 0.7 * g), QStringLiteral("(%1)").arg(number),
           Qt::AlignLeft | Qt::AlignVCenter);
 
+  std::vector<Piece> row = pieces;
+  row.push_back(answer ? answer_piece(*answer) : Piece{Piece::answer, {}, {}, {}, Qt::black});
   const QFont digits = s.font(Face::gothic, true, 0.75 * g);
-  qreal x = cell.left() + 0.6 * g;
-  for (const Piece& p : pieces) {
-    const qreal w = width_of(p.kind) * g;
+  qreal x = cell.left() + (room_before_row_g + m.question_units - question_units(pieces, m.whole_box)) * g;
+  for (const Piece& p : row) {
+    const qreal w = width_of(p.kind, m.whole_box) * g;
     painter.setFont(digits);
     painter.setPen(p.colour);
     switch (p.kind) {
@@ -173,9 +209,12 @@ void paint_cell(QPainter& painter, const PageScale& s, const QRectF& cell, int n
         text_in(painter, s, QRectF(x, mid + 0.1 * g, w, g), p.bottom, Qt::AlignCenter);
         break;
       case Piece::answer: {
-        const qreal box = 1.05 * g;
-        answer_box(painter, s, QRectF(x, mid - box / 2, box, box), p.whole, g, p.colour);
-        const qreal fx = x + box + 0.35 * g;
+        const qreal box = answer_box_g * g;
+        qreal fx = x;
+        if (m.whole_box) {
+          answer_box(painter, s, QRectF(x, mid - box / 2, box, box), p.whole, g, p.colour);
+          fx += box + whole_box_gap_g * g;
+        }
         answer_box(painter, s, QRectF(fx, mid - 0.18 * g - box, box, box), p.top, g, p.colour);
         bar(painter, s, fx - 0.1 * g, fx + box + 0.1 * g, mid, 0.07 * g, Qt::black);
         answer_box(painter, s, QRectF(fx, mid + 0.18 * g, box, box), p.bottom, g, p.colour);
@@ -214,9 +253,11 @@ void paint_page(QPainter& painter, const PageScale& s, const WorksheetLayout& la
   // The answers are the teacher's: no name to write on them.
   if (!answers) paint_name_lines(painter, s, layout);
 
+  // Every cell of the layout is one size, and both pages share one size.
+  const RowMetrics m = row_metrics(layout.cells[0].size(), sheet.syurui, sheet.problems, largest_digit_mm);
   for (std::size_t i = 0; i < sheet.problems.size() && i < layout.cells.size(); ++i)
     paint_cell(painter, s, layout.cells[i], static_cast<int>(i) + 1, pieces_of(sheet.syurui, sheet.problems[i]),
-               answers ? &sheet.problems[i].answer : nullptr);
+               answers ? &sheet.problems[i].answer : nullptr, m);
 }
 
 }  // namespace
@@ -277,7 +318,17 @@ std::vector<QString> answer_texts(const Answer& a) {
 void paint_problem(QPainter& painter, const QRectF& cell, int number, int syurui, const Problem& p, bool with_answer) {
   const PageScale pixels(QPointF(0, 0), 1.0);
   paint_cell(painter, pixels, cell, number, pieces_of(syurui, p), with_answer ? &p.answer : nullptr,
-             cell.height());
+             row_metrics(cell.size(), syurui, {p}, cell.height()));
+}
+
+void paint_problems(QPainter& painter, const std::vector<QRectF>& cells, int syurui, const std::vector<Problem>& problems,
+                    bool with_answer) {
+  if (cells.empty()) return;
+  const PageScale pixels(QPointF(0, 0), 1.0);
+  const RowMetrics m = row_metrics(cells.front().size(), syurui, problems, cells.front().height());
+  for (std::size_t i = 0; i < problems.size() && i < cells.size(); ++i)
+    paint_cell(painter, pixels, cells[i], static_cast<int>(i) + 1, pieces_of(syurui, problems[i]),
+               with_answer ? &problems[i].answer : nullptr, m);
 }
 
 bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet) {

@@ -58,6 +58,11 @@ std::vector<QString> answer_texts(const Answer& a);
 // as on the sheet; with its answer in the boxes, as on the answer page.
 void paint_problem(QPainter& painter, const QRectF& cell, int number, int syurui, const Problem& p, bool with_answer);
 
+// Problems numbered from 1 in cells of one size, as on a sheet: one digit
+// size for all of them, their "＝" one under another.
+void paint_problems(QPainter& painter, const std::vector<QRectF>& cells, int syurui, const std::vector<Problem>& problems,
+                    bool with_answer);
+
 // Draws both pages on `device`, which must be sized already and not yet
 // painted on. False when the device could not be painted on.
 bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet);
