@@ -11,11 +11,14 @@ import re
 import sys
 
 # (floor, plain) of a folder; base/ holds the plain ground and, in the files
-# named below, its Qt half.
+# named below, its Qt half. web/ is the browser's facade over the plain
+# floors, built by em++ alone: it stands beside the Qt ground, never on it.
 FOLDERS = {
     "base": (0, True),
     "bank": (1, True),
+    "layout": (1, True),
     "rules": (2, True),
+    "web": (3, True),
     "menu": (4, False),
     "drill": (4, False),
     "drill3": (4, False),
@@ -30,6 +33,7 @@ FOLDERS = {
 QT_GROUND = {"app_context", "data_folders", "line_breaks", "placing", "qt_look", "widgets"}
 QT_GROUND_FLOOR = 3
 FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground", 4: "windows", 5: "top"}
+PLAIN_FLOOR_NAMES = {1: "bank and layout", 3: "web"}  # where a plain floor shares its number
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -54,6 +58,7 @@ def faults(src):
         if mine is None:
             out.append(f"{rel}: a folder with no floor (add it to check_floors.py)")
             continue
+        my_name = PLAIN_FLOOR_NAMES.get(mine[0], FLOOR_NAMES[mine[0]]) if mine[1] else FLOOR_NAMES[mine[0]]
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:
@@ -61,14 +66,17 @@ def faults(src):
             bracket, name = m.groups()
             if bracket == "<":
                 if mine[1] and re.match(r"Q[A-Za-z]", name):
-                    out.append(f"{rel}:{number}: the {FLOOR_NAMES[mine[0]]} floor is plain C++ but includes <{name}>")
+                    out.append(f"{rel}:{number}: the {my_name} floor is plain C++ but includes <{name}>")
                 continue
             theirs = floor_of(name)
             if theirs is None:
                 continue  # a header beside the file, outside src/ folders
             if theirs[0] > mine[0]:
                 out.append(f"{rel}:{number}: includes {name}, a floor up "
-                           f"({FLOOR_NAMES[mine[0]]} -> {FLOOR_NAMES[theirs[0]]})")
+                           f"({my_name} -> {FLOOR_NAMES[theirs[0]]})")
+            elif mine[1] and not theirs[1]:
+                out.append(f"{rel}:{number}: the {my_name} floor is plain C++ but includes {name}, "
+                           "which is not")
     return out
 
 

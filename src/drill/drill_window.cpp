@@ -16,7 +16,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/keypad.h"
-#include "drill/shared_layout.h"
+#include "layout/shared_layout.h"
 #include "drill/tool_bar.h"
 #include "rules/judging.h"
 #include "rules/spoken_problem.h"

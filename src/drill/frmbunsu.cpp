@@ -4,7 +4,7 @@
 #include "base/numbers.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "drill/drill_layout.h"
+#include "layout/drill_layout.h"
 #include "drill/hint_strip.h"
 #include "drill/tool_bar.h"
 #include "rules/hint_picture.h"

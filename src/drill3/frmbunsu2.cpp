@@ -5,7 +5,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/tool_bar.h"
-#include "drill3/drill3_layout.h"
+#include "layout/drill3_layout.h"
 #include "rules/three_term_hint.h"
 #include "tools/frmkobaisu2.h"
 

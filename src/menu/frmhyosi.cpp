@@ -18,7 +18,7 @@
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "menu/menu_layout.h"
+#include "layout/menu_layout.h"
 
 namespace bunsu {
 

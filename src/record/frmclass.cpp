@@ -16,7 +16,7 @@
 #include "bank/catalogue.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
-#include "record/class_layout.h"
+#include "layout/class_layout.h"
 #include "record/frmkiroku.h"
 #include "record/server_link.h"
 

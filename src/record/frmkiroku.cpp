@@ -19,7 +19,7 @@
 #include "bank/catalogue.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
-#include "record/kiroku_layout.h"
+#include "layout/kiroku_layout.h"
 #include "record/record_store.h"
 
 namespace bunsu {
