@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks that every include in src/ points down or sideways, never up.
+"""Checks that every include in src/ points down or sideways, never up, and
+that the plain floors use only what the browser's standard library has.
 
 The floors, from the ground up; a file may include a header of its own floor
 or of one below. The plain floors include no Qt header at all.
@@ -35,6 +36,16 @@ QT_GROUND_FLOOR = 3
 FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground", 4: "windows", 5: "top"}
 PLAIN_FLOOR_NAMES = {1: "bank and layout", 3: "web"}  # where a plain floor shares its number
 
+# The plain floors are built for the browser too, with a standard library
+# (emscripten's libc++ of LLVM 13) that lacks these; the em++ build fails on
+# them as well, this says why before it is tried.
+NOT_IN_BROWSER_LIBRARY = [
+    (re.compile(r"^\s*#\s*include\s*<format>|\bstd::(format|vformat|format_to)\b"), "std::format"),
+    (re.compile(r"\bviews::filter\b|\branges::filter_view\b"), "std::views::filter"),
+    (re.compile(r"\bstd::jthread\b|\bstd::stop_token\b"), "std::jthread"),
+    (re.compile(r"^\s*#\s*include\s*<source_location>|\bstd::source_location\b"), "std::source_location"),
+]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -60,6 +71,11 @@ def faults(src):
             continue
         my_name = PLAIN_FLOOR_NAMES.get(mine[0], FLOOR_NAMES[mine[0]]) if mine[1] else FLOOR_NAMES[mine[0]]
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
+            if mine[1]:
+                for pattern, what in NOT_IN_BROWSER_LIBRARY:
+                    if pattern.search(line):
+                        out.append(f"{rel}:{number}: the {my_name} floor is built for the browser too, "
+                                   f"whose standard library has no {what}")
             m = INCLUDE.match(line)
             if not m:
                 continue
