@@ -22,4 +22,5 @@ if [ "${BUNSU_WASM:-1}" != 0 ]; then
     echo "test.sh: the plain floors' tests under node failed (build-wasm/)" >&2
     exit 1
   fi
+  BUNSU_CORE_DIR="$PWD/${WASM_BUILD_DIR:-build-wasm}/web-core" web/test.sh
 fi

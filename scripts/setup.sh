@@ -19,7 +19,11 @@ packages=(g++ cmake ninja-build pkg-config
 if [ "${1:-}" = "--test" ]; then
   shift
   packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
-    dbus at-spi2-core python3-pyatspi postgresql emscripten nodejs node-acorn googletest)
+    dbus at-spi2-core python3-pyatspi postgresql emscripten nodejs node-acorn googletest
+    chromium chromium-driver webkit2gtk-driver fonttools python3-brotli)
+  # The browser shell's build and tests (web/) use npm; take Debian's only
+  # where the machine has none of its own.
+  command -v npm > /dev/null || packages+=(npm)
 fi
 
 missing=()
