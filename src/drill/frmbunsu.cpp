@@ -5,6 +5,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "layout/drill_layout.h"
+#include "layout/window_colours.h"
 #include "drill/hint_strip.h"
 #include "drill/tool_bar.h"
 #include "rules/hint_picture.h"
@@ -17,8 +18,10 @@ namespace {
 
 using namespace two_term;
 
-constexpr std::uint32_t first_blue = 0x00FF0000;    // the first operand and its hint numbers
-constexpr std::uint32_t second_green = 0x00008000;  // the second operand and its hint numbers
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::two_term, name); }
+
+constexpr std::uint32_t first_blue = colour("first_operand");
+constexpr std::uint32_t second_green = colour("second_operand");
 
 }  // namespace
 
@@ -31,12 +34,12 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
 
   lblkoyakusu = new LabelButton(QStringLiteral("公約数をみつける"), this);
   lblkoyakusu->setObjectName(QStringLiteral("lblkoyakusu"));
-  lblkoyakusu->set_look(box_look({0x00FFFF00, system_button_text, false, true, true}));
+  lblkoyakusu->set_look(box_look({colour("lblkoyakusu.back"), system_button_text, false, true, true}));
   lblkoyakusu->setToolTip(QStringLiteral("公約数をさがせるよ"));
   connect(lblkoyakusu, &QAbstractButton::clicked, this, [this] { run(Command::divisors); });
   lblkobaisu = new LabelButton(QStringLiteral("公倍数をみつける"), this);
   lblkobaisu->setObjectName(QStringLiteral("lblkobaisu"));
-  lblkobaisu->set_look(box_look({0x00FF00FF, system_button_text, false, true, true}));
+  lblkobaisu->set_look(box_look({colour("lblkobaisu.back"), system_button_text, false, true, true}));
   lblkobaisu->setToolTip(QStringLiteral("公倍数をさがせるよ"));
   connect(lblkobaisu, &QAbstractButton::clicked, this, [this] { run(Command::multiples); });
 
@@ -60,7 +63,7 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   pictokuten->hide();
   for (int i = 0; i < mark_count; ++i) {
     DesignLabel* mark = make_label(pictokuten, QStringLiteral("lblten(%1)").arg(i),
-                                   {0x000000FF, system_button_text, false, true, true},
+                                   {colour("lblten.back"), system_button_text, false, true, true},
                                    QString::number(10 * (i + 1)) + QStringLiteral("　点"));
     BoxLook look = mark->look();
     look.align = Qt::AlignCenter;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "base/qt_look.h"
+#include "layout/window_colours.h"
 
 namespace bunsu {
 
@@ -17,12 +18,14 @@ struct KeyLook {
   std::string_view accessible;
 };
 
-constexpr std::uint32_t digit_cyan = 0x00FFFF80;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::drill, name); }
+
+constexpr std::uint32_t digit_cyan = colour("keypad.digit");
 
 constexpr std::array<KeyLook, 3> command_keys{{
-    {"cmdnaosi", "なおす", 0x00FF80FF, "答えを消せるよ", "なおす"},
-    {"cmdtugi", "→", 0x0080FF80, "答えを書く場所を変えられるよ", "つぎの場所へ"},
-    {"cmdtasikame", "たしかめる", 0x008080FF, "答えを書いたらおしてね", "たしかめる"},
+    {"cmdnaosi", "なおす", colour("cmdnaosi.back"), "答えを消せるよ", "なおす"},
+    {"cmdtugi", "→", colour("cmdtugi.back"), "答えを書く場所を変えられるよ", "つぎの場所へ"},
+    {"cmdtasikame", "たしかめる", colour("cmdtasikame.back"), "答えを書いたらおしてね", "たしかめる"},
 }};
 
 QPushButton* make_key(QWidget* parent, const KeyLook& look) {

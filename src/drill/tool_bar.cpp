@@ -3,6 +3,7 @@
 
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "layout/window_colours.h"
 
 namespace bunsu {
 
@@ -32,7 +33,8 @@ ToolBar::ToolBar(QWidget* parent) : QFrame(parent) {
     caption->setObjectName(to_qstring(row.caption_name));
     caption->setToolTip(to_qstring(row.caption_tip));
     // A name over its key, "ヒント１" over "(f.1)".
-    BoxLook look = box_look({.background = 0x00FFFFFF, .text = system_button_text, .border = true, .centred = true});
+    BoxLook look = box_look({.background = colour_named(window_colours::drill, "tool_caption.back"),
+                             .text = system_button_text, .border = true, .centred = true});
     look.lines = 2;
     caption->set_look(look);
     const Command c = row.command;

@@ -6,6 +6,7 @@
 #include "base/widgets.h"
 #include "drill/tool_bar.h"
 #include "layout/drill3_layout.h"
+#include "layout/window_colours.h"
 #include "rules/three_term_hint.h"
 #include "tools/frmkobaisu2.h"
 
@@ -15,9 +16,12 @@ namespace {
 
 // The three fractions in blue, green and red, and their columns of the hint
 // in the same colours.
-constexpr std::array<std::uint32_t, 6> operand_colours{0x00FF0000, 0x00FF0000, 0x0000C000,
-                                                      0x0000FF00, 0x000000FF, 0x000000FF};
-constexpr std::array<std::uint32_t, 3> hint_colours{0x00FF0000, 0x00008000, 0x000000FF};
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::three_term, name); }
+
+constexpr std::array<std::uint32_t, 6> operand_colours{colour("lblmon(0).text"), colour("lblmon(1).text"),
+                                                      colour("lblmon(2).text"), colour("lblmon(3).text"),
+                                                      colour("lblmon(4).text"), colour("lblmon(5).text")};
+constexpr std::array<std::uint32_t, 3> hint_colours{colour("hint_first"), colour("hint_second"), colour("hint_third")};
 
 }  // namespace
 
@@ -27,7 +31,7 @@ frmbunsu2::frmbunsu2(AppContext& context, QWidget* parent) : DrillWindow(context
   lblkeisan1 = make_label(this, QStringLiteral("lblkeisan1"), {system_window, system_window_text, true, false, true});
   lblkeisan1->hide();
   lblkeisan2 = make_label(this, QStringLiteral("lblkeisan2"), {system_window, system_window_text, false, false, true});
-  lbltokuten = make_label(this, QStringLiteral("lbltokuten"), {0x0000FFFF, 0x000000FF, false, true, true},
+  lbltokuten = make_label(this, QStringLiteral("lbltokuten"), {colour("lbltokuten.back"), colour("lbltokuten.text"), false, true, true},
                           QStringLiteral("得点"));
   Line5 = new Bar(this);
   Line5->setObjectName(QStringLiteral("Line5"));

@@ -19,18 +19,21 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "layout/menu_layout.h"
+#include "layout/window_colours.h"
 
 namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t menu_background = 0x0080FFFF;
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t list_white = 0x00FFFFFF;
-constexpr std::uint32_t start_green = 0x0000FF00;
-constexpr std::uint32_t sound_frame = 0x00C0E0FF;
-constexpr std::uint32_t sound_on_red = 0x000000FF;
-constexpr std::uint32_t record_blue = 0x00FFE0C0;  // pale blue
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::menu, name); }
+
+constexpr std::uint32_t menu_background = colour("window.back");
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t list_white = colour("list.back");
+constexpr std::uint32_t start_green = colour("start.back");
+constexpr std::uint32_t sound_frame = colour("sound.frame");
+constexpr std::uint32_t sound_on_red = colour("sound.on");
+constexpr std::uint32_t record_blue = colour("record.back");
 
 // The round indicator is drawn at a fixed size by the style; at 38 points it
 // would look like a dot beside its caption, so it follows the caption's size.

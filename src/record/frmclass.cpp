@@ -17,6 +17,7 @@
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "layout/class_layout.h"
+#include "layout/window_colours.h"
 #include "record/frmkiroku.h"
 #include "record/server_link.h"
 
@@ -24,11 +25,13 @@ namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t window_colour = 0x00F0FFFF;  // pale yellow, as the record window
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t warning_back = 0x00D0D0FF;  // pale red
-constexpr std::uint32_t close_colour = 0x00FFFF00;
-constexpr std::uint32_t csv_colour = 0x00C0FFC0;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::class_window, name); }
+
+constexpr std::uint32_t window_colour = colour("window.back");
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t warning_back = colour("warning.back");
+constexpr std::uint32_t close_colour = colour("close.back");
+constexpr std::uint32_t csv_colour = colour("csv.back");
 
 // A cell's colour by how hard the type is for the child (BGR, as the looks'
 // other colours): not tried, fine, worth a look, hard.
@@ -38,10 +41,10 @@ struct Shade {
   const char* meaning;
 };
 constexpr std::array<Shade, 4> shades{{
-    {-1, 0x00E8E8E8, "まだ"},
-    {0, 0x00FFFFFF, "できている"},
-    {1, 0x0080E0FF, "もう少し"},
-    {2, 0x008080FF, "つまずいている"},
+    {-1, colour("state.none"), "まだ"},
+    {0, colour("state.done"), "できている"},
+    {1, colour("state.almost"), "もう少し"},
+    {2, colour("state.stuck"), "つまずいている"},
 }};
 
 QColor shade_of(int hardness) {

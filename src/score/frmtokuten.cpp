@@ -7,6 +7,7 @@
 
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "layout/window_colours.h"
 #include "bank/catalogue.h"
 #include "teacher/worksheet_dialog.h"
 
@@ -14,13 +15,15 @@ namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t score_red = 0x000000FF;
-constexpr std::uint32_t unit_green = 0x00008000;
-constexpr std::uint32_t again_cyan = 0x00FFFF00;
-constexpr std::uint32_t other_green = 0x0000FF00;
-constexpr std::uint32_t end_magenta = 0x00FF00FF;
-constexpr std::uint32_t print_white = 0x00FFFFFF;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::score, name); }
+
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t score_red = colour("score");
+constexpr std::uint32_t unit_green = colour("unit");
+constexpr std::uint32_t again_cyan = colour("again.back");
+constexpr std::uint32_t other_green = colour("other.back");
+constexpr std::uint32_t end_magenta = colour("end.back");
+constexpr std::uint32_t print_white = colour("print.back");
 
 void place(QWidget* w, const ScoreBox& b) {
   w->setGeometry(qRound(b.left), qRound(b.top), qRound(b.width), qRound(b.height));
@@ -56,7 +59,7 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   // The learning record: left of the three ways on, below the score.
   cmdkiroku = new QPushButton(QStringLiteral("きろくを見る"), this);
   cmdkiroku->setObjectName(QStringLiteral("cmdkiroku"));
-  cmdkiroku->setStyleSheet(button_style(0x00FFE0C0));
+  cmdkiroku->setStyleSheet(button_style(colour("record.back")));
   connect(cmdkiroku, &QPushButton::clicked, this, [this] { ctx_.hand_over->show_record(this); });
 
   connect(Command1, &QPushButton::clicked, this, [this] {
