@@ -8,8 +8,11 @@ cd "$(dirname "$0")"
 [ -d node_modules ] && [ node_modules -nt package-lock.json ] || npm ci --no-audit --no-fund
 npx tsc --noEmit -p .
 node build.mjs
-engines=(${BUNSU_ENGINES:-chromium})
+engines=(${BUNSU_ENGINES:-chromium webkit})
 for engine in "${engines[@]}"; do
   echo "== end to end in $engine"
-  BUNSU_ENGINE="$engine" node --test --test-concurrency=1 test/*.e2e.mjs
+  run=()
+  # WebKitGTK's MiniBrowser has no headless mode: it gets a virtual X display.
+  [ "$engine" = webkit ] && [ -z "${DISPLAY:-}" ] && run=(xvfb-run -a -s "-screen 0 1920x1080x24")
+  BUNSU_ENGINE="$engine" "${run[@]}" node --test --test-concurrency=1 test/*.e2e.mjs
 done

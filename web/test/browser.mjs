@@ -2,7 +2,7 @@
 // profile; the end-to-end tests and the screenshots use it.
 import { Builder } from "selenium-webdriver";
 import chrome from "selenium-webdriver/chrome.js";
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFileSync } from "node:child_process";
@@ -32,11 +32,63 @@ export async function startBrowser(engine, { width = 1366, height = 768 } = {}) 
     if (process.getuid?.() === 0) options.addArguments("--no-sandbox");
     const service = new chrome.ServiceBuilder(which("chromedriver"));
     driver = await new Builder().forBrowser("chrome").setChromeOptions(options).setChromeService(service).build();
+  } else if (engine === "webkit") {
+    driver = await startWebKit(width, height);
   } else {
     throw new Error(`unknown engine ${engine}`);
   }
   await setViewport(driver, width, height);
   return { driver, async quit() { await driver.quit(); rmSync(profile, { recursive: true, force: true }); } };
+}
+
+// WebKitGTK's driver starts MiniBrowser in automation mode; it needs an X
+// display (test.sh gives it Xvfb). Its own port is picked here.
+async function startWebKit(width, height) {
+  const { spawn } = await import("node:child_process");
+  const { createServer } = await import("node:net");
+  const port = await new Promise((done) => {
+    const s = createServer().listen(0, "127.0.0.1", () => {
+      const p = s.address().port;
+      s.close(() => done(p));
+    });
+  });
+  const server = spawn(which("WebKitWebDriver"), [`--port=${port}`], { stdio: "ignore" });
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 50; i++) {
+    try {
+      await fetch(`${url}/status`);
+      break;
+    } catch {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  const binary = process.env.BUNSU_MINIBROWSER ?? findMiniBrowser();
+  const driver = await new Builder()
+    .usingServer(url)
+    .withCapabilities({
+      browserName: "MiniBrowser",
+      "webkitgtk:browserOptions": { binary, args: ["--automation", `--geometry=${width}x${height}`] },
+    })
+    .build();
+  const quit = driver.quit.bind(driver);
+  driver.quit = async () => {
+    try {
+      await quit();
+    } finally {
+      server.kill();
+    }
+  };
+  return driver;
+}
+
+function findMiniBrowser() {
+  for (const dir of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {
+    for (const api of ["webkit2gtk-4.1", "webkit2gtk-4.0", "webkitgtk-6.0"]) {
+      const candidate = `${dir}/${api}/MiniBrowser`;
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  return "MiniBrowser";
 }
 
 // Makes the page's inner size what is asked for (the window has chrome around it).
