@@ -36,6 +36,8 @@ const captions: Captions = {
     lblkobaisu: "公倍数をみつける",
     lblkakeru1: "×",
     lblkakeru2: "×",
+    lbltokuten: "得点",
+    points: "点",
     title: "ポムロ",
   },
   keypad: { cmdnaosi: "なおす", cmdtugi: "→", cmdtasikame: "たしかめる" },

@@ -8,6 +8,7 @@ import { messageBox } from "../stage/dialog.js";
 import type { Sounds } from "../stage/sound.js";
 import { el, place, rowsByName, show, type Screen, type StageBox } from "../stage/stage.js";
 import { HintPanel } from "./hint_panel.js";
+import { toolDialog } from "./tools.js";
 
 export interface DrillActions {
   menu(): void;
@@ -29,10 +30,13 @@ export function drillScreen(
 ): Screen {
   const constants = core.constants();
   const layouts = core.layouts();
-  const rows = rowsByName([...layouts.two_term.rows, ...layouts.drill_shared]);
-  const colours = { ...core.colours().drill, ...core.colours().two_term };
+  const exercise = core.exercise(syurui)!;
+  const three = exercise.screen === "three_term";
+  const table = three ? layouts.three_term : layouts.two_term;
+  const rows = rowsByName([...table.rows, ...layouts.drill_shared]);
+  const colours = { ...core.colours().drill, ...(three ? core.colours().three_term : core.colours().two_term) };
   const root = document.createElement("div");
-  root.dataset.window = "frmbunsu";
+  root.dataset.window = three ? "frmbunsu2" : "frmbunsu";
   root.className = "window drill";
 
   const placed: [HTMLElement, LayoutRow][] = [];
@@ -52,16 +56,16 @@ export function drillScreen(
 
   const mon = [0, 1, 2, 3, 4, 5].map((k) => {
     const e = label(`lblmon(${k})`);
-    e.style.color = (k < 3 ? colours.first_operand : colours.second_operand).css;
+    e.style.color = (three ? colours[`lblmon(${k}).text`] : k < 3 ? colours.first_operand : colours.second_operand).css;
     return e;
   });
-  const keisan = label("lblkeisan");
+  const keisan = (three ? ["lblkeisan1", "lblkeisan2"] : ["lblkeisan"]).map((n) => label(n));
   const ha = label("lblha", captions.drill.lblha);
 
   const bars = document.createElementNS(svgNs, "svg");
   bars.classList.add("bars");
   root.appendChild(bars);
-  const lines = new Map(layouts.two_term.lines.filter((l) => l.name !== "line4").map((l) => {
+  const lines = new Map(table.lines.filter((l) => l.name !== "line4").map((l) => {
     const line = document.createElementNS(svgNs, "line");
     line.dataset.name = l.name;
     line.setAttribute("stroke", colours["window.text"].css);
@@ -78,10 +82,15 @@ export function drillScreen(
     return e;
   });
 
-  const koyakusu = label("lblkoyakusu", captions.drill.lblkoyakusu);
-  koyakusu.style.background = colours["lblkoyakusu.back"].css;
-  const kobaisu = label("lblkobaisu", captions.drill.lblkobaisu);
-  kobaisu.style.background = colours["lblkobaisu.back"].css;
+  // The number tools open from the two-term window only.
+  if (!three) {
+    const koyakusu = label("lblkoyakusu", captions.drill.lblkoyakusu);
+    koyakusu.style.background = colours["lblkoyakusu.back"].css;
+    koyakusu.addEventListener("click", () => command("divisors"));
+    const kobaisu = label("lblkobaisu", captions.drill.lblkobaisu);
+    kobaisu.style.background = colours["lblkobaisu.back"].css;
+    kobaisu.addEventListener("click", () => command("multiples"));
+  }
 
   const hinto1 = label("lblhinto1", captions.drill.lblhinto1);
   hinto1.className = "label left loose";
@@ -93,11 +102,11 @@ export function drillScreen(
   const teacher = control("img", "imghinto2", root);
   teacher.src = "art/hinto2.svg";
   teacher.alt = "ヒントの先生";
-  teacher.addEventListener("click", () => command("first_hint"));
+  if (!three) teacher.addEventListener("click", () => command("first_hint"));
 
   const panel = control("div", "pichinto", root);
   panel.style.background = colours["pichinto.back"].css;
-  const hints = new HintPanel(core, panel, syurui);
+  const hints = new HintPanel(core, panel, syurui, three);
 
   const maru = label("lblmaru", captions.drill.lblmaru);
   maru.style.background = colours["lblmaru.back"].css;
@@ -106,8 +115,14 @@ export function drillScreen(
   batu.style.background = colours["lblbatu.back"].css;
   batu.style.color = colours["lblbatu.text"].css;
 
-  const tokuten = control("div", "pictokuten", root);
-  const marks = Array.from({ length: layouts.two_term.mark_count }, (_, i) => {
+  // Points: a column of marks in the two-term window, a running score text
+  // in the three-term one.
+  const tokuten = three ? label("lbltokuten", captions.drill.lbltokuten) : control("div", "pictokuten", root);
+  if (three) {
+    tokuten.style.background = colours["lbltokuten.back"].css;
+    tokuten.style.color = colours["lbltokuten.text"].css;
+  }
+  const marks = Array.from({ length: three ? 0 : layouts.two_term.mark_count }, (_, i) => {
     const e = el("div", `lblten(${i})`, tokuten, markCaption(captions, i));
     e.className = "label centred";
     e.style.background = colours["lblten.back"].css;
@@ -145,7 +160,6 @@ export function drillScreen(
   tasikame.addEventListener("click", () => void judge());
 
   const tool = control("div", "pictool", root);
-  tool.style.background = colours["tool_caption.back"].css;
   const commands: Command[] = ["first_hint", "further_hint", "once_more", "back_to_menu", "end"];
   const toolParts = captions.tool_bar.map((t, k) => {
     const picture = control("img", t.picture, tool);
@@ -153,8 +167,10 @@ export function drillScreen(
     picture.alt = t.tip;
     picture.title = t.tip;
     picture.className = "tool";
-    const caption = control("button", t.label, tool, t.caption);
+    // A name over its key, "ヒント１" over "(f.1)", as the desktop draws it.
+    const caption = control("button", t.label, tool, t.caption.replace("(", "\n("));
     caption.className = "tool-caption";
+    caption.style.background = colours["tool_caption.back"].css;
     for (const e of [picture, caption]) e.addEventListener("click", () => command(commands[k]));
     return { picture, caption };
   });
@@ -194,9 +210,11 @@ export function drillScreen(
       e.textContent = p.captions[k];
       show(e, p.written[k]);
     });
-    keisan.textContent = p.signs[0] ?? "";
-    show(lines.get("line1")!.line, p.written[1]);
-    show(lines.get("Line2")!.line, p.written[4]);
+    keisan.forEach((e, i) => (e.textContent = p.signs[i] ?? ""));
+    if (!three) {
+      show(lines.get("line1")!.line, p.written[1]);
+      show(lines.get("Line2")!.line, p.written[4]);
+    }
     show(hinto1, true);
     show(hinto2, true);
     mondaisu.textContent = session!.state().caption;
@@ -235,7 +253,8 @@ export function drillScreen(
     const right = checked.judgement.correct;
     show(right ? maru : batu, true);
     sounds.play(right ? "seikai" : "matigai");
-    if (checked.mark !== null) show(marks[checked.mark], true);
+    if (checked.mark !== null && !three) show(marks[checked.mark], true);
+    if (three && right) tokuten.textContent = `${session.score()}${captions.drill.points}`;
     const advice = checked.judgement.advice;
     if (advice) await messageBox(root, advice.text, advice.title, captions.message_ok);
     hideHints();
@@ -255,8 +274,23 @@ export function drillScreen(
     if (!session || !session.state().started || disposed) return;
     if (!session.allows(c)) return;
     switch (c) {
+      case "divisors":
+      case "multiples":
+        if (!session.open_help(c)) return;
+        void openTool(c);
+        break;
       case "first_hint":
+        if (three) {
+          if (!session.open_help(c)) return;
+          if (exercise.hint === "three_product") {
+            show(panel, true);
+            hints.drawProduct(core.kakeru_hinto(session.problem().line), factor);
+          } else void openTool(c);
+          break;
+        }
+      // falls through
       case "further_hint": {
+        if (three) return;
         if (!session.open_help(c)) return;
         const picture = c === "first_hint" ? session.first_hint(factor) : session.further_hint(factor);
         if (c === "first_hint") {
@@ -297,6 +331,12 @@ export function drillScreen(
     }
   }
 
+  async function openTool(c: Command): Promise<void> {
+    const denominators = three ? [mon[1], mon[3], mon[5]] : [mon[1], mon[4]];
+    await toolDialog(core, root, c === "divisors" ? "frmyakusu" : three ? "frmkobaisu2" : "frmkobaisu",
+      denominators.map((e) => e.textContent ?? ""), factor);
+  }
+
   function finish(): void {
     if (disposed) return;
     disposed = true;
@@ -308,7 +348,8 @@ export function drillScreen(
 
   // Start-up: the banner stands in front for its time; the slots blink from
   // the first moment, and digits typed meanwhile stay for the first problem.
-  for (const e of [...mon, keisan, ha, keypad, tool, tokuten, panel, maru, batu, ...marks]) show(e, false);
+  for (const e of [...mon, ...keisan, ha, keypad, tool, panel, maru, batu, ...marks]) show(e, false);
+  if (!three) show(tokuten, false);
   show(toolParts[1].picture, false);
   show(toolParts[1].caption, false);
   mondaisu.textContent = session ? session.state().caption : "";
@@ -328,7 +369,7 @@ export function drillScreen(
     void later(constants.banner_ms).then(() => {
       if (disposed) return;
       const first = session.begin();
-      for (const e of [tokuten, ...mon, ...slots, keisan, ha]) show(e, true);
+      for (const e of [tokuten, ...mon, ...slots, ...keisan, ha]) show(e, true);
       show(banner, false);
       showProblem(first);
       show(tool, true);
@@ -345,7 +386,7 @@ export function drillScreen(
       root.style.left = "0px";
       for (const [e, row] of placed) place(core, e, row, factor);
       const mark0 = rows.get("lblten(0)")!;
-      marks.forEach((m, i) => {
+      if (!three) marks.forEach((m, i) => {
         const r = { ...mark0, top: layouts.two_term.mark_tops[i], width: layouts.two_term.mark_width, height: layouts.two_term.mark_height };
         place(core, m, r, factor);
       });

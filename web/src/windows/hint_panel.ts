@@ -16,33 +16,48 @@ export class HintPanel {
   private palette: string[];
   private drawn: { kind: "first" | "further"; line: string }[] = [];
 
-  constructor(private core: BunsuCore, private panel: HTMLElement, private syurui: number) {
+  constructor(private core: BunsuCore, private panel: HTMLElement, private syurui: number, private three = false) {
     const layouts = core.layouts();
-    this.rows = rowsByName(layouts.two_term.rows);
+    this.rows = rowsByName(three ? layouts.three_term.rows : layouts.two_term.rows);
     this.palette = core.palette().map((c) => `rgb(${c.r},${c.g},${c.b})`);
-    for (let i = 0; i < 4; i++) {
-      const svg = document.createElementNS(svgNs, "svg");
-      svg.dataset.name = `pichinto${i + 1}`;
-      svg.setAttribute("shape-rendering", "crispEdges");
-      svg.classList.add("strip");
-      panel.appendChild(svg);
-      this.strips.push(svg);
+    if (!three) {
+      for (let i = 0; i < 4; i++) {
+        const svg = document.createElementNS(svgNs, "svg");
+        svg.dataset.name = `pichinto${i + 1}`;
+        svg.setAttribute("shape-rendering", "crispEdges");
+        svg.classList.add("strip");
+        panel.appendChild(svg);
+        this.strips.push(svg);
+      }
     }
-    const colours = core.colours().two_term;
-    for (let k = 0; k < 4; k++) {
+    // The product form: numerators on top, denominators below, each operand
+    // in its own colour.
+    const two = core.colours().two_term;
+    const tri = core.colours().three_term;
+    const operandColour = three
+      ? (k: number) => [tri.hint_first, tri.hint_second, tri.hint_third][Math.floor(k / 2)].css
+      : (k: number) => (k < 2 ? two.first_operand : two.second_operand).css;
+    for (let k = 0; k < (three ? 6 : 4); k++) {
       const e = el("div", `lblhinto(${k})`, panel);
       e.className = "label centred";
-      e.style.color = (k % 2 === 0 ? colours.first_operand : colours.second_operand).css;
+      e.style.color = operandColour(k);
       this.numbers.push(e);
     }
-    for (const name of ["lblkakeru1", "lblkakeru2"]) {
-      const e = el("div", name, panel, "×");
+    for (let k = 1; k <= (three ? 4 : 2); k++) {
+      const e = el("div", `lblkakeru${k}`, panel, "×");
       e.className = "label centred";
       this.signs.push(e);
     }
     this.bar = el("div", "line4", panel);
     this.bar.className = "bar";
     this.clear();
+  }
+
+  // The three-term product form: six numbers from the core's hint.
+  drawProduct(captions: string[], factor: number): void {
+    captions.forEach((c, k) => (this.numbers[k].textContent = c));
+    for (const e of [...this.numbers, ...this.signs, this.bar]) show(e, true);
+    this.place(factor);
   }
 
   clear(): void {
@@ -98,7 +113,8 @@ export class HintPanel {
   private place(factor: number): void {
     this.numbers.forEach((e, k) => place(this.core, e, this.rows.get(`lblhinto(${k})`)!, factor));
     this.signs.forEach((e, k) => place(this.core, e, this.rows.get(`lblkakeru${k + 1}`)!, factor));
-    const line = this.core.layouts().two_term.lines.find((l) => l.name === "line4")!;
+    const table = this.three ? this.core.layouts().three_term : this.core.layouts().two_term;
+    const line = table.lines.find((l) => l.name === "line4")!;
     const s = this.bar.style;
     s.position = "absolute";
     s.left = `${this.core.scaled_px(factor, line.x1)}px`;
@@ -109,7 +125,7 @@ export class HintPanel {
   // Draws the hints shown so far once more at a new factor.
   relayout(factor: number): void {
     const drawn = this.drawn;
-    if (drawn.length === 0) {
+    if (this.three || drawn.length === 0) {
       this.place(factor);
       return;
     }
