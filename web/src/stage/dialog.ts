@@ -28,6 +28,8 @@ export function messageBox(host: HTMLElement, text: string, title: string, ok: s
   });
 }
 
+// Modal dialogs open: while there are any, the window under them takes no
+// keys. A dialog beside the drill (the multiples window) does not count.
 export function openDialogs(): number {
-  return document.querySelectorAll("dialog[open]").length;
+  return [...document.querySelectorAll("dialog[open]")].filter((d) => d.matches(":modal")).length;
 }
