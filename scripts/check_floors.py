@@ -17,8 +17,8 @@ import sys
 FOLDERS = {
     "base": (0, True),
     "bank": (1, True),
-    "layout": (1, True),
     "rules": (2, True),
+    "layout": (2, True),
     "web": (3, True),
     "menu": (4, False),
     "drill": (4, False),
@@ -33,8 +33,8 @@ FOLDERS = {
 }
 QT_GROUND = {"app_context", "data_folders", "line_breaks", "placing", "qt_look", "widgets"}
 QT_GROUND_FLOOR = 3
-FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground", 4: "windows", 5: "top"}
-PLAIN_FLOOR_NAMES = {1: "bank and layout", 3: "web"}  # where a plain floor shares its number
+FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground or web", 4: "windows", 5: "top"}
+PLAIN_FOLDER_NAMES = {"base": "ground"}  # a plain floor is named by its folder
 
 # The plain floors are built for the browser too, with a standard library
 # (emscripten's libc++ of LLVM 13) that lacks these; the em++ build fails on
@@ -69,7 +69,8 @@ def faults(src):
         if mine is None:
             out.append(f"{rel}: a folder with no floor (add it to check_floors.py)")
             continue
-        my_name = PLAIN_FLOOR_NAMES.get(mine[0], FLOOR_NAMES[mine[0]]) if mine[1] else FLOOR_NAMES[mine[0]]
+        folder = rel.split("/", 1)[0]
+        my_name = PLAIN_FOLDER_NAMES.get(folder, folder) if mine[1] else FLOOR_NAMES[mine[0]]
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
             if mine[1]:
                 for pattern, what in NOT_IN_BROWSER_LIBRARY:

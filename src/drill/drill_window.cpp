@@ -18,6 +18,7 @@
 #include "drill/keypad.h"
 #include "layout/shared_layout.h"
 #include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "drill/tool_bar.h"
 #include "rules/judging.h"
 #include "rules/spoken_problem.h"
@@ -27,6 +28,7 @@ namespace bunsu {
 namespace {
 
 consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::drill, name); }
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::drill, name); }
 
 constexpr std::uint32_t resting_colour = colour("slot.resting");
 constexpr std::uint32_t highlight_colour = colour("slot.highlight");
@@ -42,14 +44,14 @@ struct SharedLabel {
 
 constexpr std::array<SharedLabel, 7> shared_labels{{
     {"lblmondaisu", "", {colour("lblmondaisu.back"), system_button_text, false, true, true}, true, false},
-    {"lblha", "＝", {system_window, system_window_text, false, false, true}, false, false},
-    {"lblmaru", "○", {colour("lblmaru.back"), colour("lblmaru.text"), false, true, true}, false, true},
-    {"lblbatu", "×", {colour("lblbatu.back"), colour("lblbatu.text"), false, true, true}, false, true},
-    {"lblhinto1", "→(shift)をおすと答えを書く場所がうごくよ。", {system_window, colour("lblhinto1.text"), false, false, true},
+    {"lblha", words("lblha"), {system_window, system_window_text, false, false, true}, false, false},
+    {"lblmaru", words("lblmaru"), {colour("lblmaru.back"), colour("lblmaru.text"), false, true, true}, false, true},
+    {"lblbatu", words("lblbatu"), {colour("lblbatu.back"), colour("lblbatu.text"), false, true, true}, false, true},
+    {"lblhinto1", words("lblhinto1"), {system_window, colour("lblhinto1.text"), false, false, true},
      true, false},
-    {"lblhinto2", "答えは約分して、仮分数は帯分数にしてね。", {system_window, colour("lblhinto2.text"), false, false, true},
+    {"lblhinto2", words("lblhinto2"), {system_window, colour("lblhinto2.text"), false, false, true},
      true, false},
-    {"lblotoari", "学習をはじめます。", {colour("lblotoari.back"), colour("lblotoari.text"), false, false, true}, true, false},
+    {"lblotoari", words("lblotoari"), {colour("lblotoari.back"), colour("lblotoari.text"), false, false, true}, true, false},
 }};
 
 struct SharedPanel {
@@ -102,7 +104,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       ctx_(context),
       exercise_(exercise(context.syurui).value_or(catalogue[0])) {
-  setWindowTitle(QStringLiteral("ポムロ"));
+  setWindowTitle(to_qstring(words("title")));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(system_window));

@@ -5,6 +5,7 @@
 
 #include "base/qt_look.h"
 #include "layout/window_colours.h"
+#include "layout/window_texts.h"
 
 namespace bunsu {
 
@@ -22,11 +23,17 @@ consteval std::uint32_t colour(std::string_view name) { return colour_named(wind
 
 constexpr std::uint32_t digit_cyan = colour("keypad.digit");
 
+constexpr KeyLook command_key(const window_texts::KeyText& t, std::uint32_t background) {
+  return {t.name, t.caption, background, t.tip, t.accessible};
+}
+
 constexpr std::array<KeyLook, 3> command_keys{{
-    {"cmdnaosi", "なおす", colour("cmdnaosi.back"), "答えを消せるよ", "なおす"},
-    {"cmdtugi", "→", colour("cmdtugi.back"), "答えを書く場所を変えられるよ", "つぎの場所へ"},
-    {"cmdtasikame", "たしかめる", colour("cmdtasikame.back"), "答えを書いたらおしてね", "たしかめる"},
+    command_key(window_texts::keypad[0], colour("cmdnaosi.back")),
+    command_key(window_texts::keypad[1], colour("cmdtugi.back")),
+    command_key(window_texts::keypad[2], colour("cmdtasikame.back")),
 }};
+static_assert(command_keys[0].name == "cmdnaosi" && command_keys[1].name == "cmdtugi" &&
+              command_keys[2].name == "cmdtasikame");
 
 QPushButton* make_key(QWidget* parent, const KeyLook& look) {
   auto* key = new QPushButton(to_qstring(look.text), parent);

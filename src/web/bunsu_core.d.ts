@@ -262,6 +262,24 @@ export interface Colour { bgr: number; css: string }   // css "#rrggbb"
 export interface Rgb { r: number; g: number; b: number }
 export interface FaceNames { face: Face; design: string; stand_ins: string[] }
 
+// ---- the windows' words --------------------------------------------------
+
+export interface KeyText { name: string; caption: string; tip: string; accessible: string }
+export interface ToolBarText {
+  command: Command; picture: string; picture_tip: string; caption_name: string;
+  caption: string; caption_tip: string; accessible: string; function_key: number;  // 1..5: F1..F5
+}
+// The shape of web/src/core/captions.ts, without its `browser` table (the
+// browser's own words are the shell's).
+export interface CoreCaptions {
+  menu: Record<string, string>;
+  drill: Record<string, string>;
+  keypad: Record<string, string>;
+  tool_bar: { picture: string; caption: string; label: string; key: string; tip: string }[];
+  score: Record<string, string>;
+  mark_unit: string;
+}
+
 // ---- the record ----------------------------------------------------------
 
 export interface Migration { version: number; statements: string[] }
@@ -327,6 +345,10 @@ export interface BunsuCore {
   palette(): Rgb[];                        // 16
   palette_index(): Record<"black" | "green" | "grey" | "light_blue" | "light_red" | "yellow", number>;
   colours(): Record<string, Record<string, Colour>>;  // per window: see facade.md
+  texts(): Record<"menu" | "drill" | "score", Record<string, string>>;  // by design name, "title" the window's
+  keypad_texts(): KeyText[];               // cmdnaosi, cmdtugi, cmdtasikame
+  tool_bar_texts(): ToolBarText[];         // left to right
+  captions(): CoreCaptions;
   faces(): FaceNames[];                    // gothic, pgothic, mincho
   system_stand_ins(): string[];
 

@@ -32,6 +32,7 @@
 #include "layout/shared_layout.h"
 #include "layout/tool_windows.h"
 #include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "rules/answer_entry.h"
 #include "rules/drill_session.h"
 #include "rules/hint_picture.h"
@@ -617,6 +618,73 @@ val colours_val() {
   return out;
 }
 
+val texts_val() {
+  val out = val::object();
+  for (const window_texts::WindowTexts& w : window_texts::all) {
+    val named = val::object();
+    for (const NamedText& t : w.texts) named.set(std::string(t.name), text(t.text));
+    out.set(std::string(w.window), named);
+  }
+  return out;
+}
+
+val keypad_val() {
+  return array_of(window_texts::keypad, [](const window_texts::KeyText& k) {
+    val out = val::object();
+    out.set("name", text(k.name));
+    out.set("caption", text(k.caption));
+    out.set("tip", text(k.tip));
+    out.set("accessible", text(k.accessible));
+    return out;
+  });
+}
+
+val tool_bar_val() {
+  return array_of(window_texts::tool_bar, [](const window_texts::ToolBarText& t) {
+    val out = val::object();
+    out.set("command", text(command_names(t.command)));
+    out.set("picture", text(t.picture));
+    out.set("picture_tip", text(t.picture_tip));
+    out.set("caption_name", text(t.caption_name));
+    out.set("caption", text(t.caption));
+    out.set("caption_tip", text(t.caption_tip));
+    out.set("accessible", text(t.accessible));
+    out.set("function_key", t.function_key);
+    return out;
+  });
+}
+
+// The same words in the shape the browser's shell gathered them in before
+// the core had them (web/src/core/captions.ts), less its own texts.
+val captions_val() {
+  const auto table = [](const auto& rows) {
+    val out = val::object();
+    for (const NamedText& t : rows) out.set(std::string(t.name), text(t.text));
+    return out;
+  };
+  val out = val::object();
+  out.set("menu", table(window_texts::menu));
+  val drill = table(window_texts::drill);
+  drill.set("lblkakeru1", text(text_named(window_texts::drill, "lblkakeru")));
+  drill.set("lblkakeru2", text(text_named(window_texts::drill, "lblkakeru")));
+  out.set("drill", drill);
+  val keypad = val::object();
+  for (const window_texts::KeyText& k : window_texts::keypad) keypad.set(std::string(k.name), text(k.caption));
+  out.set("keypad", keypad);
+  out.set("tool_bar", array_of(window_texts::tool_bar, [](const window_texts::ToolBarText& t) {
+            val row = val::object();
+            row.set("picture", text(t.picture));
+            row.set("caption", text(t.caption));
+            row.set("label", text(t.caption_name));
+            row.set("key", "F" + std::to_string(t.function_key));
+            row.set("tip", text(t.picture_tip));
+            return row;
+          }));
+  out.set("score", table(window_texts::score));
+  out.set("mark_unit", text(text_named(window_texts::drill, "mark_unit")));
+  return out;
+}
+
 val faces_val() {
   return array_of(design_faces, [](const FaceNames& f) {
     val out = val::object();
@@ -914,6 +982,10 @@ EMSCRIPTEN_BINDINGS(bunsu_core) {
   function("palette", &palette_val);
   function("palette_index", &palette_index_val);
   function("colours", &colours_val);
+  function("texts", &texts_val);
+  function("keypad_texts", &keypad_val);
+  function("tool_bar_texts", &tool_bar_val);
+  function("captions", &captions_val);
   function("faces", &faces_val);
   function("system_stand_ins", &system_stand_ins_val);
 

@@ -104,3 +104,22 @@ test("colours, faces and the record's schema", () => {
   assert.ok(schema.migrations[0].statements[0].startsWith("CREATE TABLE drill ("));
   assert.equal(schema.sqlite.write_version[0], "PRAGMA user_version = %1");
 });
+
+test("the windows' words, by design name and in the shell's caption shape", () => {
+  const t = core.texts();
+  assert.equal(t.menu.Command1, "学習を始める");
+  assert.equal(t.drill.lblotoari, "学習をはじめます。");
+  assert.equal(t.score.title, "ポムロ　得点");
+  assert.deepEqual(core.keypad_texts().map((k) => k.caption), ["なおす", "→", "たしかめる"]);
+  const bar = core.tool_bar_texts();
+  assert.deepEqual(bar.map((b) => [b.command, b.function_key]),
+    [["first_hint", 1], ["further_hint", 2], ["once_more", 3], ["back_to_menu", 4], ["end", 5]]);
+  const c = core.captions();
+  assert.equal(c.tool_bar[2].caption, "もう一度(f.3)");
+  assert.equal(c.tool_bar[2].key, "F3");
+  assert.equal(c.tool_bar[2].label, "la2(2)");
+  assert.equal(c.drill.lblkakeru2, "×");
+  assert.equal(c.keypad.cmdtasikame, "たしかめる");
+  assert.equal(c.mark_unit, "　点");
+  assert.equal("browser" in c, false);
+});
