@@ -2,7 +2,9 @@
 // shipped sounds and pictures. The core is taken from the WebAssembly build
 // (BUNSU_CORE_DIR, by default ../build-wasm/web-core).
 import { build } from "esbuild";
-import { cpSync, existsSync, mkdirSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -36,4 +38,52 @@ for (const sound of ["seikai.wav", "matigai.wav"]) cpSync(join(top, "data", soun
 for (const art of ["image1", "hinto2", "score_boy", "icon", "tool_end", "tool_hinto", "tool_hinto1", "tool_modoru", "tool_moitido"]) {
   cpSync(join(top, "assets", `${art}.svg`), join(dist, "art", `${art}.svg`));
 }
+await buildFonts();
 console.log(`built ${dist}`);
+
+// The design's faces as woff2 subsets of Debian's Noto CJK fonts, of exactly
+// the characters the program draws (asked of the core). The gothic of the
+// design is monospaced, so its stand-in is the Mono cut of Noto Sans CJK JP.
+async function buildFonts() {
+  const noto = process.env.BUNSU_NOTO_DIR ?? "/usr/share/fonts/opentype/noto";
+  const faces = [
+    { out: "sans-regular", file: "NotoSansCJK-Regular.ttc", number: 5 },
+    { out: "sans-bold", file: "NotoSansCJK-Bold.ttc", number: 5 },
+    { out: "serif-regular", file: "NotoSerifCJK-Regular.ttc", number: 0 },
+    { out: "serif-bold", file: "NotoSerifCJK-Bold.ttc", number: 0 },
+  ];
+  const textsScript = join(here, "node_modules", ".cache", "drawn_texts.mjs");
+  await build({
+    entryPoints: [join(here, "src", "core", "drawn_texts.ts")], bundle: true, format: "esm", platform: "node",
+    outfile: textsScript, logLevel: "warning",
+  });
+  const { drawnTexts } = await import(`${textsScript}?${Date.now()}`);
+  const { default: create } = await import(coreModule);
+  const core = await create({ wasmBinary: readFileSync(join(coreDir, "bunsu_core.wasm")) });
+  const chars = drawnTexts(core);
+  const cache = join(here, "node_modules", ".cache", "fonts");
+  mkdirSync(cache, { recursive: true });
+  mkdirSync(join(dist, "fonts"), { recursive: true });
+  const textFile = join(cache, "chars.txt");
+  writeFileSync(textFile, chars);
+  const key = createHash("sha256").update(chars).digest("hex").slice(0, 16);
+  for (const f of faces) {
+    const cached = join(cache, `${f.out}-${key}.woff2`);
+    if (!existsSync(cached)) {
+      execFileSync("pyftsubset", [join(noto, f.file), `--font-number=${f.number}`, `--text-file=${textFile}`,
+        "--flavor=woff2", "--layout-features=kern,palt,vert,fwid,hwid", "--no-hinting", "--desubroutinize",
+        `--output-file=${cached}`], { stdio: "inherit" });
+    }
+    cpSync(cached, join(dist, "fonts", `${f.out}.woff2`));
+  }
+  // The fonts' licence, as Debian ships it with them: who holds them and the
+  // SIL Open Font License text.
+  const copyright = readFileSync(process.env.BUNSU_NOTO_COPYRIGHT ?? "/usr/share/doc/fonts-noto-cjk/copyright", "utf8");
+  const holders = copyright.slice(copyright.indexOf("Files: *"), copyright.indexOf("Files: debian/*"));
+  const licenceStart = copyright.indexOf("License: SIL-1.1", copyright.indexOf("Files: debian/*"));
+  const licence = copyright.slice(licenceStart, copyright.indexOf("License: GPL-3+", licenceStart));
+  if (!holders || licenceStart < 0 || !licence.includes("SIL OPEN FONT LICENSE")) throw new Error("the Noto CJK licence text was not found");
+  writeFileSync(join(dist, "fonts", "LICENSE-Noto-CJK.txt"),
+    "The fonts in this folder are subsets of Noto Sans CJK JP and Noto Serif CJK JP.\n\n" + holders + "\n" + licence);
+  writeFileSync(join(dist, "fonts", "characters.txt"), chars);
+}

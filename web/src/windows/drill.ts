@@ -101,7 +101,7 @@ export function drillScreen(
 
   const teacher = control("img", "imghinto2", root);
   teacher.src = "art/hinto2.svg";
-  teacher.alt = "ヒントの先生";
+  teacher.alt = captions.pictures.imghinto2;
   if (!three) teacher.addEventListener("click", () => command("first_hint"));
 
   const panel = control("div", "pichinto", root);
@@ -361,7 +361,7 @@ export function drillScreen(
   }, 200);
 
   if (!session) {
-    void messageBox(root, made.refusal, "お知らせ", captions.message_ok).then(() => {
+    void messageBox(root, made.refusal, captions.refusal_title, captions.message_ok).then(() => {
       finish();
       actions.menu();
     });

@@ -45,7 +45,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
 
   const picture = el("img", "Image1", root);
   picture.src = "art/image1.svg";
-  picture.alt = "えらんでね";
+  picture.alt = captions.pictures.Image1;
 
   const start = el("button", "Command1", root, captions.menu.Command1);
   start.style.background = colours["start.back"].css;

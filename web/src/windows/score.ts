@@ -13,7 +13,7 @@ export function scoreScreen(core: BunsuCore, captions: Captions, score: number, 
   root.className = "window";
   const picture = el("img", "picture", root);
   picture.src = "art/score_boy.svg";
-  picture.alt = "ブイサインをする男の子";
+  picture.alt = captions.pictures.score;
   const label1 = el("div", "Label1", root, captions.score.Label1);
   label1.style.color = colours.heading.css;
   const label2 = el("div", "Label2", root, String(score));
