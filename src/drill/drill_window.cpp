@@ -32,7 +32,6 @@ consteval std::string_view words(std::string_view name) { return text_named(wind
 
 constexpr std::uint32_t resting_colour = colour("slot.resting");
 constexpr std::uint32_t highlight_colour = colour("slot.highlight");
-constexpr int bar_thickness = 3;
 
 struct SharedLabel {
   std::string_view name;

@@ -247,10 +247,12 @@ export interface Layouts {
   two_term: { rows: LayoutRow[]; lines: LineRow[]; mark_count: number; mark_width: number; mark_height: number; mark_tops: number[] };
   three_term: { rows: LayoutRow[]; lines: LineRow[] };
   drill_shared: LayoutRow[];               // keypad and tool bar, both drill windows
+  bar_thickness: number;                   // the fraction bars (LineRow), pixels at every scale
   menu: { rows: LayoutRow[]; record_button: LayoutRow };
   kiroku: LayoutRow[];                     // the record window, 800 × 600 grid
   class: LayoutRow[];                      // the class window, 800 × 600 grid
-  tools: { frmyakusu: ToolWindow; frmkobaisu: ToolWindow; frmkobaisu2: ToolWindow };
+  tools: { frmyakusu: ToolWindow; frmkobaisu: ToolWindow; frmkobaisu2: ToolWindow;
+           list_right_margin: number };  // twips: a list of no width stops this far from the right edge
 }
 
 export interface MenuPlacing { bairitu: number; left: number }

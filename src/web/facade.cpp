@@ -535,6 +535,7 @@ val layouts_val() {
   three.set("lines", lines_val(three_term::lines));
   out.set("three_term", three);
   out.set("drill_shared", rows_val(drill_shared_layout));
+  out.set("bar_thickness", bar_thickness);
   val menu = val::object();
   menu.set("rows", rows_val(menu_layout));
   menu.set("record_button", row_val(record_button_row));
@@ -545,6 +546,7 @@ val layouts_val() {
   tools.set("frmyakusu", tool_window_val(tool_design::frmyakusu));
   tools.set("frmkobaisu", tool_window_val(tool_design::frmkobaisu));
   tools.set("frmkobaisu2", tool_window_val(tool_design::frmkobaisu2));
+  tools.set("list_right_margin", tool_design::list_right_margin);
   out.set("tools", tools);
   return out;
 }

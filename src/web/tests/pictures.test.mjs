@@ -77,6 +77,8 @@ test("the layout tables, in design units, and the placing rules", () => {
   assert.equal(l.menu.record_button.name, "cmdkiroku");
   assert.equal(row(l.kiroku, "cmdtojiru").left, 670);
   assert.equal(row(l.class, "tblclass").height, 262);
+  assert.equal(l.bar_thickness, 3);
+  assert.equal(l.tools.list_right_margin, 120);
   assert.equal(l.tools.frmyakusu.caption, "公約数をみつけよう");
   assert.equal(l.tools.frmyakusu.background.css, "#ffff80");
   assert.equal(l.tools.frmyakusu.controls.find((c) => c.name === "Text1").max_length, 3);
