@@ -5,9 +5,8 @@
 # Needs the core built first (scripts/build_wasm.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
-[ -d node_modules ] && [ node_modules -nt package-lock.json ] || npm ci --no-audit --no-fund
+./build.sh
 npx tsc --noEmit -p .
-node build.mjs
 engines=(${BUNSU_ENGINES:-chromium webkit})
 for engine in "${engines[@]}"; do
   echo "== end to end in $engine"
