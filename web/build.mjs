@@ -4,7 +4,7 @@
 import { build } from "esbuild";
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -38,13 +38,56 @@ for (const sound of ["seikai.wav", "matigai.wav"]) cpSync(join(top, "data", soun
 for (const art of ["image1", "hinto2", "score_boy", "icon", "tool_end", "tool_hinto", "tool_hinto1", "tool_modoru", "tool_moitido"]) {
   cpSync(join(top, "assets", `${art}.svg`), join(dist, "art", `${art}.svg`));
 }
-await buildFonts();
+const core = await nodeCore();
+await buildFonts(core);
+writeManifest(core);
+await buildServiceWorker();
 console.log(`built ${dist}`);
+
+async function nodeCore() {
+  const { default: create } = await import(coreModule);
+  return create({ wasmBinary: readFileSync(join(coreDir, "bunsu_core.wasm")) });
+}
+
+// The web app manifest: the program's name and colours from the core, so an
+// installed program opens on the menu's own background.
+function writeManifest(core) {
+  const title = core.captions().menu.title;
+  const back = core.colours().menu["window.back"].css;
+  const manifest = {
+    name: title, short_name: title, lang: "ja", start_url: "./", scope: "./", display: "fullscreen",
+    background_color: back, theme_color: back,
+    icons: [{ src: "art/icon.svg", sizes: "any", type: "image/svg+xml", purpose: "any" }],
+  };
+  writeFileSync(join(dist, "manifest.webmanifest"), JSON.stringify(manifest, null, 2) + "\n");
+}
+
+// The service worker keeps every file of dist/; its version follows their contents.
+async function buildServiceWorker() {
+  const files = [];
+  const walk = (dir, prefix) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) walk(path, `${prefix}${entry.name}/`);
+      else if (!entry.name.endsWith(".map") && entry.name !== "sw.js" && entry.name !== "characters.txt") files.push(`${prefix}${entry.name}`);
+    }
+  };
+  walk(dist, "");
+  files.sort();
+  const hash = createHash("sha256");
+  for (const f of files) hash.update(f).update(readFileSync(join(dist, f)));
+  const list = ["./", ...files.filter((f) => f !== "index.html")];
+  await build({
+    entryPoints: [join(here, "src", "sw.ts")], bundle: true, format: "iife", minify: true, outfile: join(dist, "sw.js"),
+    define: { BUNSU_FILES: JSON.stringify(list), BUNSU_VERSION: JSON.stringify(hash.digest("hex").slice(0, 12)) },
+    logLevel: "warning",
+  });
+}
 
 // The design's faces as woff2 subsets of Debian's Noto CJK fonts, of exactly
 // the characters the program draws (asked of the core). The gothic of the
 // design is monospaced, so its stand-in is the Mono cut of Noto Sans CJK JP.
-async function buildFonts() {
+async function buildFonts(core) {
   const noto = process.env.BUNSU_NOTO_DIR ?? "/usr/share/fonts/opentype/noto";
   const faces = [
     { out: "sans-regular", file: "NotoSansCJK-Regular.ttc", number: 5 },
@@ -58,8 +101,6 @@ async function buildFonts() {
     outfile: textsScript, logLevel: "warning",
   });
   const { drawnTexts } = await import(`${textsScript}?${Date.now()}`);
-  const { default: create } = await import(coreModule);
-  const core = await create({ wasmBinary: readFileSync(join(coreDir, "bunsu_core.wasm")) });
   const chars = drawnTexts(core);
   const cache = join(here, "node_modules", ".cache", "fonts");
   mkdirSync(cache, { recursive: true });

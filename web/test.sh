@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./build.sh
-npx tsc --noEmit -p .
+npx tsc --noEmit -p . && npx tsc --noEmit -p tsconfig.sw.json
 engines=(${BUNSU_ENGINES:-chromium webkit})
 for engine in "${engines[@]}"; do
   echo "== end to end in $engine"

@@ -82,6 +82,9 @@ class App {
 }
 
 async function main(): Promise<void> {
+  // Kept for starts with no network; a page served without a secure origin
+  // simply runs without it.
+  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => undefined);
   const core = await loadCore();
   new App(core, windowCaptions(core)).menu();
 }
