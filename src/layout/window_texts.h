@@ -83,17 +83,18 @@ inline constexpr std::array<KeyText, 3> keypad{{
 // caption under it, and the function key that runs the same command.
 struct ToolBarText {
   Command command;
-  std::string_view picture;       // design name of the picture
+  std::string_view picture;  // design name of the picture
   std::string_view picture_tip;
   std::string_view caption_name;  // design name of its caption
   std::string_view caption;
   std::string_view caption_tip;
-  std::string_view accessible;    // what a screen reader says of the picture
-  int function_key;               // F1 to F5
+  std::string_view accessible;  // what a screen reader says of the picture
+  int function_key;             // F1 to F5
 };
 
 inline constexpr std::array<ToolBarText, 5> tool_bar{{
-    {Command::first_hint, "imghinto", "ヒントがみれるよ", "la2(0)", "ヒント１(f.1)", "ヒントがみれるよ、ｆ・１", "ヒント１", 1},
+    {Command::first_hint, "imghinto", "ヒントがみれるよ", "la2(0)", "ヒント１(f.1)", "ヒントがみれるよ、ｆ・１",
+     "ヒント１", 1},
     {Command::further_hint, "imghinto1", "もっとヒントが見られるよ", "la2(1)", "ヒント２(f.2)",
      "もっとヒントがみれるよ、ｆ・２", "ヒント２", 2},
     {Command::once_more, "imgmoitido", "もう一度やりなおせるよ", "la2(2)", "もう一度(f.3)",

@@ -76,8 +76,7 @@ constexpr Names<Phase, 5> phase_names{{"banner", "open", "pausing", "redo", "clo
 constexpr Names<DrillEnd, 4> end_names{{"finished", "back_to_menu", "ended", "closed"}};
 constexpr Names<Verdict, 5> verdict_names{{"right", "not_reduced", "improper", "whole_number", "wrong"}};
 constexpr Names<ReadError, 11> read_error_names{{"none", "missing", "unreadable", "empty", "not_text", "utf16",
-                                                 "unknown_encoding", "lone_cr", "too_large", "folder",
-                                                 "not_a_file"}};
+                                                 "unknown_encoding", "lone_cr", "too_large", "folder", "not_a_file"}};
 constexpr Names<Face, 4> face_names{{"gothic", "pgothic", "mincho", "system"}};
 constexpr Names<FontSize, 3> font_size_names{{"none", "scaled", "fixed"}};
 constexpr Names<ToolPart, 3> tool_part_names{{"number_box", "label", "button"}};
@@ -107,10 +106,11 @@ std::string bytes_of(const val& v) {
   if (v.typeOf().as<std::string>() == "string") {
     const int n = v["length"].as<int>();
     std::string out(static_cast<std::size_t>(n), '\0');
-    for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(v.call<int>("charCodeAt", i) & 0xFF);
+    for (int i = 0; i < n; ++i)
+      out[static_cast<std::size_t>(i)] = static_cast<char>(v.call<int>("charCodeAt", i) & 0xFF);
     return out;
   }
-  const val array = v.instanceof(val::global("Uint8Array")) ? v : val::global("Uint8Array").new_(v);
+  const val array = v.instanceof (val::global("Uint8Array")) ? v : val::global("Uint8Array").new_(v);
   const std::size_t n = array["length"].as<std::size_t>();
   std::string out(n, '\0');
   if (n > 0)
@@ -261,8 +261,8 @@ val read_problem_bytes_val(const val& bytes, const std::string& file_name, const
   const ReadResult read = read_bytes(bytes_of(bytes));
   val out = val::object();
   out.set("error", text(read_error_names(read.error)));
-  out.set("message", read.error == ReadError::none ? std::string()
-                                                   : read_error_message(read.error, file_name, folder_of(folder)));
+  out.set("message",
+          read.error == ReadError::none ? std::string() : read_error_message(read.error, file_name, folder_of(folder)));
   val lines = val::array();
   for (int i = 0; i < read.problems.count && i < stored_lines; ++i)
     lines.set(i, read.problems.lines[static_cast<std::size_t>(i)]);
