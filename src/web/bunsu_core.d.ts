@@ -320,8 +320,8 @@ export interface BunsuCore {
   classify_mistake(syurui: number, line: string, judged_right: boolean, written: string[]): MistakeKey;
 
   // hints
-  first_hint(syurui: number, line: string, bairitu: number): HintPicture;
-  further_hint(syurui: number, line: string, bairitu: number): HintPicture;
+  first_hint(syurui: number, line: string, bairitu: number): HintPicture | null;  // null: no such type
+  further_hint(syurui: number, line: string, bairitu: number): HintPicture | null;
   kakeru_hinto(line: string): string[];    // three-term × ÷: lblhinto(0..5)
 
   // number tools
