@@ -31,6 +31,13 @@ await build({
   alias: { "bunsu-core-module": coreModule },
   logLevel: "warning",
 });
+await build({
+  entryPoints: [join(here, "src", "record", "record_worker.ts")],
+  bundle: true, format: "esm", target: ["es2022", "safari15"], minify: true, outfile: join(dist, "record_worker.js"),
+  logLevel: "warning",
+});
+const sqliteDir = join(here, "node_modules", "@sqlite.org", "sqlite-wasm", "sqlite-wasm", "jswasm");
+for (const f of ["sqlite3.wasm", "sqlite3-opfs-async-proxy.js"]) cpSync(join(sqliteDir, f), join(dist, f));
 cpSync(join(here, "src", "app.css"), join(dist, "app.css"));
 cpSync(join(here, "index.html"), join(dist, "index.html"));
 cpSync(join(coreDir, "bunsu_core.wasm"), join(dist, "bunsu_core.wasm"));

@@ -12,7 +12,7 @@ const types = {
   ".map": "application/json", ".txt": "text/plain; charset=utf-8", ".png": "image/png",
 };
 
-export function serve(root, port = 0, host = "127.0.0.1") {
+export function serve(root, port = 0, host = "127.0.0.1", { isolated = true } = {}) {
   const base = resolve(root);
   const server = createServer(async (req, res) => {
     try {
@@ -21,7 +21,12 @@ export function serve(root, port = 0, host = "127.0.0.1") {
       if (file !== base && !file.startsWith(base + sep)) throw new Error("outside");
       if ((await stat(file)).isDirectory()) file = join(file, "index.html");
       const body = await readFile(file);
+      const isolation = isolated
+        ? { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" }
+        : {};
+      // The record's SQLite needs a cross-origin isolated page.
       res.writeHead(200, {
+        ...isolation,
         "Content-Type": types[extname(file)] ?? "application/octet-stream",
         "Cache-Control": file.endsWith("sw.js") || file.endsWith(".html") ? "no-cache" : "max-age=3600",
         "X-Content-Type-Options": "nosniff",

@@ -10,14 +10,19 @@ import { drillScreen } from "./windows/drill.js";
 import { goodbyeScreen } from "./windows/goodbye.js";
 import { menuScreen } from "./windows/menu.js";
 import { scoreScreen } from "./windows/score.js";
+import { kirokuScreen } from "./windows/kiroku.js";
+import { RecordKeeper } from "./record/record.js";
 
 class App {
   private current: Screen | null = null;
   private sounds = new Sounds();
   private stage: HTMLElement;
+  private record: RecordKeeper;
 
   constructor(private core: BunsuCore, private captions: Captions) {
     this.stage = document.getElementById("stage")!;
+    this.record = new RecordKeeper(core);
+    (window as unknown as { bunsuRecord: RecordKeeper }).bunsuRecord = this.record;
     window.addEventListener("resize", () => this.layout());
     window.addEventListener("keydown", (ev) => {
       if (openDialogs() > 0 || !this.current?.key) return;
@@ -51,6 +56,7 @@ class App {
   menu(): void {
     this.put(menuScreen(this.core, this.captions, {
       start: (syurui) => this.drill(syurui),
+      record: () => this.put(kirokuScreen(this.core, this.captions, this.record, () => this.menu()), this.captions.kiroku.lblmidasi),
       sound: (on) => (this.sounds.silent = !on),
       soundOn: () => !this.sounds.silent,
     }), this.captions.menu.title);
@@ -64,7 +70,7 @@ class App {
       menu: () => this.menu(),
       goodbye: () => this.goodbye(),
       score: (s, score) => this.score(s, score),
-      observer: {},
+      observer: this.record.observer(),
     }, seed > 0 ? { seed } : {}), this.captions.drill.title);
   }
 

@@ -23,6 +23,7 @@ export function available(engine) {
 export async function startBrowser(engine, { width = 1366, height = 768 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "bunsu-web-"));
   let driver;
+  let downloads = null;
   if (engine === "chromium") {
     const options = new chrome.Options();
     options.setChromeBinaryPath(process.env.CHROMIUM ?? which("chromium"));
@@ -30,6 +31,8 @@ export async function startBrowser(engine, { width = 1366, height = 768 } = {}) 
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       `--user-data-dir=${profile}`, `--window-size=${width},${height}`, "--autoplay-policy=no-user-gesture-required");
     if (process.getuid?.() === 0) options.addArguments("--no-sandbox");
+    downloads = join(profile, "downloads");
+    options.setUserPreferences({ "download.default_directory": downloads, "download.prompt_for_download": false });
     const service = new chrome.ServiceBuilder(which("chromedriver"));
     driver = await new Builder().forBrowser("chrome").setChromeOptions(options).setChromeService(service).build();
   } else if (engine === "webkit") {
@@ -38,7 +41,7 @@ export async function startBrowser(engine, { width = 1366, height = 768 } = {}) 
     throw new Error(`unknown engine ${engine}`);
   }
   await setViewport(driver, width, height);
-  return { driver, async quit() { await driver.quit(); rmSync(profile, { recursive: true, force: true }); } };
+  return { driver, downloads, async quit() { await driver.quit(); rmSync(profile, { recursive: true, force: true }); } };
 }
 
 // WebKitGTK's driver starts MiniBrowser in automation mode; it needs an X

@@ -8,7 +8,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { By, until } from "selenium-webdriver";
 import { setViewport } from "./browser.mjs";
 import { drillProblems } from "./core_in_node.mjs";
-import { engine, find, keys, openDrill, page, press, skip, slotsFor, writeByKeys } from "./page.mjs";
+import { engine, find, keys, openDrill, page, press, skip, slotsFor, text, writeByKeys } from "./page.mjs";
 
 const sizes = [[1366, 768], [1024, 768], [800, 600], [390, 844]];
 const out = new URL(`../test-output/${engine}/`, import.meta.url).pathname;
@@ -65,7 +65,7 @@ test("every window fits each screen, with nothing outside the stage, in the desi
     const problems = drillProblems(page.core, 20, 4);
     for (let k = 0; k < 10; k++) {
       await writeByKeys(slotsFor(problems[k].answer));
-      if (k < 9) await page.driver.wait(async () => (await find("lblmondaisu").getText()) === `第${k + 2}問`, 4000);
+      if (k < 9) await page.driver.wait(async () => (await text("lblmondaisu")) === `第${k + 2}問`, 4000);
     }
     await page.driver.wait(until.elementLocated(By.css("body[data-window=frmtokuten]")), 5000);
     await check("score", w, h);

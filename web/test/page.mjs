@@ -8,7 +8,7 @@ import { loadCore } from "./core_in_node.mjs";
 
 export const engine = process.env.BUNSU_ENGINE ?? "chromium";
 export const skip = available(engine) ? false : `no ${engine} WebDriver here`;
-export const page = { driver: null, base: "", core: null };
+export const page = { driver: null, base: "", core: null, downloads: null };
 let server, browser;
 
 before(async () => {
@@ -18,6 +18,7 @@ before(async () => {
   page.base = `http://127.0.0.1:${server.address().port}/`;
   browser = await startBrowser(engine);
   page.driver = browser.driver;
+  page.downloads = browser.downloads;
 });
 after(async () => {
   await browser?.quit();

@@ -293,6 +293,7 @@ export function drillScreen(
         if (three) return;
         if (!session.open_help(c)) return;
         const picture = c === "first_hint" ? session.first_hint(factor) : session.further_hint(factor);
+        if (!picture) return;
         if (c === "first_hint") {
           show(panel, true);
           show(toolParts[1].picture, true);

@@ -134,7 +134,7 @@ export class HintPanel {
       const picture = d.kind === "first"
         ? this.core.first_hint(this.syurui, d.line, factor)
         : this.core.further_hint(this.syurui, d.line, factor);
-      this.draw(picture, factor, d.line, d.kind);
+      if (picture) this.draw(picture, factor, d.line, d.kind);
     }
   }
 }

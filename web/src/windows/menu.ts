@@ -7,6 +7,7 @@ import { el, place, rowsByName, type Screen, type StageBox } from "../stage/stag
 
 export interface MenuActions {
   start(syurui: number): void;
+  record(): void;
   sound(on: boolean): void;
   soundOn(): boolean;
 }
@@ -51,6 +52,10 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
   start.style.background = colours["start.back"].css;
   start.addEventListener("click", () => actions.start(selected));
 
+  const recordButton = el("button", "cmdkiroku", root, captions.menu.cmdkiroku);
+  recordButton.style.background = colours["record.back"].css;
+  recordButton.addEventListener("click", () => actions.record());
+
   const frame = el("div", "picoto", root);
   frame.style.background = colours["sound.frame"].css;
   const option = (name: "opotoari" | "opotonasi", on: boolean) => {
@@ -79,6 +84,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
         [frame, "picoto"], [soundOn, "opotoari"], [soundOff, "opotonasi"]] as const) {
         place(core, e, rows.get(name)!, f);
       }
+      place(core, recordButton, layout.record_button, f);
     },
     key(ev: KeyboardEvent) {
       if (ev.key === "Enter") actions.start(selected);
