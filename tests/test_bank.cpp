@@ -106,10 +106,13 @@ TEST(ProblemFile, FilesThatCannotBeUsedSaySo) {
   EXPECT_EQ(read_problem_file(dir.write("empty", "")).error, ReadError::empty);
   EXPECT_EQ(read_problem_file(dir.write("binary", std::string("00 05\0\x01\x02", 8))).error, ReadError::not_text);
   EXPECT_EQ(read_problem_file(dir.write("fifo", "")).error, ReadError::empty);
+  EXPECT_NE(read_error_message(ReadError::not_a_file, "mon1").find("ふつうのファイルではない"), std::string::npos);
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system, under the WebAssembly build, makes a named pipe a plain file";
+#endif
   ::unlink((dir.path() / "fifo").c_str());
   ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
   EXPECT_EQ(read_problem_file((dir.path() / "fifo").string()).error, ReadError::not_a_file);  // and not waited on
-  EXPECT_NE(read_error_message(ReadError::not_a_file, "mon1").find("ふつうのファイルではない"), std::string::npos);
 }
 
 // What a file is saved as: UTF-16 is told apart from bytes that are no text

@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "base/widgets.h"
-#include "drill/drill_layout.h"
+#include "layout/drill_layout.h"
 #include "drill/hint_strip.h"
-#include "drill/shared_layout.h"
+#include "layout/shared_layout.h"
 #include "drill_fixture.h"
 #include "tools/frmkobaisu.h"
 #include "tools/frmyakusu.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "base/widgets.h"
-#include "drill/shared_layout.h"
-#include "drill3/drill3_layout.h"
+#include "layout/shared_layout.h"
+#include "layout/drill3_layout.h"
 #include "drill_fixture.h"
 #include "tools/frmkobaisu2.h"
 

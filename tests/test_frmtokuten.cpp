@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "score/frmtokuten.h"
-#include "rules/score_layout.h"
+#include "layout/score_layout.h"
 #include "window_fixture.h"
 
 namespace bunsu {

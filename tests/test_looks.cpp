@@ -23,7 +23,7 @@
 #include "drill/hint_strip.h"
 #include "drill_fixture.h"
 #include "menu/frmhyosi.h"
-#include "menu/menu_layout.h"
+#include "layout/menu_layout.h"
 
 namespace bunsu {
 namespace {

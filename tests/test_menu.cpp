@@ -7,7 +7,7 @@
 
 #include "base/widgets.h"
 #include "menu/frmhyosi.h"
-#include "menu/menu_layout.h"
+#include "layout/menu_layout.h"
 #include "window_fixture.h"
 
 namespace bunsu {

@@ -31,6 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The WebAssembly build runs these tests under node, which starts no process.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_PROCESSES() GTEST_SKIP() << "starts a process, which the WebAssembly build under node cannot"
+#else
+#define SKIP_WITHOUT_PROCESSES() static_cast<void>(0)
+#endif
+
 const std::string data_dir = BUNSU_SOURCE_DIR "/data";
 
 std::string file_of(int syurui) { return std::string(catalogue[static_cast<std::size_t>(syurui)].file); }
@@ -410,6 +417,7 @@ TEST(FileRules, OnlyALoneCrIsALineEndTheDrillMisreads) {
 class CheckerProgram : public ::testing::Test {
  protected:
   void SetUp() override {
+    SKIP_WITHOUT_PROCESSES();
     folder_ = fs::temp_directory_path() / ("mondai_check_test_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -616,6 +624,7 @@ TEST_F(CheckerProgram, AHugeFileTakesNoMoreMemoryThanASmallOne) {
   for (int i = 0; i < stored_lines; ++i) lines += "00 05 02 00 05 01 00 05 03 00 00\r\n";
   write("mon1", lines);
   fs::resize_file(folder_ / "mon1", std::uintmax_t{200} << 20);
+#ifndef __EMSCRIPTEN__
   const std::string out = (folder_ / "out.txt").string();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -632,6 +641,7 @@ TEST_F(CheckerProgram, AHugeFileTakesNoMoreMemoryThanASmallOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1) << output;
   EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB";
   EXPECT_NE(output.find("mon1:20: 1行目と同じ問題です\nmon1:21: 注意: 21行目から先は"), std::string::npos) << output;
+#endif
 }
 
 TEST_F(CheckerProgram, ChecksTheTwoSoundsAsTheDrillDoes) {

@@ -109,7 +109,14 @@ std::vector<Finding> check_line_ends(std::string_view bytes) {
 
 std::vector<Finding> check_problem_file(int syurui, const std::string& path) {
   // The checker looks at the bytes the drill looks at, and no more.
-  const FileHead head = read_file_head(path);
+  return check_problem_head(syurui, read_file_head(path));
+}
+
+std::vector<Finding> check_problem_bytes(int syurui, std::string_view bytes) {
+  return check_problem_head(syurui, file_head_of(bytes));
+}
+
+std::vector<Finding> check_problem_head(int syurui, const FileHead& head) {
   const ReadResult read =
       head.error != ReadError::none ? ReadResult{{}, head.error, false} : read_problem_bytes(head.bytes, head.cut);
   switch (read.error) {

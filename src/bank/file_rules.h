@@ -44,4 +44,9 @@ std::vector<Finding> check_line_ends(std::string_view bytes);
 // read gets one finding that names the cause.
 std::vector<Finding> check_problem_file(int syurui, const std::string& path);
 
+// The same for a file's bytes in memory (a file a browser was given), and
+// for the start of a file as read.
+std::vector<Finding> check_problem_bytes(int syurui, std::string_view bytes);
+std::vector<Finding> check_problem_head(int syurui, const FileHead& head);
+
 }  // namespace bunsu

@@ -2,14 +2,12 @@
 #include "bank/folder_check.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "bank/catalogue.h"
+#include "bank/file_presence.h"
 #include "bank/file_rules.h"
 #include "bank/sound_files.h"
 #include "bank/wav_header.h"
@@ -17,23 +15,6 @@
 namespace bunsu {
 
 namespace {
-
-// How a name stands in the folder, as far as reading it goes.
-enum class Presence { regular, missing, dangling_link, link_loop, folder, special, unreadable };
-
-Presence presence_of(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? Presence::missing : Presence::unreadable;
-  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) {
-    if (errno == ELOOP) return Presence::link_loop;
-    return errno == ENOENT || errno == ENOTDIR ? Presence::dangling_link : Presence::unreadable;
-  }
-  if (S_ISDIR(info.st_mode)) return Presence::folder;
-  if (!S_ISREG(info.st_mode)) return Presence::special;
-  if (::access(path.c_str(), R_OK) != 0) return Presence::unreadable;
-  return Presence::regular;
-}
 
 const std::string unreadable_words = "ファイルを読めませんでした（読む許可がないかもしれません）";
 

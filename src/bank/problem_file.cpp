@@ -81,6 +81,21 @@ FileHead read_file_head(const std::string& path) {
   return head;
 }
 
+FileHead file_head_of(std::string_view bytes) {
+  FileHead head;
+  std::size_t end = std::min(bytes.size(), largest_read);
+  int line_ends = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (bytes[i] == '\n' && ++line_ends == stored_lines) {
+      end = i + 1;
+      break;
+    }
+  }
+  head.bytes = std::string(bytes.substr(0, end));
+  head.cut = end == largest_read && line_ends < stored_lines && bytes.size() > largest_read;
+  return head;
+}
+
 ReadResult read_problem_bytes(std::string_view bytes, bool cut) {
   ReadResult result;
   if (bytes.starts_with(byte_order_mark)) {

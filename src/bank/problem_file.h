@@ -53,6 +53,9 @@ struct FileHead {
 
 FileHead read_file_head(const std::string& path);
 
+// The same start of a file whose bytes are all in memory.
+FileHead file_head_of(std::string_view bytes);
+
 // The lines of a file's first bytes. Lines end in CR LF or LF; the line end
 // is never part of a line, and a UTF-8 byte-order mark before line 1 is
 // skipped. A line is text in UTF-8 or in Shift_JIS; bytes saved as UTF-16

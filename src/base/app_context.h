@@ -53,8 +53,8 @@ class Services {
 };
 
 struct Timings {
-  int banner_ms = 1500;  // the start banner of a drill
-  int pause_ms = 1000;   // the pause after a judgement
+  int banner_ms = drill_banner_ms;
+  int pause_ms = drill_pause_ms;
   int blink_ms = 200;    // the blink of the active answer slot
 };
 

@@ -14,6 +14,10 @@ namespace bunsu {
 
 inline constexpr int drill_length = 10;
 
+// The two waits of a drill: the start banner, and the pause after a judgement.
+inline constexpr int drill_banner_ms = 1500;
+inline constexpr int drill_pause_ms = 1000;
+
 // The main windows; which drill window runs a type is a column of the
 // catalogue, drill_screen().
 enum class Screen { menu, two_term, three_term, score };

@@ -8,7 +8,8 @@ namespace bunsu {
 
 using UnitRandom = std::function<float()>;
 
-// A generator seeded from the clock; every call of this makes a fresh one.
+// A generator seeded from the system's random source and the clock; every
+// call of this makes a fresh one.
 UnitRandom clock_seeded_random();
 
 }  // namespace bunsu

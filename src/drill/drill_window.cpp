@@ -16,7 +16,9 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/keypad.h"
-#include "drill/shared_layout.h"
+#include "layout/shared_layout.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "drill/tool_bar.h"
 #include "rules/judging.h"
 #include "rules/spoken_problem.h"
@@ -25,9 +27,11 @@ namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t resting_colour = 0x0000FFFF;    // the slots at rest
-constexpr std::uint32_t highlight_colour = 0x00FFFF00;  // a slot blinking or left behind
-constexpr int bar_thickness = 3;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::drill, name); }
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::drill, name); }
+
+constexpr std::uint32_t resting_colour = colour("slot.resting");
+constexpr std::uint32_t highlight_colour = colour("slot.highlight");
 
 struct SharedLabel {
   std::string_view name;
@@ -38,14 +42,15 @@ struct SharedLabel {
 };
 
 constexpr std::array<SharedLabel, 7> shared_labels{{
-    {"lblmondaisu", "", {0x00FF80FF, system_button_text, false, true, true}, true, false},
-    {"lblha", "＝", {system_window, system_window_text, false, false, true}, false, false},
-    {"lblmaru", "○", {0x00C0C0FF, 0x000000FF, false, true, true}, false, true},
-    {"lblbatu", "×", {0x00E0E0E0, 0x00FF0000, false, true, true}, false, true},
-    {"lblhinto1", "→(shift)をおすと答えを書く場所がうごくよ。", {system_window, 0x00FF0000, false, false, true}, true,
-     false},
-    {"lblhinto2", "答えは約分して、仮分数は帯分数にしてね。", {system_window, 0x000000C0, false, false, true}, true, false},
-    {"lblotoari", "学習をはじめます。", {0x0000FF00, 0x000000FF, false, false, true}, true, false},
+    {"lblmondaisu", "", {colour("lblmondaisu.back"), system_button_text, false, true, true}, true, false},
+    {"lblha", words("lblha"), {system_window, system_window_text, false, false, true}, false, false},
+    {"lblmaru", words("lblmaru"), {colour("lblmaru.back"), colour("lblmaru.text"), false, true, true}, false, true},
+    {"lblbatu", words("lblbatu"), {colour("lblbatu.back"), colour("lblbatu.text"), false, true, true}, false, true},
+    {"lblhinto1", words("lblhinto1"), {system_window, colour("lblhinto1.text"), false, false, true},
+     true, false},
+    {"lblhinto2", words("lblhinto2"), {system_window, colour("lblhinto2.text"), false, false, true},
+     true, false},
+    {"lblotoari", words("lblotoari"), {colour("lblotoari.back"), colour("lblotoari.text"), false, false, true}, true, false},
 }};
 
 struct SharedPanel {
@@ -56,10 +61,10 @@ struct SharedPanel {
 };
 
 constexpr std::array<SharedPanel, 4> shared_panels{{
-    {"pichajime", 0x0000FF00, true, true},
-    {"pickeisan", 0x00FFFFFF, false, false},
+    {"pichajime", colour("pichajime.back"), true, true},
+    {"pickeisan", colour("pickeisan.back"), false, false},
     {"pictool", system_window, false, false},
-    {"pichinto", 0x00FFFFFF, true, false},
+    {"pichinto", colour("pichinto.back"), true, false},
 }};
 
 constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子"};
@@ -98,7 +103,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       ctx_(context),
       exercise_(exercise(context.syurui).value_or(catalogue[0])) {
-  setWindowTitle(QStringLiteral("ポムロ"));
+  setWindowTitle(to_qstring(words("title")));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(system_window));

@@ -4,7 +4,9 @@
 #include "base/numbers.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "drill/drill_layout.h"
+#include "layout/drill_layout.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "drill/hint_strip.h"
 #include "drill/tool_bar.h"
 #include "rules/hint_picture.h"
@@ -17,8 +19,11 @@ namespace {
 
 using namespace two_term;
 
-constexpr std::uint32_t first_blue = 0x00FF0000;    // the first operand and its hint numbers
-constexpr std::uint32_t second_green = 0x00008000;  // the second operand and its hint numbers
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::two_term, name); }
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::drill, name); }
+
+constexpr std::uint32_t first_blue = colour("first_operand");
+constexpr std::uint32_t second_green = colour("second_operand");
 
 }  // namespace
 
@@ -29,14 +34,14 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   lblkeisan = make_label(this, QStringLiteral("lblkeisan"), {system_window, system_window_text, true, false, true});
   lblkeisan->hide();
 
-  lblkoyakusu = new LabelButton(QStringLiteral("公約数をみつける"), this);
+  lblkoyakusu = new LabelButton(to_qstring(words("lblkoyakusu")), this);
   lblkoyakusu->setObjectName(QStringLiteral("lblkoyakusu"));
-  lblkoyakusu->set_look(box_look({0x00FFFF00, system_button_text, false, true, true}));
+  lblkoyakusu->set_look(box_look({colour("lblkoyakusu.back"), system_button_text, false, true, true}));
   lblkoyakusu->setToolTip(QStringLiteral("公約数をさがせるよ"));
   connect(lblkoyakusu, &QAbstractButton::clicked, this, [this] { run(Command::divisors); });
-  lblkobaisu = new LabelButton(QStringLiteral("公倍数をみつける"), this);
+  lblkobaisu = new LabelButton(to_qstring(words("lblkobaisu")), this);
   lblkobaisu->setObjectName(QStringLiteral("lblkobaisu"));
-  lblkobaisu->set_look(box_look({0x00FF00FF, system_button_text, false, true, true}));
+  lblkobaisu->set_look(box_look({colour("lblkobaisu.back"), system_button_text, false, true, true}));
   lblkobaisu->setToolTip(QStringLiteral("公倍数をさがせるよ"));
   connect(lblkobaisu, &QAbstractButton::clicked, this, [this] { run(Command::multiples); });
 
@@ -44,8 +49,8 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
     lblhinto[static_cast<std::size_t>(i)] = make_label(pichinto, QStringLiteral("lblhinto(%1)").arg(i),
                                                        {system_window, i < 2 ? first_blue : second_green, false,
                                                         false, true});
-  lblkakeru1 = make_label(pichinto, QStringLiteral("lblkakeru1"), {}, QStringLiteral("×"));
-  lblkakeru2 = make_label(pichinto, QStringLiteral("lblkakeru2"), {}, QStringLiteral("×"));
+  lblkakeru1 = make_label(pichinto, QStringLiteral("lblkakeru1"), {}, to_qstring(words("lblkakeru")));
+  lblkakeru2 = make_label(pichinto, QStringLiteral("lblkakeru2"), {}, to_qstring(words("lblkakeru")));
   line4 = new Bar(pichinto);
   line4->setObjectName(QStringLiteral("line4"));
   line4->hide();
@@ -60,8 +65,8 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   pictokuten->hide();
   for (int i = 0; i < mark_count; ++i) {
     DesignLabel* mark = make_label(pictokuten, QStringLiteral("lblten(%1)").arg(i),
-                                   {0x000000FF, system_button_text, false, true, true},
-                                   QString::number(10 * (i + 1)) + QStringLiteral("　点"));
+                                   {colour("lblten.back"), system_button_text, false, true, true},
+                                   QString::number(10 * (i + 1)) + to_qstring(words("mark_unit")));
     BoxLook look = mark->look();
     look.align = Qt::AlignCenter;
     mark->set_look(look);

@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "base/qt_look.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 
 namespace bunsu {
 
@@ -17,13 +19,21 @@ struct KeyLook {
   std::string_view accessible;
 };
 
-constexpr std::uint32_t digit_cyan = 0x00FFFF80;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::drill, name); }
+
+constexpr std::uint32_t digit_cyan = colour("keypad.digit");
+
+constexpr KeyLook command_key(const window_texts::KeyText& t, std::uint32_t background) {
+  return {t.name, t.caption, background, t.tip, t.accessible};
+}
 
 constexpr std::array<KeyLook, 3> command_keys{{
-    {"cmdnaosi", "なおす", 0x00FF80FF, "答えを消せるよ", "なおす"},
-    {"cmdtugi", "→", 0x0080FF80, "答えを書く場所を変えられるよ", "つぎの場所へ"},
-    {"cmdtasikame", "たしかめる", 0x008080FF, "答えを書いたらおしてね", "たしかめる"},
+    command_key(window_texts::keypad[0], colour("cmdnaosi.back")),
+    command_key(window_texts::keypad[1], colour("cmdtugi.back")),
+    command_key(window_texts::keypad[2], colour("cmdtasikame.back")),
 }};
+static_assert(command_keys[0].name == "cmdnaosi" && command_keys[1].name == "cmdtugi" &&
+              command_keys[2].name == "cmdtasikame");
 
 QPushButton* make_key(QWidget* parent, const KeyLook& look) {
   auto* key = new QPushButton(to_qstring(look.text), parent);

@@ -3,20 +3,28 @@
 
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 
 namespace bunsu {
 
+namespace {
+
+// The words come from the table both shells read; the pictures and the keys
+// are this shell's.
+constexpr ToolCommandRow row_of(const window_texts::ToolBarText& t, std::string_view resource) {
+  return {t.command, t.picture, resource, t.picture_tip, t.caption_name, t.caption, t.caption_tip, t.accessible,
+          Qt::Key_F1 + (t.function_key - 1)};
+}
+
+}  // namespace
+
 const std::array<ToolCommandRow, tool_count> tool_commands{{
-    {Command::first_hint, "imghinto", ":/art/tool_hinto.svg", "ヒントがみれるよ", "la2(0)", "ヒント１(f.1)",
-     "ヒントがみれるよ、ｆ・１", "ヒント１", Qt::Key_F1},
-    {Command::further_hint, "imghinto1", ":/art/tool_hinto1.svg", "もっとヒントが見られるよ", "la2(1)",
-     "ヒント２(f.2)", "もっとヒントがみれるよ、ｆ・２", "ヒント２", Qt::Key_F2},
-    {Command::once_more, "imgmoitido", ":/art/tool_moitido.svg", "もう一度やりなおせるよ", "la2(2)", "もう一度(f.3)",
-     "もう一度やりなおせるよ、ｆ・３", "もう一度", Qt::Key_F3},
-    {Command::back_to_menu, "imgmodoru", ":/art/tool_modoru.svg", "はじめの画面にもどる", "la2(3)", "もどる(f.4)",
-     "はじめの画面にもどる、ｆ・４", "もどる", Qt::Key_F4},
-    {Command::end, "imgend", ":/art/tool_end.svg", "終わりにする", "la2(4)", "終わる(f.5)", "終わりにする、ｆ・５",
-     "終わる", Qt::Key_F5},
+    row_of(window_texts::tool_bar[0], ":/art/tool_hinto.svg"),
+    row_of(window_texts::tool_bar[1], ":/art/tool_hinto1.svg"),
+    row_of(window_texts::tool_bar[2], ":/art/tool_moitido.svg"),
+    row_of(window_texts::tool_bar[3], ":/art/tool_modoru.svg"),
+    row_of(window_texts::tool_bar[4], ":/art/tool_end.svg"),
 }};
 
 ToolBar::ToolBar(QWidget* parent) : QFrame(parent) {
@@ -32,7 +40,8 @@ ToolBar::ToolBar(QWidget* parent) : QFrame(parent) {
     caption->setObjectName(to_qstring(row.caption_name));
     caption->setToolTip(to_qstring(row.caption_tip));
     // A name over its key, "ヒント１" over "(f.1)".
-    BoxLook look = box_look({.background = 0x00FFFFFF, .text = system_button_text, .border = true, .centred = true});
+    BoxLook look = box_look({.background = colour_named(window_colours::drill, "tool_caption.back"),
+                             .text = system_button_text, .border = true, .centred = true});
     look.lines = 2;
     caption->set_look(look);
     const Command c = row.command;

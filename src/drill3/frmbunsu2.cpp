@@ -5,7 +5,9 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "drill/tool_bar.h"
-#include "drill3/drill3_layout.h"
+#include "layout/drill3_layout.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "rules/three_term_hint.h"
 #include "tools/frmkobaisu2.h"
 
@@ -15,9 +17,13 @@ namespace {
 
 // The three fractions in blue, green and red, and their columns of the hint
 // in the same colours.
-constexpr std::array<std::uint32_t, 6> operand_colours{0x00FF0000, 0x00FF0000, 0x0000C000,
-                                                      0x0000FF00, 0x000000FF, 0x000000FF};
-constexpr std::array<std::uint32_t, 3> hint_colours{0x00FF0000, 0x00008000, 0x000000FF};
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::three_term, name); }
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::drill, name); }
+
+constexpr std::array<std::uint32_t, 6> operand_colours{colour("lblmon(0).text"), colour("lblmon(1).text"),
+                                                      colour("lblmon(2).text"), colour("lblmon(3).text"),
+                                                      colour("lblmon(4).text"), colour("lblmon(5).text")};
+constexpr std::array<std::uint32_t, 3> hint_colours{colour("hint_first"), colour("hint_second"), colour("hint_third")};
 
 }  // namespace
 
@@ -27,8 +33,8 @@ frmbunsu2::frmbunsu2(AppContext& context, QWidget* parent) : DrillWindow(context
   lblkeisan1 = make_label(this, QStringLiteral("lblkeisan1"), {system_window, system_window_text, true, false, true});
   lblkeisan1->hide();
   lblkeisan2 = make_label(this, QStringLiteral("lblkeisan2"), {system_window, system_window_text, false, false, true});
-  lbltokuten = make_label(this, QStringLiteral("lbltokuten"), {0x0000FFFF, 0x000000FF, false, true, true},
-                          QStringLiteral("得点"));
+  lbltokuten = make_label(this, QStringLiteral("lbltokuten"), {colour("lbltokuten.back"), colour("lbltokuten.text"), false, true, true},
+                          to_qstring(words("lbltokuten")));
   Line5 = new Bar(this);
   Line5->setObjectName(QStringLiteral("Line5"));
 
@@ -42,7 +48,7 @@ frmbunsu2::frmbunsu2(AppContext& context, QWidget* parent) : DrillWindow(context
     // lblkakeru3 and lblkakeru4 stand between the second and third columns.
     const bool right = k >= 2;
     lblkakeru[k] = make_label(pichinto, QStringLiteral("lblkakeru%1").arg(k + 1),
-                              {system_window, system_window_text, right, false, right}, QStringLiteral("×"));
+                              {system_window, system_window_text, right, false, right}, to_qstring(words("lblkakeru")));
   }
   line4 = new Bar(pichinto);
   line4->setObjectName(QStringLiteral("line4"));
@@ -61,7 +67,7 @@ void frmbunsu2::show_problem(const Problem& problem) {
 
 void frmbunsu2::show_point(std::optional<int>) {
   // After every correct answer, a redo too, where the points stay as they were.
-  lbltokuten->setText(QString::number(state().tokuten() * 10) + QStringLiteral("点"));
+  lbltokuten->setText(QString::number(state().tokuten() * 10) + to_qstring(words("points")));
 }
 
 bool frmbunsu2::offers(Command command) const {

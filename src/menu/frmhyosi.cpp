@@ -18,19 +18,24 @@
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "menu/menu_layout.h"
+#include "layout/menu_layout.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 
 namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t menu_background = 0x0080FFFF;
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t list_white = 0x00FFFFFF;
-constexpr std::uint32_t start_green = 0x0000FF00;
-constexpr std::uint32_t sound_frame = 0x00C0E0FF;
-constexpr std::uint32_t sound_on_red = 0x000000FF;
-constexpr std::uint32_t record_blue = 0x00FFE0C0;  // pale blue
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::menu, name); }
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::menu, name); }
+
+constexpr std::uint32_t menu_background = colour("window.back");
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t list_white = colour("list.back");
+constexpr std::uint32_t start_green = colour("start.back");
+constexpr std::uint32_t sound_frame = colour("sound.frame");
+constexpr std::uint32_t sound_on_red = colour("sound.on");
+constexpr std::uint32_t record_blue = colour("record.back");
 
 // The round indicator is drawn at a fixed size by the style; at 38 points it
 // would look like a dot beside its caption, so it follows the caption's size.
@@ -52,7 +57,7 @@ int indicator_px(const QWidget* option) {
 }  // namespace
 
 frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), ctx_(context) {
-  setWindowTitle(QStringLiteral("ルミタス ver 2"));
+  setWindowTitle(to_qstring(words("title")));
   auto* area = new QWidget(this);
   area->setAutoFillBackground(true);
   QPalette back = area->palette();
@@ -60,7 +65,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   area->setPalette(back);
   setCentralWidget(area);
 
-  auto* heading = new DesignLabel(QStringLiteral("学習することを選んでね"), area);
+  auto* heading = new DesignLabel(to_qstring(words("Label1")), area);
   heading->set_look(box_look({.text = heading_blue, .transparent = true, .centred = true}));
   Label1 = heading;
 
@@ -76,21 +81,21 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   Image1 = new SvgPicture(QStringLiteral(":/art/image1.svg"), area);
   Image1->setAccessibleName(QStringLiteral("えらんでね"));
 
-  Command1 = new QPushButton(QStringLiteral("学習を始める"), area);
+  Command1 = new QPushButton(to_qstring(words("Command1")), area);
   Command1->setStyleSheet(button_style(start_green));
   Command1->setToolTip(QStringLiteral("ここをおすと学習が始まるよ"));
 
   picoto = make_panel(area, "picoto", sound_frame, false);
   picoto->setAccessibleName(QStringLiteral("音"));
-  opotoari = new QRadioButton(QStringLiteral("音あり"), picoto);
+  opotoari = new QRadioButton(to_qstring(words("opotoari")), picoto);
   opotoari->setToolTip(QStringLiteral("音がでるよ"));
-  opotonasi = new QRadioButton(QStringLiteral("音なし"), picoto);
+  opotonasi = new QRadioButton(to_qstring(words("opotonasi")), picoto);
   opotonasi->setToolTip(QStringLiteral("音がでないよ"));
   // The option shows the sound setting as it is: a child who chose silence
   // earlier sees "音なし" still chosen.
   (ctx_.otonasi == 1 ? opotonasi : opotoari)->setChecked(true);
 
-  cmdkiroku = new QPushButton(QStringLiteral("きろく"), area);
+  cmdkiroku = new QPushButton(to_qstring(words("cmdkiroku")), area);
   cmdkiroku->setStyleSheet(button_style(record_blue));
   cmdkiroku->setToolTip(QStringLiteral("これまでの点数やまちがいを見られるよ"));
   cmdkiroku->setAutoDefault(false);

@@ -16,7 +16,8 @@
 #include "bank/catalogue.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
-#include "record/class_layout.h"
+#include "layout/class_layout.h"
+#include "layout/window_colours.h"
 #include "record/frmkiroku.h"
 #include "record/server_link.h"
 
@@ -24,11 +25,13 @@ namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t window_colour = 0x00F0FFFF;  // pale yellow, as the record window
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t warning_back = 0x00D0D0FF;  // pale red
-constexpr std::uint32_t close_colour = 0x00FFFF00;
-constexpr std::uint32_t csv_colour = 0x00C0FFC0;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::class_window, name); }
+
+constexpr std::uint32_t window_colour = colour("window.back");
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t warning_back = colour("warning.back");
+constexpr std::uint32_t close_colour = colour("close.back");
+constexpr std::uint32_t csv_colour = colour("csv.back");
 
 // A cell's colour by how hard the type is for the child (BGR, as the looks'
 // other colours), with the words the legend gives it: not tried, fine, worth
@@ -41,11 +44,11 @@ struct Shade {
   const char* meaning;
 };
 constexpr std::array<Shade, 5> shades{{
-    {0, 0x00FFFFFF, "白", "できている（8割から）"},
-    {1, 0x0080E0FF, "黄", "もう少し（6割から）"},
-    {2, 0x008080FF, "赤", "つまずいている"},
-    {too_few_to_say, 0x00FFE8C8, "水色", "%1問より少なく、まだ言えない"},
-    {-1, 0x00E8E8E8, "灰", "まだ"},
+    {0, colour("state.done"), "白", "できている（8割から）"},
+    {1, colour("state.almost"), "黄", "もう少し（6割から）"},
+    {2, colour("state.stuck"), "赤", "つまずいている"},
+    {too_few_to_say, colour("state.few"), "水色", "%1問より少なく、まだ言えない"},
+    {-1, colour("state.none"), "灰", "まだ"},
 }};
 
 QColor shade_of(int hardness) {

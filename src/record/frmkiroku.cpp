@@ -19,19 +19,22 @@
 #include "bank/catalogue.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
-#include "record/kiroku_layout.h"
+#include "layout/kiroku_layout.h"
+#include "layout/window_colours.h"
 #include "record/record_store.h"
 
 namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t window_colour = 0x00F0FFFF;  // pale yellow, as the menu's family
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t warning_back = 0x00D0D0FF;   // pale red
-constexpr std::uint32_t close_colour = 0x00FFFF00;   // cyan, as 「もう一度する」
-constexpr std::uint32_t csv_colour = 0x00C0FFC0;     // pale green
-constexpr std::uint32_t line_colour = 0x000000FF;    // red, as the score
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::kiroku, name); }
+
+constexpr std::uint32_t window_colour = colour("window.back");
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t warning_back = colour("warning.back");
+constexpr std::uint32_t close_colour = colour("close.back");
+constexpr std::uint32_t csv_colour = colour("csv.back");
+constexpr std::uint32_t line_colour = colour("line");
 
 QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 

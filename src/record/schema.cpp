@@ -6,54 +6,25 @@
 #include <QSqlQuery>
 #include <array>
 
+#include "rules/record_sql.h"
+
 namespace bunsu {
 
 namespace {
 
-// Times are UTC in ISO 8601 with milliseconds (they sort as text on both
-// engines); `day` is the child's own calendar day the drill began on. Every
-// row has an id made on the machine, so a row sent to a school's server twice
-// is the same row.
-const std::array<Migration, 2> steps{{
-    {1,
-     {QStringLiteral("CREATE TABLE drill ("
-                     " uuid TEXT PRIMARY KEY,"
-                     " syurui INTEGER NOT NULL,"
-                     " started_at TEXT NOT NULL,"
-                     " day TEXT NOT NULL,"
-                     " ended_at TEXT,"
-                     " ending TEXT,"  // finished, back_to_menu, ended, closed; none: cut off
-                     " score INTEGER)"),
-      QStringLiteral("CREATE INDEX drill_by_start ON drill (started_at)"),
-      QStringLiteral("CREATE TABLE answer ("
-                     " uuid TEXT PRIMARY KEY,"
-                     " drill_uuid TEXT NOT NULL REFERENCES drill (uuid),"
-                     " syurui INTEGER NOT NULL,"
-                     " judged_at TEXT NOT NULL,"
-                     " position INTEGER NOT NULL,"
-                     " redo INTEGER NOT NULL,"
-                     " problem_line TEXT NOT NULL,"
-                     " problem TEXT NOT NULL,"
-                     " correct_whole INTEGER NOT NULL,"
-                     " correct_den INTEGER NOT NULL,"
-                     " correct_num INTEGER NOT NULL,"
-                     " written_whole TEXT NOT NULL,"
-                     " written_den TEXT NOT NULL,"
-                     " written_num TEXT NOT NULL,"
-                     " verdict TEXT NOT NULL,"
-                     " mistake TEXT NOT NULL,"
-                     " help TEXT NOT NULL,"
-                     " think_ms INTEGER NOT NULL,"
-                     " tokuten INTEGER NOT NULL)"),
-      QStringLiteral("CREATE INDEX answer_by_drill ON answer (drill_uuid)"),
-      QStringLiteral("CREATE INDEX answer_by_type ON answer (syurui, redo, verdict)"),
-      QStringLiteral("CREATE INDEX answer_by_time ON answer (judged_at, syurui, redo, verdict, mistake)"),
-      QStringLiteral("CREATE INDEX answer_by_mistake ON answer (mistake, judged_at)")}},
-    // Who practised where, for a class that shares one server.
-    {2,
-     {QStringLiteral("ALTER TABLE drill ADD COLUMN login TEXT"),
-      QStringLiteral("ALTER TABLE drill ADD COLUMN machine TEXT")}},
-}};
+QStringList statements_of(std::span<const std::string_view> sql) {
+  QStringList out;
+  for (std::string_view s : sql) out << QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  return out;
+}
+
+// The steps are written once, as plain SQL text (rules/record_sql.h).
+const std::array<Migration, record_sql::steps.size()> steps = [] {
+  std::array<Migration, record_sql::steps.size()> out;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = {record_sql::steps[i].version, statements_of(record_sql::steps[i].statements)};
+  return out;
+}();
 
 }  // namespace
 

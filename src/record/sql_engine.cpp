@@ -1,26 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/sql_engine.h"
 
+#include <span>
+#include <string_view>
+
+#include "rules/record_sql.h"
+
 namespace bunsu {
 
 namespace {
 
-// WAL lets the record window read while an answer is written; FULL syncs
-// every commit, so a power cut loses at most the answer being written. The
-// journal is folded back into the file at the end of a drill rather than in
-// the middle of an answer's write (see `checkpoint`). The
-// busy wait is short: the writer would rather keep an answer in memory and
-// try again than wait long for a program that holds the file.
+QString text_of(std::string_view sql) { return QString::fromUtf8(sql.data(), static_cast<qsizetype>(sql.size())); }
+
+QStringList texts_of(std::span<const std::string_view> sql) {
+  QStringList out;
+  for (std::string_view s : sql) out << text_of(s);
+  return out;
+}
+
+// The child's own file, with the statements the browser's record runs too
+// (rules/record_sql.h says why each).
 const EngineSql sqlite_sql{
     Engine::sqlite,
     "QSQLITE",
-    {QStringLiteral("PRAGMA busy_timeout = 250")},
-    QStringLiteral("PRAGMA quick_check"),
-    {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = FULL"),
-     QStringLiteral("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("PRAGMA foreign_keys = ON")},
-    QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"),
-    QStringLiteral("PRAGMA user_version"),
-    {QStringLiteral("PRAGMA user_version = %1")},
+    texts_of(record_sql::sqlite::on_connect),
+    text_of(record_sql::sqlite::quick_check),
+    texts_of(record_sql::sqlite::before_writing),
+    text_of(record_sql::sqlite::checkpoint),
+    text_of(record_sql::sqlite::read_version),
+    texts_of(record_sql::sqlite::write_version),
 };
 
 // A school's server. It keeps its version in a table of its own; its

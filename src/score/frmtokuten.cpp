@@ -7,6 +7,8 @@
 
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "bank/catalogue.h"
 #include "teacher/worksheet_dialog.h"
 
@@ -14,13 +16,16 @@ namespace bunsu {
 
 namespace {
 
-constexpr std::uint32_t heading_blue = 0x00FF0000;
-constexpr std::uint32_t score_red = 0x000000FF;
-constexpr std::uint32_t unit_green = 0x00008000;
-constexpr std::uint32_t again_cyan = 0x00FFFF00;
-constexpr std::uint32_t other_green = 0x0000FF00;
-constexpr std::uint32_t end_magenta = 0x00FF00FF;
-constexpr std::uint32_t print_white = 0x00FFFFFF;
+consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::score, name); }
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::score, name); }
+
+constexpr std::uint32_t heading_blue = colour("heading");
+constexpr std::uint32_t score_red = colour("score");
+constexpr std::uint32_t unit_green = colour("unit");
+constexpr std::uint32_t again_cyan = colour("again.back");
+constexpr std::uint32_t other_green = colour("other.back");
+constexpr std::uint32_t end_magenta = colour("end.back");
+constexpr std::uint32_t print_white = colour("print.back");
 
 void place(QWidget* w, const ScoreBox& b) {
   w->setGeometry(qRound(b.left), qRound(b.top), qRound(b.width), qRound(b.height));
@@ -30,7 +35,7 @@ void place(QWidget* w, const ScoreBox& b) {
 
 frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
     : QWidget(parent, Qt::Window), ctx_(context) {
-  setWindowTitle(QStringLiteral("ポムロ　得点"));
+  setWindowTitle(to_qstring(words("title")));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(system_window));
@@ -41,22 +46,22 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   background->setAccessibleName(QStringLiteral("ブイサインをする男の子"));
 
   Label1 = make_label(this, QStringLiteral("Label1"), {.text = heading_blue, .transparent = true},
-                      QStringLiteral("あなたのとくてんは"));
+                      to_qstring(words("Label1")));
   Label2 = make_label(this, QStringLiteral("Label2"), {.text = score_red, .transparent = true},
                       QString::number(result.tokuten * 10));
-  Label3 = make_label(this, QStringLiteral("Label3"), {.text = unit_green, .transparent = true}, QStringLiteral("てん"));
+  Label3 = make_label(this, QStringLiteral("Label3"), {.text = unit_green, .transparent = true}, to_qstring(words("Label3")));
 
-  Command1 = new QPushButton(QStringLiteral("もう一度する"), this);
+  Command1 = new QPushButton(to_qstring(words("Command1")), this);
   Command1->setStyleSheet(button_style(again_cyan));
-  Command2 = new QPushButton(QStringLiteral("別の問題をする"), this);
+  Command2 = new QPushButton(to_qstring(words("Command2")), this);
   Command2->setStyleSheet(button_style(other_green));
-  Command3 = new QPushButton(QStringLiteral("終わりにする"), this);
+  Command3 = new QPushButton(to_qstring(words("Command3")), this);
   Command3->setStyleSheet(button_style(end_magenta));
 
   // The learning record: left of the three ways on, below the score.
-  cmdkiroku = new QPushButton(QStringLiteral("きろくを見る"), this);
+  cmdkiroku = new QPushButton(to_qstring(words("cmdkiroku")), this);
   cmdkiroku->setObjectName(QStringLiteral("cmdkiroku"));
-  cmdkiroku->setStyleSheet(button_style(0x00FFE0C0));
+  cmdkiroku->setStyleSheet(button_style(colour("record.back")));
   connect(cmdkiroku, &QPushButton::clicked, this, [this] { ctx_.hand_over->show_record(this); });
 
   connect(Command1, &QPushButton::clicked, this, [this] {

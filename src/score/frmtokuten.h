@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "base/app_context.h"
-#include "rules/score_layout.h"
+#include "layout/score_layout.h"
 
 class QLabel;
 class QPushButton;

@@ -20,8 +20,6 @@ namespace bunsu {
 
 namespace {
 
-// Lists that grow to fit their text stop this far (twips) from the right edge.
-constexpr int right_margin = 120;
 
 class ListLabel : public QLabel {
  public:
@@ -146,7 +144,7 @@ int DesignLayout::px_x(int twips) const { return qRound(twips * scale_.x()); }
 int DesignLayout::px_y(int twips) const { return qRound(twips * scale_.y()); }
 
 int DesignLayout::right_of(const TwipBox& box) const {
-  return box.width ? box.left + box.width : inner_width_ - right_margin;
+  return box.width ? box.left + box.width : inner_width_ - tool_design::list_right_margin;
 }
 
 int DesignLayout::room_below(const TwipBox& label) const {

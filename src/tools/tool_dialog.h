@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/tool_windows.h"
+#include "layout/tool_windows.h"
 
 class QLabel;
 class QLineEdit;

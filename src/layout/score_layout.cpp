@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rules/score_layout.h"
+#include "layout/score_layout.h"
 
 #include <cmath>
 

@@ -63,6 +63,9 @@ struct ToolWindow {
 
 namespace tool_design {
 
+// Lists that grow to fit their text stop this far (twips) from the right edge.
+inline constexpr int list_right_margin = 120;
+
 inline constexpr DesignFont gothic_bold(double points) { return {Face::gothic, true, points}; }
 inline constexpr DesignFont gothic(double points) { return {Face::gothic, false, points}; }
 inline constexpr DesignFont system_bold(double points) { return {Face::system, true, points}; }

@@ -36,4 +36,7 @@ inline constexpr std::array<LayoutRow, 23> drill_shared_layout{{
     scaled_font("la2(4)", 48, 24, 200, 48, 8),
 }};
 
+// The fraction bars (LineRow) are this many pixels thick at every scale.
+inline constexpr int bar_thickness = 3;
+
 }  // namespace bunsu

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menu/menu_layout.h"
+#include "layout/menu_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fixed words of the windows, by the control's design name ("title" for
+// the window's own): captions and, with ".tip", tool tips. The Qt windows
+// and the browser's shell both take them from here; a window asks for a name
+// with text_named, which fails to compile on a name the table does not hold.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "rules/drill_state.h"
+
+namespace bunsu {
+
+struct NamedText {
+  std::string_view name;
+  std::string_view text;
+};
+
+template <std::size_t N>
+consteval std::string_view text_named(const std::array<NamedText, N>& table, std::string_view name) {
+  for (const NamedText& t : table)
+    if (t.name == name) return t.text;
+  throw "no text of that name";  // a compile-time error, never thrown at run time
+}
+
+namespace window_texts {
+
+inline constexpr std::array<NamedText, 6> menu{{
+    {"title", "ルミタス ver 2"},
+    {"Label1", "学習することを選んでね"},
+    {"Command1", "学習を始める"},
+    {"opotoari", "音あり"},
+    {"opotonasi", "音なし"},
+    {"cmdkiroku", "きろく"},
+}};
+
+// Both drill windows; lbltokuten is the three-term window's, lblkoyakusu and
+// lblkobaisu the two-term window's. A point mark reads 10 × n then "mark_unit".
+inline constexpr std::array<NamedText, 13> drill{{
+    {"title", "ポムロ"},
+    {"lblha", "＝"},
+    {"lblmaru", "○"},
+    {"lblbatu", "×"},
+    {"lblhinto1", "→(shift)をおすと答えを書く場所がうごくよ。"},
+    {"lblhinto2", "答えは約分して、仮分数は帯分数にしてね。"},
+    {"lblotoari", "学習をはじめます。"},
+    {"lblkoyakusu", "公約数をみつける"},
+    {"lblkobaisu", "公倍数をみつける"},
+    {"lblkakeru", "×"},  // every lblkakeru of either hint
+    {"lbltokuten", "得点"},
+    {"points", "点"},  // after the three-term window's running score
+    {"mark_unit", "　点"},
+}};
+
+inline constexpr std::array<NamedText, 7> score{{
+    {"title", "ポムロ　得点"},
+    {"Label1", "あなたのとくてんは"},
+    {"Label3", "てん"},
+    {"Command1", "もう一度する"},
+    {"Command2", "別の問題をする"},
+    {"Command3", "終わりにする"},
+    {"cmdkiroku", "きろくを見る"},
+}};
+
+// The keypad's three command keys: caption, tool tip, what a screen reader says.
+struct KeyText {
+  std::string_view name;
+  std::string_view caption;
+  std::string_view tip;
+  std::string_view accessible;
+};
+
+inline constexpr std::array<KeyText, 3> keypad{{
+    {"cmdnaosi", "なおす", "答えを消せるよ", "なおす"},
+    {"cmdtugi", "→", "答えを書く場所を変えられるよ", "つぎの場所へ"},
+    {"cmdtasikame", "たしかめる", "答えを書いたらおしてね", "たしかめる"},
+}};
+
+// The tool bar of both drill windows, left to right: each picture with the
+// caption under it, and the function key that runs the same command.
+struct ToolBarText {
+  Command command;
+  std::string_view picture;  // design name of the picture
+  std::string_view picture_tip;
+  std::string_view caption_name;  // design name of its caption
+  std::string_view caption;
+  std::string_view caption_tip;
+  std::string_view accessible;  // what a screen reader says of the picture
+  int function_key;             // F1 to F5
+};
+
+inline constexpr std::array<ToolBarText, 5> tool_bar{{
+    {Command::first_hint, "imghinto", "ヒントがみれるよ", "la2(0)", "ヒント１(f.1)", "ヒントがみれるよ、ｆ・１",
+     "ヒント１", 1},
+    {Command::further_hint, "imghinto1", "もっとヒントが見られるよ", "la2(1)", "ヒント２(f.2)",
+     "もっとヒントがみれるよ、ｆ・２", "ヒント２", 2},
+    {Command::once_more, "imgmoitido", "もう一度やりなおせるよ", "la2(2)", "もう一度(f.3)",
+     "もう一度やりなおせるよ、ｆ・３", "もう一度", 3},
+    {Command::back_to_menu, "imgmodoru", "はじめの画面にもどる", "la2(3)", "もどる(f.4)",
+     "はじめの画面にもどる、ｆ・４", "もどる", 4},
+    {Command::end, "imgend", "終わりにする", "la2(4)", "終わる(f.5)", "終わりにする、ｆ・５", "終わる", 5},
+}};
+
+struct WindowTexts {
+  std::string_view window;
+  std::span<const NamedText> texts;
+};
+
+inline constexpr std::array<WindowTexts, 3> all{{{"menu", menu}, {"drill", drill}, {"score", score}}};
+
+}  // namespace window_texts
+
+}  // namespace bunsu

@@ -1,0 +1,102 @@
+// The record window: how the record stands (or why it cannot be kept), each
+// exercise type's drills with the best and the last score, and the whole
+// record as a CSV file (UTF-8 with a byte order mark, as spreadsheet
+// programs in Japan expect) to download.
+import type { BunsuCore } from "../core/bunsu_core.js";
+import type { Captions } from "../core/captions.js";
+import type { RecordKeeper, RecordRows } from "../record/record.js";
+import { el, place, rowsByName, type Screen, type StageBox } from "../stage/stage.js";
+
+export function csvText(rows: RecordRows): string {
+  const columns = rows.answers.length ? Object.keys(rows.answers[0]) : [];
+  const cell = (v: unknown) => {
+    const s = v === null || v === undefined ? "" : String(v);
+    return /[",\r\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s;
+  };
+  return "\uFEFF" + [columns.join(","), ...rows.answers.map((a) => columns.map((c) => cell(a[c])).join(","))].join("\r\n") + "\r\n";
+}
+
+export function kirokuScreen(core: BunsuCore, captions: Captions, record: RecordKeeper, close: () => void): Screen {
+  const colours = core.colours().kiroku;
+  const words = captions.kiroku;
+  const rows = rowsByName(core.layouts().kiroku);
+  const root = document.createElement("div");
+  root.dataset.window = "frmkiroku";
+  root.className = "window";
+  const placed: [HTMLElement, string][] = [];
+  const control = <K extends keyof HTMLElementTagNameMap>(tag: K, name: string, text?: string) => {
+    const e = el(tag, name, root, text);
+    placed.push([e, name]);
+    return e;
+  };
+  const heading = control("div", "lblmidasi", words.lblmidasi);
+  heading.style.color = colours.heading.css;
+  heading.className = "label";
+  const state = control("div", "lbljotai", "");
+  state.className = "label loose";
+  const table = control("table", "tblsyurui");
+  table.className = "record-table";
+  const empty = control("div", "lblkara", "");
+  empty.className = "label loose";
+  const csv = control("button", "cmdcsv", words.cmdcsv);
+  csv.style.background = colours["csv.back"].css;
+  const shut = control("button", "cmdtojiru", words.cmdtojiru);
+  shut.style.background = colours["close.back"].css;
+  shut.addEventListener("click", close);
+
+  let loaded: RecordRows | null = null;
+  csv.addEventListener("click", () => {
+    if (!loaded) return;
+    const blob = new Blob([csvText(loaded)], { type: "text/csv;charset=utf-8" });
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = "kiroku.csv";
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  });
+
+  void record.rows().then((r) => {
+    loaded = r;
+    if (!r) {
+      state.style.background = colours["warning.back"].css;
+      state.textContent = words[`refused.${record.refusal || "storage"}`] ?? words["refused.storage"];
+      csv.disabled = true;
+      return;
+    }
+    const finished = r.drills.filter((d) => d.ending === "finished");
+    state.textContent = words.state.replace("%1", String(r.drills.length)).replace("%2", String(r.answers.length));
+    if (finished.length === 0) empty.textContent = words.lblkara;
+    const head = document.createElement("tr");
+    for (const h of [words.col_type, words.col_count, words.col_best, words.col_last]) {
+      const th = document.createElement("th");
+      th.textContent = h;
+      head.appendChild(th);
+    }
+    table.appendChild(head);
+    for (const ex of core.catalogue()) {
+      const mine = finished.filter((d) => d.syurui === ex.syurui);
+      if (mine.length === 0) continue;
+      const tr = document.createElement("tr");
+      tr.dataset.syurui = String(ex.syurui);
+      const scores = mine.map((d) => Number(d.score));
+      for (const v of [ex.menu_text.split("（")[0], mine.length, Math.max(...scores), scores[scores.length - 1]]) {
+        const td = document.createElement("td");
+        td.textContent = String(v);
+        tr.appendChild(td);
+      }
+      table.appendChild(tr);
+    }
+  });
+
+  return {
+    root,
+    background: colours["window.back"].css,
+    layout(box: StageBox) {
+      const f = core.kiroku_factor(box.width, box.height);
+      for (const [e, name] of placed) place(core, e, rows.get(name)!, f);
+    },
+    dispose() {},
+  };
+}

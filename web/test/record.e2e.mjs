@@ -1,0 +1,80 @@
+// The child's record in the browser: every judged answer written, kept over a
+// reload, shown in the record window and downloaded as CSV; where the browser
+// refuses storage the drill goes on and the record window says why.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { By, until } from "selenium-webdriver";
+import { serve } from "../serve.mjs";
+import { drillProblems } from "./core_in_node.mjs";
+import { engine, find, keys, openDrill, page, press, skip, slotsFor, text, visible, waitFor, writeByKeys } from "./page.mjs";
+
+const rows = () => page.driver.executeAsyncScript(
+  "const done = arguments[arguments.length - 1]; window.bunsuRecord.rows().then(done)");
+const refusal = () => page.driver.executeScript("return window.bunsuRecord.refusal");
+
+async function answerThree(seed) {
+  await openDrill(0, seed);
+  const problems = drillProblems(page.core, 0, seed);
+  const written = [slotsFor(problems[0].answer), ["", "", ""], slotsFor(problems[2].answer)];
+  for (let k = 0; k < 3; k++) {
+    await writeByKeys(written[k]);
+    await waitFor(`mark ${k + 1}`, async () => (await visible("lblmaru")) || (await visible("lblbatu")), 3000);
+    await waitFor(`problem ${k + 2}`, async () => (await text("lblmondaisu")) === `第${k + 2}問`);
+  }
+  await press(keys.f(4));
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 3000);
+  return { problems, written };
+}
+
+async function openRecordWindow() {
+  await find("cmdkiroku").click();
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmkiroku]")), 3000);
+  await waitFor("state", async () => (await text("lbljotai")) !== "", 5000);
+}
+
+test("each judged answer is kept over a reload, shown and downloaded as CSV", { skip: skip || (engine !== "chromium" && "this engine keeps no record") }, async () => {
+  await page.driver.get(page.base);
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
+  assert.equal(await refusal(), "");
+  const before = (await rows()).answers.length;
+  const { problems, written } = await answerThree(9);
+  await page.driver.navigate().refresh();
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
+  const r = await rows();
+  const mine = r.answers.slice(before);
+  assert.deepEqual(mine.map((a) => [a.position, a.problem_line, a.verdict, a.written_den, a.tokuten]), [
+    [1, problems[0].line, "right", written[0][1], 1],
+    [2, problems[1].line, page.core.saiten(["", "", ""], problems[1].answer).verdict, "", 1],
+    [3, problems[2].line, "right", written[2][1], 2],
+  ]);
+  const drill = r.drills.find((d) => d.uuid === mine[0].drill_uuid);
+  assert.equal(drill.ending, "back_to_menu");
+  await openRecordWindow();
+  assert.match(await text("lbljotai"), new RegExp(`答え ${r.answers.length} こ`));
+  await find("cmdcsv").click();
+  const file = join(page.downloads, "kiroku.csv");
+  await waitFor("download", async () => existsSync(file) && !readdirSync(page.downloads).some((f) => f.endsWith(".crdownload")), 5000);
+  const csv = readFileSync(file, "utf8");
+  assert.equal(csv.charCodeAt(0), 0xfeff, "byte order mark");
+  const lines = csv.slice(1).trim().split("\r\n");
+  assert.equal(lines.length, 1 + r.answers.length);
+  assert.ok(lines[0].split(",").includes("problem_line"));
+  assert.ok(lines.at(-1).includes(problems[2].line));
+});
+
+// A server without the isolation headers is one way a school's server refuses
+// the record; WebKitGTK here refuses it for want of the file system too.
+test("where storage is refused the drill goes on and the record window says why", { skip }, async () => {
+  const bare = await serve(new URL("../dist", import.meta.url).pathname, 0, "127.0.0.1", { isolated: false });
+  page.base = page.base.replace(/:\d+\//, `:${bare.address().port}/`);
+  await page.driver.get(page.base);
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
+  await answerThree(9);
+  assert.notEqual(await refusal(), "");
+  await openRecordWindow();
+  assert.match(await text("lbljotai"), /きろくをのこせません|きろくのしくみが動きません/);
+  bare.closeAllConnections();
+  bare.close();
+});
