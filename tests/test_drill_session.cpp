@@ -115,7 +115,8 @@ TEST(DrillSession, ADrillToldStepByStep) {
   EXPECT_TRUE(s.check(written(a2)).locked);
   EXPECT_FALSE(s.open_help(Command::first_hint));
   s.advance();
-  // 3: improper, then 4: a whole number.
+  // 3 and 4: an improper fraction and a whole number of another value:
+  // plainly wrong, no word on their form.
   s.check({"", "3", "5"});
   s.advance();
   s.check({"", "3", "6"});
@@ -144,9 +145,9 @@ TEST(DrillSession, ADrillToldStepByStep) {
       "shown 2",
       "judged 2 not_reduced 1",
       "shown 3",
-      "judged 3 improper 1",
+      "judged 3 wrong 1",
       "shown 4",
-      "judged 4 whole_number 1",
+      "judged 4 wrong 1",
       "shown 5",
       "help 0",
       "help 5",
