@@ -8,6 +8,7 @@
 #include "bank/problem_file.h"
 #include "bank/shuffle.h"
 #include "rules/drill_session.h"
+#include "rules/mistake_patterns.h"
 
 namespace bunsu {
 namespace {
@@ -175,6 +176,15 @@ TEST(DrillSession, ADrillToldStepByStep) {
   EXPECT_EQ(two.line, "00 23 03 00 23 01 00 23 04 00 00");
   EXPECT_EQ(two.problem.answer, (Answer{0, 23, 4}));
   EXPECT_EQ(two.written, (std::array<std::string, 3>{"", "46", "8"}));
+
+  // The four wrong answers, for the review after the drill: 5 wrong, then
+  // right on once more, is listed once.
+  ASSERT_EQ(s.review().size(), 4u);
+  EXPECT_EQ(s.review()[0].problem, "3/23 ＋ 1/23");
+  EXPECT_EQ(s.review()[0].written, "8/46");
+  EXPECT_EQ(s.review()[0].answer, "4/23");
+  EXPECT_EQ(s.review()[0].advice, pattern_of(Mistake::not_reduced).child_line);
+  EXPECT_EQ(s.review()[3].written, "9");
 }
 
 TEST(DrillSession, OtherEndsAreToldOnceWithTheScoreSoFar) {

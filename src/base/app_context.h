@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "base/domain.h"
 #include "base/random.h"
@@ -26,6 +27,7 @@ enum class Sound { seikai, matigai };
 // What a finished drill hands on to the score window.
 struct DrillResult {
   std::int16_t tokuten = 0;  // points, 0 to 10
+  std::vector<ReviewLine> review{};  // the answers judged wrong
 };
 
 // The way from one main window to the next.

@@ -387,7 +387,7 @@ void DrillWindow::after_pause() {
     mondai_hyoji(*next);
     return;
   }
-  ctx_.hand_over->show(Screen::score, this, {session_->tokuten()});
+  ctx_.hand_over->show(Screen::score, this, {session_->tokuten(), session_->review()});
 }
 
 void DrillWindow::once_more() {

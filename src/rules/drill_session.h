@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
@@ -41,6 +42,8 @@ class DrillSession {
   // The problem on screen (the first one before begin).
   const Problem& problem() const { return problems_[static_cast<std::size_t>(state_.mondaino())]; }
   std::int16_t tokuten() const { return state_.tokuten(); }
+  // The answers judged wrong so far, in the order they were given.
+  const std::vector<ReviewLine>& review() const { return review_; }
   int score() const { return state_.tokuten() * 10; }
 
   // The first problem goes on screen.
@@ -86,6 +89,7 @@ class DrillSession {
   Order junban_{};
   std::array<std::string, drill_length> lines_{};
   std::array<Problem, drill_length> problems_{};
+  std::vector<ReviewLine> review_;
   bool ended_ = false;
 };
 
