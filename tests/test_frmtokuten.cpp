@@ -143,13 +143,15 @@ DrawnScore drawn(frmtokuten* w) {
                      [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
   w->background->show();
   // The texts and the buttons hidden, the boy is all that is left.
-  const std::initializer_list<QWidget*> others = {w->Label1, w->Label2,   w->Label3,   w->Command1,
-                                                  w->Command2, w->Command3, w->cmdkiroku, w->cmdprint};
+  const std::initializer_list<QWidget*> others = {w->Label1,   w->Label2,    w->Label3,    w->Command1,
+                                                  w->Command2, w->Command3,  w->cmdkiroku, w->cmdprint,
+                                                  w->cmdrensyu, w->cmdminaosi};
   for (QWidget* other : others) other->hide();
   const QImage picture = w->grab().toImage();
   const QColor ground = picture.pixelColor(w->width() - 2, w->height() / 3);
   d.boy = ink_box(picture.copy(0, 0, w->width() / 2, w->height()), [&](const QColor& c) { return c != ground; });
   for (QWidget* other : others) other->show();
+  w->cmdminaosi->setVisible(w->minaosi->bands.size() > 0);
   return d;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // engines); `day` is the child's own calendar day the drill began on. Every
 // row has an id made on the machine, so a row sent to a school's server twice
 // is the same row.
-const std::array<Migration, 2> steps{{
+const std::array<Migration, 3> steps{{
     {1,
      {QStringLiteral("CREATE TABLE drill ("
                      " uuid TEXT PRIMARY KEY,"
@@ -53,6 +53,8 @@ const std::array<Migration, 2> steps{{
     {2,
      {QStringLiteral("ALTER TABLE drill ADD COLUMN login TEXT"),
       QStringLiteral("ALTER TABLE drill ADD COLUMN machine TEXT")}},
+    // A drill made to practise one mistake carries that mistake's key.
+    {3, {QStringLiteral("ALTER TABLE drill ADD COLUMN practice TEXT")}},
 }};
 
 }  // namespace

@@ -30,7 +30,12 @@ std::variant<DrillSession, DrillSession::Refusal> DrillSession::make(int syurui,
 
 const Problem& DrillSession::begin() {
   state_.begin();
-  if (observer_) observer_->drill_started(syurui_);
+  if (observer_) {
+    if (practice_)
+      observer_->practice_started(syurui_, std::string(pattern_of(*practice_).key));
+    else
+      observer_->drill_started(syurui_);
+  }
   shown();
   return problem();
 }

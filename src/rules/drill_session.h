@@ -19,6 +19,7 @@
 #include "rules/drill_events.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"
+#include "rules/mistake_patterns.h"
 
 namespace bunsu {
 
@@ -45,6 +46,10 @@ class DrillSession {
   // The answers judged wrong so far, in the order they were given.
   const std::vector<ReviewLine>& review() const { return review_; }
   int score() const { return state_.tokuten() * 10; }
+
+  // The drill practises `mistake`: its listener is told so when it begins.
+  void mark_practice(Mistake mistake) { practice_ = mistake; }
+  const std::optional<Mistake>& practice() const { return practice_; }
 
   // The first problem goes on screen.
   const Problem& begin();
@@ -90,6 +95,7 @@ class DrillSession {
   std::array<std::string, drill_length> lines_{};
   std::array<Problem, drill_length> problems_{};
   std::vector<ReviewLine> review_;
+  std::optional<Mistake> practice_;
   bool ended_ = false;
 };
 

@@ -77,6 +77,11 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   cmdminaosi->setObjectName(QStringLiteral("cmdminaosi"));
   cmdminaosi->setStyleSheet(button_style(0x00C0FFFF));
   cmdminaosi->setVisible(!result.review.empty());
+  cmdrensyu = new QPushButton(QStringLiteral("このまちがいをれんしゅうする"), this);
+  cmdrensyu->setObjectName(QStringLiteral("cmdrensyu"));
+  cmdrensyu->setStyleSheet(button_style(0x00C0E0FF));
+  cmdrensyu->setToolTip(QStringLiteral("いちばん多いまちがいが出やすい問題を10問します"));
+  connect(cmdrensyu, &QPushButton::clicked, this, [this] { ctx_.hand_over->start_practice(this); });
   minaosi = new ReviewPanel(result.review, this);
   minaosi->hide();
   connect(cmdminaosi, &QPushButton::clicked, this, [this] {
@@ -116,6 +121,8 @@ void frmtokuten::lay_out() {
   const ScoreExtras extras = score_extras(layout_);
   place(cmdminaosi, extras.review);
   cmdminaosi->setFont(design_font(Face::gothic, true, layout_.button_points));
+  place(cmdrensyu, extras.practice);
+  cmdrensyu->setFont(design_font(Face::gothic, true, layout_.button_points));
   minaosi->setGeometry(rect());
   place(background, layout_.picture);
   cmdprint->setFont(design_font(Face::gothic, true, layout_.button_points));
