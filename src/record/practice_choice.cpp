@@ -20,7 +20,7 @@ std::optional<PracticeTarget> practice_target(QSqlDatabase db, QDate today) {
   std::map<QString, QString> cleared;  // key -> when its clean practice began
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral("SELECT d.practice, MAX(d.started_at) FROM drill d WHERE d.practice IS NOT NULL"
+  if (!q.exec(QStringLiteral("SELECT d.practice, MAX(d.started_at) FROM drill d WHERE COALESCE(d.practice, '') <> ''"
                              " AND d.ending = 'finished' AND NOT EXISTS (SELECT 1 FROM answer a"
                              " WHERE a.drill_uuid = d.uuid AND a.mistake = d.practice) GROUP BY d.practice")))
     return std::nullopt;

@@ -198,7 +198,7 @@ FileOutcome RecordFile::write_drill(const DrillRow& row) {
   q.bindValue(3, row.day);
   q.bindValue(4, text(row.login));
   q.bindValue(5, text(row.machine));
-  q.bindValue(6, text(row.practice));
+  q.bindValue(6, row.practice.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(row.practice));
   return exec(q);
 }
 

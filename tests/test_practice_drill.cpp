@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Practice made for a child's mistake, end to end: a simulated child plays
+// drills through the drill session into the real record, the record names
+// the mistake to practise, the practice drill gives it its chance on every
+// problem and is written as practice, and once the child stops making it
+// the recommendation moves on.
+#include <QTemporaryDir>
+
+#include "bank/catalogue.h"
+#include "bank/problem_file.h"
+#include "bank/problem_line.h"
+#include "bank/problem_maker.h"
+#include "record/practice_choice.h"
+#include "record_fixture.h"
+#include "rules/drill_session.h"
+#include "rules/practice_problems.h"
+#include "window_fixture.h"
+
+namespace bunsu {
+namespace {
+
+using namespace bunsu::testing;
+using Slots = std::array<std::string, 3>;
+
+std::string text(std::int64_t v) { return v ? std::to_string(v) : std::string(); }
+
+// A child with one habit, or none once it has been unlearnt.
+struct Child {
+  Mistake habit = Mistake::none;
+  Slots answer(const Problem& p) const {
+    const auto& m = p.mon;
+    const Answer& a = p.answer;
+    if (habit == Mistake::straight_across)
+      return {"", text(m[1] + m[4]), text(m[2] + m[5])};  // additions of proper fractions only
+    if (habit == Mistake::not_reduced) return {text(a.seisu), text(2 * a.bunbo), text(2 * a.bunsi)};
+    return {text(a.seisu), text(a.bunbo), text(a.bunsi)};
+  }
+};
+
+ReadResult shipped(int syurui) {
+  return read_problem_file(std::string(BUNSU_DATA_DIR "/") + std::string(catalogue[static_cast<std::size_t>(syurui)].file));
+}
+
+// Ten problems answered as the child answers them; the problems it was given.
+std::vector<Problem> play(DrillObserver& record, int syurui, const ReadResult& read, const Child& child,
+                          std::optional<Mistake> practice, std::uint64_t seed) {
+  auto made = DrillSession::make(syurui, read, "practice", "", seeded_unit_random(seed), &record);
+  EXPECT_TRUE(std::holds_alternative<DrillSession>(made));
+  if (!std::holds_alternative<DrillSession>(made)) return {};
+  DrillSession& s = std::get<DrillSession>(made);
+  if (practice) s.mark_practice(*practice);
+  std::vector<Problem> given;
+  const Problem* p = &s.begin();
+  while (p) {
+    given.push_back(*p);
+    s.check(child.answer(*p));
+    p = s.advance().next;
+  }
+  return given;
+}
+
+TEST(PracticeDrill, TheRecordChoosesTheMistakeAndThePracticeGivesItsChance) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  // A clock a second on at every look, so that each row has its own time.
+  QDateTime clock = QDateTime::currentDateTime();
+  RecordStore::Seams seams{[&clock] { return clock = clock.addSecs(1); }, QStringLiteral("hanako"),
+                           QStringLiteral("pc-1")};
+  RecordStore record({path, 100, 50'000}, seams);
+  const QDate today = QDate::currentDate();
+  const auto settled = [&] { ASSERT_TRUE(record.writer().flush(5000)); };
+
+  // Two drills of type 4 all worked straight across, one of type 5 left
+  // unreduced.
+  constexpr int add_unlike = 3, add_reducing = 4;
+  play(record, add_unlike, shipped(add_unlike), {Mistake::straight_across}, std::nullopt, 1);
+  play(record, add_unlike, shipped(add_unlike), {Mistake::straight_across}, std::nullopt, 2);
+  play(record, add_reducing, shipped(add_reducing), {Mistake::not_reduced}, std::nullopt, 3);
+  settled();
+  auto target = practice_target(path, today);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->mistake, Mistake::straight_across);
+  EXPECT_EQ(target->syurui, add_unlike);
+  EXPECT_EQ(target->count, 20);
+
+  // The practice: fresh problems, each of which lets the child make the
+  // mistake, and it is made on every one.
+  const PracticeLines lines = practice_lines(target->syurui, target->mistake, 99);
+  ASSERT_EQ(lines.lines.size(), 20u);
+  const ReadResult practice_file = read_problem_bytes(problem_file_text(lines.lines));
+  const std::vector<Problem> given =
+      play(record, add_unlike, practice_file, {Mistake::straight_across}, Mistake::straight_across, 4);
+  ASSERT_EQ(given.size(), 10u);
+  for (const Problem& p : given) EXPECT_TRUE(gives_the_chance(Mistake::straight_across, add_unlike, p));
+  settled();
+  {
+    RecordDb db(path);
+    EXPECT_EQ(db.column(QStringLiteral("SELECT syurui || ' ' || ending || ' ' || COALESCE(practice, '-') FROM drill"
+                                       " ORDER BY started_at")),
+              (QStringList{QStringLiteral("3 finished -"), QStringLiteral("3 finished -"),
+                           QStringLiteral("4 finished -"), QStringLiteral("3 finished straight_across")}));
+    EXPECT_EQ(db.column(QStringLiteral("SELECT DISTINCT a.mistake FROM answer a JOIN drill d ON d.uuid = a.drill_uuid"
+                                       " WHERE d.practice IS NOT NULL")),
+              QStringList{QStringLiteral("straight_across")});
+  }
+  target = practice_target(path, today);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->mistake, Mistake::straight_across) << "still made: still the one to practise";
+
+  // The child has stopped: a practice without the mistake moves the
+  // recommendation on to the next one.
+  play(record, add_unlike, read_problem_bytes(problem_file_text(practice_lines(add_unlike, Mistake::straight_across, 5).lines)),
+       {}, Mistake::straight_across, 6);
+  settled();
+  target = practice_target(path, today);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->mistake, Mistake::not_reduced);
+  EXPECT_EQ(target->syurui, add_reducing);
+}
+
+TEST(PracticeDrill, NothingToPractiseInAnEmptyOrAllRightRecord) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  EXPECT_FALSE(practice_target(path, QDate::currentDate()));
+  RecordStore record({path, 100, 50'000});
+  play(record, 3, shipped(3), {}, std::nullopt, 1);
+  ASSERT_TRUE(record.writer().flush(5000));
+  EXPECT_FALSE(practice_target(path, QDate::currentDate()));
+}
+
+}  // namespace
+}  // namespace bunsu
+
+BUNSU_QT_TEST_MAIN
