@@ -4,7 +4,15 @@
 // the mistake to practise, the practice drill gives it its chance on every
 // problem and is written as practice, and once the child stops making it
 // the recommendation moves on.
+#include <QPushButton>
 #include <QTemporaryDir>
+
+#include "app/app.h"
+#include "drill/frmbunsu.h"
+#include "drill_driver.h"
+#include "menu/frmhyosi.h"
+#include "record/frmkiroku.h"
+#include "score/frmtokuten.h"
 
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
@@ -126,6 +134,71 @@ TEST(PracticeDrill, NothingToPractiseInAnEmptyOrAllRightRecord) {
   play(record, 3, shipped(3), {}, std::nullopt, 1);
   ASSERT_TRUE(record.writer().flush(5000));
   EXPECT_FALSE(practice_target(path, QDate::currentDate()));
+}
+
+// The buttons: from the score window and from the record window over the
+// menu, a drill of the mistake's type made for it, played and recorded as
+// practice; with nothing to practise, a word and no drill.
+TEST(PracticeDrill, TheButtonsStartIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  RecordStore store(RecordWriter::Options{path});
+  RecordingServices services;
+  AppContext c = test_context(&services, nullptr);
+  c.observer = &store;
+  App app(c);
+  app.set_record(&store);
+
+  // Nothing yet: the child is told so and the score stays.
+  ASSERT_TRUE(app.show(Screen::score, nullptr, DrillResult{10}));
+  auto* score = qobject_cast<frmtokuten*>(app.current());
+  ASSERT_NE(score, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
+  EXPECT_EQ(score->cmdrensyu->text(), QStringLiteral("このまちがいをれんしゅうする"));
+  score->cmdrensyu->click();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(app.current(), score);
+
+  // Type 4 worked straight across on every third answer.
+  tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+  for (const bool from_record : {false, true}) {
+    SCOPED_TRACE(from_record ? "from the record window" : "from the score window");
+    QWidget* from = app.current();
+    if (from_record) {
+      ASSERT_TRUE(app.show(Screen::menu, from));
+      auto* menu = qobject_cast<frmhyosi*>(app.current());
+      ASSERT_NE(menu, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+      menu->cmdkiroku->click();
+      auto* record = menu->findChild<frmkiroku*>();
+      ASSERT_NE(record, nullptr);
+      ASSERT_TRUE(record->cmdrensyu->isVisible());
+      record->cmdrensyu->click();
+    } else {
+      qobject_cast<frmtokuten*>(from)->cmdrensyu->click();
+    }
+    frmbunsu* drill = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (drill = qobject_cast<frmbunsu*>(app.current())) != nullptr; }));
+    EXPECT_EQ(c.syurui, 3);
+    ASSERT_TRUE(wait_until([&] { return drill->state().started(); }));
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_TRUE(gives_the_chance(Mistake::straight_across, 3, drill->problem()));
+      // Still the habit the first time: the mistake stays the one to practise.
+      const auto& m = drill->problem().mon;
+      const Answer across{0, static_cast<std::int16_t>(m[1] + m[4]), static_cast<std::int16_t>(m[2] + m[5])};
+      write_answer(drill, from_record ? drill->answer() : across);
+      ASSERT_TRUE(judge_and_wait(drill));
+    }
+    ASSERT_TRUE(wait_until([&] { return qobject_cast<frmtokuten*>(app.current()) != nullptr; }));
+  }
+  ASSERT_TRUE(store.writer().flush(5000));
+  RecordDb db(path);
+  EXPECT_EQ(db.column(QStringLiteral("SELECT syurui || ' ' || ending || ' ' || COALESCE(practice, '-') FROM drill"
+                                     " ORDER BY started_at, rowid")),
+            (QStringList{QStringLiteral("3 finished -"), QStringLiteral("3 finished straight_across"),
+                         QStringLiteral("3 finished straight_across")}));
+  delete app.current();
 }
 
 }  // namespace
