@@ -4,7 +4,11 @@
 // the mistake to practise, the practice drill gives it its chance on every
 // problem and is written as practice, and once the child stops making it
 // the recommendation moves on.
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "app/app.h"
@@ -199,6 +203,65 @@ TEST(PracticeDrill, TheButtonsStartIt) {
             (QStringList{QStringLiteral("3 finished -"), QStringLiteral("3 finished straight_across"),
                          QStringLiteral("3 finished straight_across")}));
   delete app.current();
+}
+
+// The button's caption drawn whole: dark ink inside its frame, clear of
+// both ends (the frame's few pixels aside).
+void expect_caption_whole(QPushButton* b) {
+  const QImage image = b->grab().toImage();
+  int first = -1, last = -1;
+  for (int x = 3; x < image.width() - 3; ++x)
+    for (int y = 3; y < image.height() - 3; ++y)
+      if (qGray(image.pixel(x, y)) < 100) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  ASSERT_GE(first, 0) << "no caption drawn";
+  EXPECT_GE(first, 6);
+  EXPECT_LE(last, image.width() - 7);
+}
+
+void expect_apart(QWidget* a, std::initializer_list<QWidget*> others) {
+  const QRect box(a->mapTo(a->window(), QPoint(0, 0)), a->size());
+  EXPECT_TRUE(a->window()->rect().contains(box));
+  for (QWidget* o : others) {
+    if (!o->isVisible()) continue;
+    EXPECT_FALSE(box.intersects(QRect(o->mapTo(o->window(), QPoint(0, 0)), o->size()))) << o->objectName().toStdString();
+  }
+}
+
+TEST(PracticeDrill, TheButtonsStandClearAtBothSizes) {
+  QTemporaryDir dir;
+  RecordStore store(RecordWriter::Options{dir.filePath(QStringLiteral("record.sqlite"))});
+  RecordingServices services;
+  for (const QSize screen : {QSize(800, 600), QSize(1920, 1080)}) {
+    SCOPED_TRACE(screen.width());
+    AppContext c = test_context(&services, nullptr, screen);
+    App app(c);
+    app.set_record(&store);
+    ASSERT_TRUE(app.show(Screen::score, nullptr, DrillResult{3, {ReviewLine{"1/2 ＋ 1/3", "2/5", "5/6", "x"}}}));
+    auto* score = qobject_cast<frmtokuten*>(app.current());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
+    expect_apart(score->cmdrensyu, {score->Label2, score->Label3, score->Command1, score->Command2, score->Command3,
+                                    score->cmdkiroku, score->cmdprint, score->cmdminaosi});
+    expect_caption_whole(score->cmdrensyu);
+    expect_caption_whole(score->cmdminaosi);
+    score->cmdkiroku->click();
+    auto* record = score->findChild<frmkiroku*>();
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(record));
+    expect_apart(record->cmdrensyu, {record->tbltumazuki, record->tblsyurui, record->chtten, record->cmdcsv,
+                                     record->cmdtojiru, record->lbltugi, record->cmbsyurui});
+    // The heading beside it ends before it.
+    EXPECT_LT(record->lbltumazuki->x() + record->lbltumazuki->fontMetrics().horizontalAdvance(record->lbltumazuki->text()),
+              record->cmdrensyu->x());
+    expect_caption_whole(record->cmdrensyu);
+    if (qEnvironmentVariableIsSet("BUNSU_SHOTS"))
+      record->grab().save(QStringLiteral("%1/record-%2.png").arg(qEnvironmentVariable("BUNSU_SHOTS")).arg(screen.width()));
+    record->cmdtojiru->click();
+    delete app.current();
+  }
 }
 
 }  // namespace
