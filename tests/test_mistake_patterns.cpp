@@ -254,5 +254,18 @@ TEST(MistakePatterns, ShippedAdditionsAndSubtractions) {
   EXPECT_GT(not_carried, 20);
 }
 
+TEST(MistakePatterns, TheChildsLinesSayWhatIsTrue) {
+  // 2 3/4 + 1 3/4 = 4 1/2 written 3 6/4: the value is right, the fraction
+  // part is too big, and the line says just that.
+  const Problem p = decode_problem("02 04 03 01 04 03 04 02 01 00 00", 2);
+  const Mistake m = classify_mistake(2, p, false, "3", "4", "6");
+  EXPECT_EQ(m, Mistake::fraction_part_over_one);
+  EXPECT_NE(pattern_of(m).child_line.find("分数の部分を1より小さくしよう"), std::string_view::npos);
+  // The words a child reads: 答え in kanji, as on the drill's own screens.
+  for (Mistake k : {Mistake::none, Mistake::blank}) EXPECT_EQ(pattern_of(k).child_line.find("こたえ"), std::string_view::npos);
+  for (const MistakePattern& row : mistake_patterns)
+    EXPECT_EQ(row.child_line.find("こたえ"), std::string_view::npos) << row.key;
+}
+
 }  // namespace
 }  // namespace bunsu
