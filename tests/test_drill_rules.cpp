@@ -42,7 +42,14 @@ TEST(Judging, WorkedExamples) {
       {{2, 0, 0}, {"2", "3", "0"}, wrong, nullptr, nullptr},
       {{2, 0, 0}, {"2", "0", "0"}, right, nullptr, nullptr},
       {{3, 0, 0}, {"1", "4", "8"}, whole_number, "整数になおせるよ", "もう少し"},
-      {{3, 0, 0}, {"", "4", "9"}, improper, "仮分数は帯分数になおしてね。", "おしいよ"},
+      {{3, 0, 0}, {"", "4", "12"}, whole_number, "整数になおせるよ", "もう少し"},
+      // An improper fraction of another value gets no word on its form: the
+      // child would take it for right in value.
+      {{3, 0, 0}, {"", "4", "9"}, wrong, nullptr, nullptr},
+      {{0, 9, 8}, {"", "8", "9"}, wrong, nullptr, nullptr},
+      {{2, 0, 0}, {"", "3", "9"}, wrong, nullptr, nullptr},
+      {{1, 3, 2}, {"1", "3", "4"}, wrong, nullptr, nullptr},
+      {{2, 5, 1}, {"1", "5", "6"}, improper, "仮分数は帯分数になおしてね。", "おしいよ"},
       // A numerator of 0 in the answer compares as nothing either.
       {{1, 5, 0}, {"1", "2", "0"}, wrong, nullptr, nullptr},
   };

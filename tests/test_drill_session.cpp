@@ -8,6 +8,7 @@
 #include "bank/problem_file.h"
 #include "bank/shuffle.h"
 #include "rules/drill_session.h"
+#include "rules/mistake_patterns.h"
 
 namespace bunsu {
 namespace {
@@ -115,7 +116,8 @@ TEST(DrillSession, ADrillToldStepByStep) {
   EXPECT_TRUE(s.check(written(a2)).locked);
   EXPECT_FALSE(s.open_help(Command::first_hint));
   s.advance();
-  // 3: improper, then 4: a whole number.
+  // 3 and 4: an improper fraction and a whole number of another value:
+  // plainly wrong, no word on their form.
   s.check({"", "3", "5"});
   s.advance();
   s.check({"", "3", "6"});
@@ -144,9 +146,9 @@ TEST(DrillSession, ADrillToldStepByStep) {
       "shown 2",
       "judged 2 not_reduced 1",
       "shown 3",
-      "judged 3 improper 1",
+      "judged 3 wrong 1",
       "shown 4",
-      "judged 4 whole_number 1",
+      "judged 4 wrong 1",
       "shown 5",
       "help 0",
       "help 5",
@@ -174,6 +176,15 @@ TEST(DrillSession, ADrillToldStepByStep) {
   EXPECT_EQ(two.line, "00 23 03 00 23 01 00 23 04 00 00");
   EXPECT_EQ(two.problem.answer, (Answer{0, 23, 4}));
   EXPECT_EQ(two.written, (std::array<std::string, 3>{"", "46", "8"}));
+
+  // The four wrong answers, for the review after the drill: 5 wrong, then
+  // right on once more, is listed once.
+  ASSERT_EQ(s.review().size(), 4u);
+  EXPECT_EQ(s.review()[0].problem, "3/23 ＋ 1/23");
+  EXPECT_EQ(s.review()[0].written, "8/46");
+  EXPECT_EQ(s.review()[0].answer, "4/23");
+  EXPECT_EQ(s.review()[0].advice, pattern_of(Mistake::not_reduced).child_line);
+  EXPECT_EQ(s.review()[3].written, "9");
 }
 
 TEST(DrillSession, OtherEndsAreToldOnceWithTheScoreSoFar) {

@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "score/frmtokuten.h"
+#include "bank/problem_line.h"
 #include "layout/score_layout.h"
+#include "rules/drill_review.h"
+#include "score/frmtokuten.h"
+#include "score/review_panel.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -51,9 +54,9 @@ class Score : public ::testing::Test {
   AppContext ctx = test_context(&services, &hand_over);
   QPointer<frmtokuten> window;
   void TearDown() override { delete window.data(); }
-  frmtokuten* open(int tokuten, int syurui = 0) {
+  frmtokuten* open(int tokuten, int syurui = 0, std::vector<ReviewLine> review = {}) {
     ctx.syurui = static_cast<std::int16_t>(syurui);
-    auto* w = new frmtokuten(ctx, {static_cast<std::int16_t>(tokuten)});
+    auto* w = new frmtokuten(ctx, {static_cast<std::int16_t>(tokuten), std::move(review)});
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     window = w;
@@ -140,13 +143,15 @@ DrawnScore drawn(frmtokuten* w) {
                      [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
   w->background->show();
   // The texts and the buttons hidden, the boy is all that is left.
-  const std::initializer_list<QWidget*> others = {w->Label1, w->Label2,   w->Label3,   w->Command1,
-                                                  w->Command2, w->Command3, w->cmdkiroku, w->cmdprint};
+  const std::initializer_list<QWidget*> others = {w->Label1,   w->Label2,    w->Label3,    w->Command1,
+                                                  w->Command2, w->Command3,  w->cmdkiroku, w->cmdprint,
+                                                  w->cmdrensyu, w->cmdminaosi};
   for (QWidget* other : others) other->hide();
   const QImage picture = w->grab().toImage();
   const QColor ground = picture.pixelColor(w->width() - 2, w->height() / 3);
   d.boy = ink_box(picture.copy(0, 0, w->width() / 2, w->height()), [&](const QColor& c) { return c != ground; });
   for (QWidget* other : others) other->show();
+  w->cmdminaosi->setVisible(w->minaosi->bands.size() > 0);
   return d;
 }
 
@@ -171,6 +176,106 @@ TEST_F(Score, TheBoyScalesWithTheWindowAndLeavesTheScoreClear) {
   }
   EXPECT_NEAR(double(seen[1].boy.height()) / seen[0].boy.height(), 1.8, 0.02);
   EXPECT_NEAR(double(seen[1].boy.width()) / seen[0].boy.width(), 1.8, 0.02);
+}
+
+// Ten wrong answers, the most a drill has, with the longest lines the
+// patterns give a child.
+std::vector<ReviewLine> ten_wrong_answers() {
+  const struct {
+    int syurui;
+    const char* line;
+    std::array<std::string, 3> written;
+  } answers[] = {
+      {19, "02 04 01 01 02 01 01 02 01 00 00", {"", "2", "1"}},     // 2 1/4 ÷ 1 1/2 as (2+1)/4
+      {7, "03 05 01 01 05 03 01 05 03 00 00", {"1", "5", "8"}},     // the borrowed one as ten
+      {6, "00 05 04 00 05 01 00 05 03 00 00", {"", "", "3"}},       // straight across, no denominator
+      {12, "00 03 02 00 00 04 02 03 02 00 00", {"", "12", "8"}},    // 2/3 x 4 over 12
+      {8, "03 04 01 01 04 03 01 02 01 00 00", {"2", "2", "1"}},     // smaller from larger
+      {18, "00 03 02 00 04 03 00 09 08 00 00", {"", "12", "6"}},    // not turned over
+      {20, "02 01 03 01 04 01 01 12 01 00 00", {"", "9", "3"}},     // three terms straight across
+      {21, "02 01 03 02 04 01 01 03 01 02 03", {"", "12", "1"}},    // three terms, not turned over
+      {1, "04 05 04 01 05 03 06 05 02 00 00", {"5", "5", "7"}},     // a fraction part over one
+      {13, "01 03 01 00 00 04 05 03 01 00 00", {"4", "3", "1"}},    // the whole part only
+  };
+  std::vector<ReviewLine> out;
+  for (const auto& a : answers) out.push_back(review_line(a.syurui, decode_problem(a.line, a.syurui), a.written));
+  return out;
+}
+
+// The columns of `image` inside `box` that hold ink: pixels well away from
+// the white of the review.
+std::pair<int, int> ink_columns(const QImage& image, const QRect& box) {
+  int first = -1, last = -1;
+  for (int x = box.left(); x <= box.right(); ++x)
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      if (qGray(image.pixel(x, y)) < 160) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST_F(Score, TheReviewShowsEachWrongAnswerWholeAtBothSizes) {
+  for (const QSize screen : {QSize(800, 600), QSize(1920, 1080)}) {
+    SCOPED_TRACE(screen.width());
+    ctx.screen = screen;
+    frmtokuten* w = open(0, 0, ten_wrong_answers());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(w->cmdminaosi->isVisible());
+    EXPECT_EQ(w->cmdminaosi->text(), QStringLiteral("見なおし"));
+    EXPECT_FALSE(w->cmdminaosi->geometry().intersects(w->Command2->geometry()));
+    EXPECT_FALSE(w->cmdminaosi->geometry().intersects(w->cmdkiroku->geometry()));
+    if (qEnvironmentVariableIsSet("BUNSU_SHOTS"))
+      w->grab().save(QStringLiteral("%1/score-%2.png").arg(qEnvironmentVariable("BUNSU_SHOTS")).arg(screen.width()));
+    QTest::mouseClick(w->cmdminaosi, Qt::LeftButton);
+    ReviewPanel* r = w->minaosi;
+    ASSERT_TRUE(r->isVisible());
+    EXPECT_EQ(r->geometry(), w->rect());
+    ASSERT_EQ(r->bands.size(), 10u);
+    const QImage image = r->grab().toImage();
+    if (qEnvironmentVariableIsSet("BUNSU_SHOTS"))
+      image.save(QStringLiteral("%1/review-%2.png").arg(qEnvironmentVariable("BUNSU_SHOTS")).arg(screen.width()));
+    const QRect close = r->cmdtojiru->geometry();
+    for (std::size_t k = 0; k < r->bands.size(); ++k) {
+      const ReviewPanel::Band& b = r->bands[k];
+      SCOPED_TRACE(k);
+      for (QLabel* l : {b.problem, b.written, b.answer, b.advice}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QRect box = l->geometry();
+        EXPECT_TRUE(r->rect().contains(box));
+        EXPECT_LE(box.bottom(), close.top());
+        // Drawn, big enough to read, and nothing cut off at the right.
+        const auto [first, last] = ink_columns(image, box);
+        ASSERT_GE(first, 0) << "nothing drawn";
+        EXPECT_LT(last, box.right() - 1) << "cut off at the right";
+        EXPECT_GE(l->font().pixelSize(), 15);
+      }
+      // The figures are larger than the line beneath them, which stands
+      // below them and not over the next answer.
+      EXPECT_GT(b.problem->font().pixelSize(), b.advice->font().pixelSize());
+      EXPECT_GE(b.advice->geometry().top(), b.problem->geometry().bottom());
+      if (k + 1 < r->bands.size()) {
+        EXPECT_LT(b.advice->geometry().bottom(), r->bands[k + 1].problem->geometry().top());
+      }
+    }
+    EXPECT_EQ(r->bands[1].written->text(), QStringLiteral("書いた答え　1 8/5"));
+    EXPECT_EQ(r->bands[1].answer->text(), QStringLiteral("正しい答え　1 3/5"));
+    EXPECT_EQ(r->bands[1].problem->text(), QStringLiteral("3 1/5 － 1 3/5"));
+    EXPECT_EQ(r->bands[2].written->text(), QStringLiteral("書いた答え　3/□"));
+    // Closing it gives the score back, the three ways on as they were.
+    QTest::mouseClick(r->cmdtojiru, Qt::LeftButton);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_TRUE(w->Command1->isVisible());
+    delete w;
+  }
+}
+
+TEST_F(Score, NoReviewWithoutAWrongAnswer) {
+  frmtokuten* w = open(10);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  EXPECT_FALSE(w->cmdminaosi->isVisible());
+  EXPECT_FALSE(w->minaosi->isVisible());
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 // and answers that look close to a pattern but must not be named as one.
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <iostream>
+#include <map>
 #include <set>
 #include <string>
 
+#include "bank/catalogue.h"
+#include "bank/problem_file.h"
 #include "bank/problem_line.h"
 #include "rules/mistake_patterns.h"
+#include "teacher_table.h"
 
 namespace bunsu {
 namespace {
@@ -45,13 +51,16 @@ const Case worked[] = {
     {"right value, not reduced", 3, add_diff, "", "56", "38", Mistake::not_reduced},
     {"right value, not reduced (same denominators)", 0, add_same, "", "14", "10", Mistake::not_reduced},
     {"three terms, not reduced", 20, three_add, "", "24", "2", Mistake::not_reduced},
-    {"right value, improper", 1, add_mixed, "5", "5", "7", Mistake::improper},
+    {"right value, a fraction part of 1 or more", 1, add_mixed, "5", "5", "7", Mistake::fraction_part_over_one},
     {"right value, all improper", 12, mul_whole, "", "3", "8", Mistake::improper},
-    {"whole part with n/n", 1, add_mixed, "4", "5", "12", Mistake::improper},
+    {"whole part with more than n/n", 1, add_mixed, "4", "5", "12", Mistake::fraction_part_over_one},
     {"carry forgotten", 1, add_mixed, "5", "5", "2", Mistake::whole_slip},
-    {"whole part dropped", 7, sub_mixed, "", "9", "4", Mistake::whole_slip},
+    {"whole part dropped", 7, sub_mixed, "", "9", "4", Mistake::whole_dropped},
     {"borrow forgotten", 7, sub_borrow, "1", "4", "3", Mistake::whole_slip},
-    {"whole part one too many", 7, sub_mixed, "2", "9", "4", Mistake::whole_slip},
+    {"whole part one too many, nothing borrowed", 7, sub_mixed, "2", "9", "4", Mistake::one_slot},
+    {"subtraction straight across, denominator 0", 7, sub_mixed, "1", "", "4", Mistake::straight_across},
+    {"multiplication added instead", 14, mul_frac, "", "3", "2", Mistake::wrong_operation},
+    {"whole number times the denominator too", 12, mul_whole, "", "24", "8", Mistake::whole_times_denominator},
     {"common denominator, numerators unchanged", 3, add_diff, "", "28", "4", Mistake::common_denominator},
     {"common denominator, one numerator changed", 3, add_diff, "", "28", "10", Mistake::common_denominator},
     {"a larger common denominator, numerators unchanged", 3, add_diff, "", "56", "4", Mistake::common_denominator},
@@ -68,18 +77,17 @@ const Case worked[] = {
 
 // Close to a pattern, but not it.
 const Case not_a_pattern[] = {
-    // A multiplication worked as a division is not the division's slip.
-    {"multiplication divided instead", 14, mul_frac, "", "3", "1", Mistake::one_slot},
     // A different value in a common denominator is a counting slip.
     {"common denominator, numerator miscounted", 3, add_diff, "", "28", "20", Mistake::one_slot},
     // The improper form of a wrong value is not the improper pattern.
-    {"improper and wrong", 1, add_mixed, "6", "5", "8", Mistake::one_slot},
+    {"improper and wrong", 1, add_mixed, "6", "5", "8", Mistake::other},
+    // The fraction right and the whole part off where nothing carries is a
+    // slip, not a carrying mistake.
+    {"whole part off, no carry", 7, sub_mixed, "2", "9", "4", Mistake::one_slot},
+    // One slot far off is no small slip.
+    {"numerator far off", 3, add_diff, "", "28", "9", Mistake::other},
     // A reduced-looking wrong value is not "not reduced".
     {"unreduced and wrong", 3, add_diff, "", "56", "36", Mistake::other},
-    // Straight across on a subtraction of equal denominators leaves no denominator.
-    {"subtraction, denominator 0", 7, sub_mixed, "1", "", "4", Mistake::one_slot},
-    // Multiplying both parts by the whole number is no division slip here.
-    {"both parts multiplied", 12, mul_whole, "", "24", "8", Mistake::other},
     // Only the whole part written, far off.
     {"whole number far off", 18, div_frac, "9", "", "", Mistake::other},
     // A slot too long to count with.
@@ -92,13 +100,8 @@ void check(const Case& c) {
       << c.what << ": " << c.whole << " " << c.num << "/" << c.den << " for type " << c.syurui;
 }
 
-TEST(MistakePatterns, WorkedCaseOfEveryPattern) {
-  std::set<Mistake> seen;
-  for (const Case& c : worked) {
-    check(c);
-    seen.insert(c.expected);
-  }
-  for (const MistakePattern& p : mistake_patterns) EXPECT_TRUE(seen.count(p.mistake)) << p.key << " has no worked case";
+TEST(MistakePatterns, WorkedCasesOnShippedLines) {
+  for (const Case& c : worked) check(c);
 }
 
 TEST(MistakePatterns, AnswersThatAreNoPattern) {
@@ -145,6 +148,123 @@ TEST(MistakePatterns, OperandsOfBothLayouts) {
   const char* broken = "00 00 01 00 07 03 00 28 19 00 00";
   EXPECT_FALSE(operands_of(3, decode_problem(broken, 3)));
   EXPECT_EQ(classify_mistake(3, decode_problem(broken, 3), false, "", "11", "4"), Mistake::other);
+}
+
+// The teacher's table: every row read and truly wrong, the patterns agreeing
+// with the teacher on at least 93 of 100 answers, and no named pattern
+// wrong in more than 1 of 20 of the answers it names.
+TEST(MistakePatterns, AgreeWithTheTeachersTable) {
+  const auto table = teacher_table::read_table(BUNSU_SOURCE_DIR "/tests/cases/mistake_diagnoses.txt");
+  for (const std::string& e : table.errors) ADD_FAILURE() << e;
+  ASSERT_GE(table.rows.size(), 120u);
+  std::set<int> types;
+  std::map<std::string, int> expected, named, agreed;
+  int agree = 0;
+  for (const auto& r : table.rows) {
+    types.insert(r.syurui);
+    const Answer& a = r.problem.answer;
+    const bool right = r.written[0] == (a.seisu ? std::to_string(a.seisu) : "") &&
+                       r.written[1] == (a.bunbo ? std::to_string(a.bunbo) : "") &&
+                       r.written[2] == (a.bunsi ? std::to_string(a.bunsi) : "");
+    EXPECT_FALSE(right) << "line " << r.line_no << " is the right answer";
+    EXPECT_TRUE(mistake_from_key(r.expected)) << "line " << r.line_no << ": no pattern " << r.expected;
+    const std::string got(pattern_of(classify_mistake(r.syurui, r.problem, false, r.written[0], r.written[1], r.written[2])).key);
+    ++expected[r.expected];
+    ++named[got];
+    if (got == r.expected) {
+      ++agree;
+      ++agreed[got];
+    } else {
+      std::cout << "line " << r.line_no << ", type " << r.syurui + 1 << ": " << r.problem_text << " -> " << r.written[0]
+                << " " << r.written[2] << "/" << r.written[1] << ": teacher " << r.expected << " (" << r.diagnosis
+                << "), named " << got << "\n";
+    }
+  }
+  EXPECT_EQ(types.size(), static_cast<std::size_t>(exercise_count)) << "every type has its rows";
+  const double agreement = static_cast<double>(agree) / static_cast<double>(table.rows.size());
+  std::cout << "agreement " << agree << " of " << table.rows.size() << " (" << std::fixed << std::setprecision(1)
+            << 100 * agreement << " %)\n";
+  std::set<std::string> keys;
+  for (const auto& [k, n] : expected) keys.insert(k);
+  for (const auto& [k, n] : named) keys.insert(k);
+  for (const std::string& k : keys) {
+    const int tp = agreed[k], p = named[k], t = expected[k];
+    std::cout << std::left << std::setw(28) << k << " teacher " << std::setw(3) << t << " named " << std::setw(3) << p
+              << " precision " << (p ? 100.0 * tp / p : 0.0) << " % recall " << (t ? 100.0 * tp / t : 0.0) << " %\n";
+    if (k != "other") {
+      EXPECT_LE((p - tp) * 20, p) << k << " is wrong in " << p - tp << " of its " << p << " uses";
+    }
+  }
+  for (const MistakePattern& p : mistake_patterns) EXPECT_GT(expected[std::string(p.key)], 0) << p.key << " has no row";
+  EXPECT_GE(agreement, 0.93);
+}
+
+// Every shipped problem of the addition and subtraction types: the answer
+// worked straight across (numerators and denominators each taken together,
+// the larger from the smaller) is named so, even where equal denominators
+// subtracted leave the denominator empty. And the fraction part right with
+// the whole part one off in the carry's direction is a carrying mistake
+// exactly where the fraction parts carry or borrow.
+TEST(MistakePatterns, ShippedAdditionsAndSubtractions) {
+  int straight = 0, carried = 0, not_carried = 0;
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    const Exercise e = catalogue[static_cast<std::size_t>(syurui)];
+    if (e.operation != Operation::add && e.operation != Operation::sub) continue;
+    const ReadResult read = read_problem_file(std::string(BUNSU_SOURCE_DIR "/data/") + std::string(e.file));
+    ASSERT_EQ(read.error, ReadError::none) << e.file;
+    const int sign = e.operation == Operation::sub ? -1 : 1;
+    for (int i = 0; i < read.problems.count; ++i) {
+      const std::string& line = read.problems.lines[static_cast<std::size_t>(i)];
+      const Problem p = decode_problem(line, syurui);
+      const auto& m = p.mon;
+      const Answer& a = p.answer;
+      const auto text = [](std::int64_t v) { return v ? std::to_string(v) : std::string(); };
+      if (m[1] > 0 && m[4] > 0) {
+        const std::int64_t whole = m[0] + sign * m[3];
+        const std::int64_t den = std::abs(m[1] + sign * m[4]), num = std::abs(m[2] + sign * m[5]);
+        const auto across = Fraction::of_mixed(whole, den, num);
+        const auto right = Fraction::of_mixed(a.seisu, a.bunbo, a.bunsi);
+        if (!across || across != right) {
+          ++straight;
+          EXPECT_EQ(classify_mistake(syurui, p, false, text(whole), text(den), text(num)), Mistake::straight_across)
+              << e.file << ": " << line;
+        }
+      }
+      if (a.bunbo == 0) continue;
+      // Fraction parts over the common denominator, the whole numbers as 0.
+      const std::int64_t da = m[1] ? m[1] : 1, db = m[4] ? m[4] : 1;
+      const std::int64_t fa = m[2] * db, fb = m[5] * da;
+      const bool carry = e.operation == Operation::add ? fa + fb >= da * db : fa < fb;
+      const std::int64_t off = a.seisu + (e.operation == Operation::add ? -1 : 1);
+      if (off < 0) continue;
+      const Mistake got = classify_mistake(syurui, p, false, text(off), text(a.bunbo), text(a.bunsi));
+      if (carry) {
+        // Where the denominator is twice the numerators' difference, the
+        // same answer comes from taking the numerators the other way round.
+        ++carried;
+        EXPECT_TRUE(got == Mistake::whole_slip || got == Mistake::smaller_from_larger) << e.file << ": " << line;
+      } else {
+        ++not_carried;
+        EXPECT_NE(got, Mistake::whole_slip) << e.file << ": " << line;
+      }
+    }
+  }
+  EXPECT_GT(straight, 200);
+  EXPECT_GT(carried, 20);
+  EXPECT_GT(not_carried, 20);
+}
+
+TEST(MistakePatterns, TheChildsLinesSayWhatIsTrue) {
+  // 2 3/4 + 1 3/4 = 4 1/2 written 3 6/4: the value is right, the fraction
+  // part is too big, and the line says just that.
+  const Problem p = decode_problem("02 04 03 01 04 03 04 02 01 00 00", 2);
+  const Mistake m = classify_mistake(2, p, false, "3", "4", "6");
+  EXPECT_EQ(m, Mistake::fraction_part_over_one);
+  EXPECT_NE(pattern_of(m).child_line.find("分数の部分を1より小さくしよう"), std::string_view::npos);
+  // The words a child reads: 答え in kanji, as on the drill's own screens.
+  for (Mistake k : {Mistake::none, Mistake::blank}) EXPECT_EQ(pattern_of(k).child_line.find("こたえ"), std::string_view::npos);
+  for (const MistakePattern& row : mistake_patterns)
+    EXPECT_EQ(row.child_line.find("こたえ"), std::string_view::npos) << row.key;
 }
 
 }  // namespace

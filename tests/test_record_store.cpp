@@ -135,9 +135,10 @@ TEST(RecordStore, OlderFileIsBroughtUpToDateAndKeepsItsRows) {
     ASSERT_TRUE(store.writer().flush(5000));
   }
   RecordDb db(path);
-  EXPECT_EQ(db.one(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+  EXPECT_EQ(db.one(QStringLiteral("PRAGMA user_version")).toInt(), latest_schema_version());
   EXPECT_EQ(db.one(QStringLiteral("SELECT score FROM drill WHERE uuid = 'old'")).toInt(), 70);
   EXPECT_TRUE(db.one(QStringLiteral("SELECT machine FROM drill WHERE uuid = 'old'")).isNull());
+  EXPECT_TRUE(db.one(QStringLiteral("SELECT practice FROM drill WHERE uuid = 'old'")).isNull());
   EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
 }
 

@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 
+#include "base/qt_look.h"
 #include "drill/frmbunsu.h"
 #include "drill3/frmbunsu2.h"
 #include "menu/frmhyosi.h"
 #include "record/frmkiroku.h"
+#include "record/practice_choice.h"
+#include "record/record_store.h"
 #include "record/server_sender.h"
 #include "score/frmtokuten.h"
 
@@ -81,6 +85,42 @@ void App::show_record(QWidget* over) {
   window->open();
   window->raise();
   window->activateWindow();
+}
+
+bool App::start_practice(QWidget* asking) {
+  QWidget* under = current_.data();
+  if (!under) return false;
+  const auto tell = [&](const QString& text) {
+    if (ctx_.services) ctx_.services->message(asking ? asking : under, text, QStringLiteral("お知らせ"));
+  };
+  std::optional<PracticeTarget> target;
+  if (record_) {
+    // The drill just ended may still be on its way to the file.
+    record_->writer().flush(1000);
+    target = practice_target(record_->path(), QDate::currentDate());
+  }
+  if (!target) {
+    tell(QStringLiteral("この%1週間に、れんしゅうするまちがいはありません。").arg(mistake_weeks));
+    return false;
+  }
+  const auto seed = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
+  PracticeLines made = practice_lines(target->syurui, target->mistake, seed);
+  if (made.lines.empty()) {
+    tell(to_qstring(made.error));
+    return false;
+  }
+  ctx_.practice = PracticeRequest{static_cast<std::int16_t>(target->syurui),
+                                  std::string(pattern_of(target->mistake).key), std::move(made.lines)};
+  const std::int16_t was = ctx_.syurui;
+  ctx_.syurui = static_cast<std::int16_t>(target->syurui);
+  // The record window over the main window goes with it.
+  if (asking && asking != under) asking->close();
+  if (!show(drill_screen(ctx_.syurui), under)) {
+    ctx_.practice.reset();
+    ctx_.syurui = was;
+    return false;
+  }
+  return true;
 }
 
 void App::end_program() {

@@ -25,6 +25,7 @@ class App : public QObject, public HandOver {
   bool show(Screen next, QWidget* from, DrillResult result = {}) override;
   void end_program() override;
   void show_record(QWidget* over) override;
+  bool start_practice(QWidget* asking) override;
 
   // The learning record, once it is made (after the menu's first paint).
   void set_record(RecordStore* record) { record_ = record; }

@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/domain.h"
 #include "base/random.h"
@@ -26,6 +29,7 @@ enum class Sound { seikai, matigai };
 // What a finished drill hands on to the score window.
 struct DrillResult {
   std::int16_t tokuten = 0;  // points, 0 to 10
+  std::vector<ReviewLine> review{};  // the answers judged wrong
 };
 
 // The way from one main window to the next.
@@ -40,6 +44,19 @@ class HandOver {
   virtual void end_program() = 0;
   // Opens the learning record over `over`, which stays open beneath it.
   virtual void show_record(QWidget* /*over*/) {}
+  // A drill made to practise the child's most frequent mistake of the last
+  // weeks, asked for from `asking` (the score window or the record window
+  // over a main window). False, with a word to the child, when there is
+  // nothing to practise.
+  virtual bool start_practice(QWidget* /*asking*/) { return false; }
+};
+
+// A practice drill on its way to the drill window: its type, the mistake's
+// key and the made lines it draws its ten problems from.
+struct PracticeRequest {
+  std::int16_t syurui = 0;
+  std::string mistake_key;
+  std::vector<std::string> lines;
 };
 
 class Services {
@@ -72,6 +89,8 @@ struct AppContext {
   Services* services = nullptr;
   // Told of each drill's events (the learning record); none: nobody listens.
   DrillObserver* observer = nullptr;
+  // Set by the hand-over for the next drill window only, which takes it.
+  std::optional<PracticeRequest> practice;
 
   QSize screen_size() const;
   // A data file of the program by its bare name: the one place that chooses

@@ -48,6 +48,14 @@ struct Problem {
   std::int16_t hojo2 = 0;
 };
 
+// One wrong answer of a drill as the score window lists it for the child.
+struct ReviewLine {
+  std::string problem;  // "3 1/5 － 1 3/5"
+  std::string written;  // "1 8/5"
+  std::string answer;   // "1 3/5"
+  std::string advice;   // the mistake's line for the child
+};
+
 enum class Operation { add, sub, mul, div, three_add_sub, three_mul_div };
 
 // The kind an operand is. `mixed_or_whole`: a mixed number, or now and then a

@@ -20,7 +20,9 @@
 #include "layout/window_colours.h"
 #include "layout/window_texts.h"
 #include "drill/tool_bar.h"
+#include "bank/problem_maker.h"
 #include "rules/judging.h"
+#include "rules/mistake_patterns.h"
 #include "rules/spoken_problem.h"
 
 namespace bunsu {
@@ -102,7 +104,9 @@ QFrame* make_shared_panel(QWidget* parent, std::string_view name) {
 DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       ctx_(context),
-      exercise_(exercise(context.syurui).value_or(catalogue[0])) {
+      exercise_(exercise(context.syurui).value_or(catalogue[0])),
+      practice_(std::exchange(context.practice, std::nullopt)) {
+  if (practice_ && practice_->syurui != context.syurui) practice_.reset();
   setWindowTitle(to_qstring(words("title")));
   setAutoFillBackground(true);
   QPalette back = palette();
@@ -246,8 +250,9 @@ void DrillWindow::start_drill() {
   const std::string file(exercise_.file);
   const QString path = ctx_.data_path(file);
   const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
-  auto made = DrillSession::make(ctx_.syurui, read_problem_file(path.toStdString()), file, folder,
-                                 ctx_.make_random(), ctx_.observer);
+  const ReadResult read =
+      practice_ ? read_problem_bytes(problem_file_text(practice_->lines)) : read_problem_file(path.toStdString());
+  auto made = DrillSession::make(ctx_.syurui, read, file, folder, ctx_.make_random(), ctx_.observer);
   if (auto* refusal = std::get_if<DrillSession::Refusal>(&made)) {
     const QPointer<DrillWindow> alive(this);
     ctx_.services->message(this, to_qstring(refusal->message), QStringLiteral("お知らせ"));
@@ -255,6 +260,9 @@ void DrillWindow::start_drill() {
     return;
   }
   session_.emplace(std::move(std::get<DrillSession>(made)));
+  if (practice_) {
+    if (const auto m = mistake_from_key(practice_->mistake_key)) session_->mark_practice(*m);
+  }
   start_own(exercise_);
 
   for (DesignLabel* l : lblmon) l->show();
@@ -392,7 +400,7 @@ void DrillWindow::after_pause() {
     mondai_hyoji(*next);
     return;
   }
-  ctx_.hand_over->show(Screen::score, this, {session_->tokuten()});
+  ctx_.hand_over->show(Screen::score, this, {session_->tokuten(), session_->review()});
 }
 
 void DrillWindow::once_more() {

@@ -134,6 +134,9 @@ class DrillWindow : public QWidget {
   std::int16_t takasa_ = 0;
   float bairitu_ = 1.0f;
   std::optional<DrillSession> session_;
+  // A drill made to practise a mistake, taken from the hand-over when the
+  // window is made, so that a later drill of a file never plays it.
+  std::optional<PracticeRequest> practice_;
   DrillState waiting_;  // the state over the start banner, before the session
   AnswerEntry entry_;
   QTimer* pause_ = nullptr;

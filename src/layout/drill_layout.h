@@ -2,7 +2,7 @@
 // The two-term drill window on its grid of 600 units high: every control's
 // box (width, height, left, top) with its font, and the four fraction bars.
 // The keypad and the tool bar are laid out alike in both drill windows
-// (drill/shared_layout.h).
+// (layout/shared_layout.h).
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/score_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bunsu {
@@ -43,6 +44,34 @@ ScoreLayout score_layout(float w, float h) {
   s.label2_points = static_cast<int>(std::floor(120.0f * h / 579.0f));
   s.label3_points = static_cast<int>(std::floor(30.0f * h / 579.0f));
   return s;
+}
+
+ScoreExtras score_extras(const ScoreLayout& s) {
+  // The row of the second way on, which stands clear of the score's box.
+  const float u = s.u, top = s.command2.top, height = s.command2.height;
+  const float practice_left = 1.8f * u;
+  const float practice_right = s.command2.left - 0.1f * u;
+  return {{0.1f * u, top, 1.6f * u, height}, {practice_left, top, std::min(3.2f * u, practice_right - practice_left), height}};
+}
+
+ReviewLayout review_layout(float w, float h, int bands) {
+  ReviewLayout r;
+  const float margin = std::floor(0.015f * h);
+  r.heading = {margin, margin, w - 2 * margin, std::floor(0.08f * h)};
+  r.close = {w - margin - std::floor(0.3f * h), h - margin - std::floor(0.07f * h), std::floor(0.3f * h),
+             std::floor(0.07f * h)};
+  const float top = r.heading.top + r.heading.height + margin;
+  const float room = r.close.top - margin - top;
+  // Ten bands fill the room; fewer stand no taller than a seventh of it.
+  r.band_step = std::floor(std::min(room / static_cast<float>(std::max(bands, 1)), room / 7.0f));
+  r.first_band = {margin, top, w - 2 * margin, r.band_step - std::floor(0.1f * r.band_step)};
+  r.figures_px = std::floor(0.42f * r.first_band.height);
+  r.advice_px = std::floor(0.36f * r.first_band.height);
+  r.heading_px = std::floor(0.6f * r.heading.height);
+  const float bw = r.first_band.width;
+  r.column_left = {0, 0.40f * bw, 0.70f * bw};
+  r.column_width = {0.40f * bw, 0.30f * bw, 0.30f * bw};
+  return r;
 }
 
 }  // namespace bunsu

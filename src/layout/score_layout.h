@@ -25,4 +25,26 @@ struct ScoreLayout {
 
 ScoreLayout score_layout(float inner_width, float inner_height);
 
+// The two buttons the score window adds below the score, left of the three
+// ways on: the review of the wrong answers and the practice of the mistake.
+struct ScoreExtras {
+  ScoreBox review{}, practice{};
+};
+ScoreExtras score_extras(const ScoreLayout& s);
+
+// The review over the whole score window: a heading, one band for each
+// wrong answer (its figures on a first line, the child's line beneath), and
+// the button that closes it. Letter heights in pixels.
+struct ReviewLayout {
+  ScoreBox heading{}, close{};
+  ScoreBox first_band{};  // the others follow it, each `band_step` lower
+  float band_step = 0;
+  float figures_px = 0;   // problem, written answer, right answer
+  float advice_px = 0;    // the child's line
+  float heading_px = 0;
+  std::array<float, 3> column_left{};   // problem, written, right answer: from the band's left
+  std::array<float, 3> column_width{};
+};
+ReviewLayout review_layout(float inner_width, float inner_height, int bands);
+
 }  // namespace bunsu

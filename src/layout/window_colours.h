@@ -99,13 +99,14 @@ inline constexpr std::array<NamedColour, 8> score{{
     {"record.back", 0x00FFE0C0},
 }};
 
-inline constexpr std::array<NamedColour, 6> kiroku{{
+inline constexpr std::array<NamedColour, 7> kiroku{{
     {"window.back", 0x00F0FFFF},   // pale yellow, as the menu's family
     {"heading", 0x00FF0000},
     {"warning.back", 0x00D0D0FF},  // pale red
     {"close.back", 0x00FFFF00},    // cyan, as 「もう一度する」
     {"csv.back", 0x00C0FFC0},      // pale green
     {"line", 0x000000FF},          // red, as the score
+    {"practice.back", 0x00C0E0FF}, // pale orange
 }};
 
 // The class window; state.* are the cells of a child's state in a type.

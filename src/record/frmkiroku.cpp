@@ -34,6 +34,7 @@ constexpr std::uint32_t heading_blue = colour("heading");
 constexpr std::uint32_t warning_back = colour("warning.back");
 constexpr std::uint32_t close_colour = colour("close.back");
 constexpr std::uint32_t csv_colour = colour("csv.back");
+constexpr std::uint32_t practice_colour = colour("practice.back");
 constexpr std::uint32_t line_colour = colour("line");
 
 QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -151,6 +152,15 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   connect(cmdcsv, &QPushButton::clicked, this, &frmkiroku::export_csv);
   connect(cmbsyurui, &QComboBox::currentIndexChanged, this,
           [this](int index) { plot(cmbsyurui->itemData(index).toInt()); });
+
+  cmdrensyu = new QPushButton(QStringLiteral("このまちがいをれんしゅうする"), this);
+  cmdrensyu->setObjectName(QStringLiteral("cmdrensyu"));
+  cmdrensyu->setStyleSheet(button_style(practice_colour));
+  cmdrensyu->setToolTip(QStringLiteral("いちばん多いまちがいが出やすい問題を10問します"));
+  cmdrensyu->setVisible(!given_);
+  connect(cmdrensyu, &QPushButton::clicked, this, [this] {
+    if (ctx_.hand_over) ctx_.hand_over->start_practice(this);
+  });
 
   fill();
   const QSize size = parent ? parent->size() : ctx_.screen_size();
@@ -308,6 +318,10 @@ void frmkiroku::lay_out() {
   tbltumazuki->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   tblsyurui->resizeRowsToContents();
   tbltumazuki->resizeRowsToContents();
+  // On the heading's row of つまずき, at the right end of its table.
+  cmdrensyu->setFont(cmdcsv->font());
+  const int wide = cmdrensyu->fontMetrics().horizontalAdvance(cmdrensyu->text()) + cmdrensyu->fontMetrics().height();
+  cmdrensyu->setGeometry(tbltumazuki->geometry().right() + 1 - wide, lbltumazuki->y(), wide, lbltumazuki->height());
 }
 
 void frmkiroku::resizeEvent(QResizeEvent* event) {

@@ -46,6 +46,8 @@ class frmkiroku : public QDialog {
   QLabel* lbltugi = nullptr;
   QPushButton* cmdcsv = nullptr;
   QPushButton* cmdtojiru = nullptr;
+  // A drill made for the most frequent mistake; on the child's own record only.
+  QPushButton* cmdrensyu = nullptr;
 
   // Where the CSV goes; by default the desktop's own save dialog. Empty: not written.
   std::function<QString(QWidget*, const QString& suggested)> choose_csv_path;

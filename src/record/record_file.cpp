@@ -176,7 +176,7 @@ FileOutcome RecordFile::open_once() {
 
   insert_drill_.emplace(db);
   insert_drill_->prepare(QStringLiteral(
-      "INSERT INTO drill (uuid, syurui, started_at, day, login, machine) VALUES (?, ?, ?, ?, ?, ?) "
+      "INSERT INTO drill (uuid, syurui, started_at, day, login, machine, practice) VALUES (?, ?, ?, ?, ?, ?, ?) "
       "ON CONFLICT (uuid) DO NOTHING"));
   insert_answer_.emplace(db);
   insert_answer_->prepare(QStringLiteral(
@@ -198,6 +198,7 @@ FileOutcome RecordFile::write_drill(const DrillRow& row) {
   q.bindValue(3, row.day);
   q.bindValue(4, text(row.login));
   q.bindValue(5, text(row.machine));
+  q.bindValue(6, row.practice.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(row.practice));
   return exec(q);
 }
 

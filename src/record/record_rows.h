@@ -17,6 +17,7 @@ struct DrillRow {
   QString day;         // the local calendar day, yyyy-MM-dd
   QString login;
   QString machine;
+  QString practice;  // the mistake's key of a drill made to practise it; empty for a drill of a file
 };
 
 struct AnswerRow {

@@ -96,12 +96,20 @@ DrillRow& RecordStore::drill_for(int syurui) {
   if (!drill_ || drill_->syurui != syurui) {
     const QDateTime now = seams_.now();
     drill_ = DrillRow{new_id(), syurui, utc_text(now), now.date().toString(Qt::ISODate), seams_.login,
-                      seams_.machine};
+                      seams_.machine, practice_};
   }
   return *drill_;
 }
 
 void RecordStore::drill_started(int syurui) {
+  practice_.clear();
+  drill_.reset();
+  writer_->push(drill_for(syurui));
+  help_.clear();
+}
+
+void RecordStore::practice_started(int syurui, const std::string& mistake_key) {
+  practice_ = QString::fromStdString(mistake_key);
   drill_.reset();
   writer_->push(drill_for(syurui));
   help_.clear();

@@ -31,6 +31,7 @@ class RecordStore : public DrillObserver {
   RecordStore(RecordWriter::Options options, Seams seams);
 
   void drill_started(int syurui) override;
+  void practice_started(int syurui, const std::string& mistake_key) override;
   void problem_shown(int position, bool redo) override;
   void help_opened(Command command) override;
   void answer_judged(const JudgedAnswer& answer) override;
@@ -46,6 +47,7 @@ class RecordStore : public DrillObserver {
   QString path_;
   std::unique_ptr<RecordWriter> writer_;
   std::optional<DrillRow> drill_;
+  QString practice_;  // the mistake the drill under way practises, if any
   QStringList help_;
   QElapsedTimer shown_;
 };

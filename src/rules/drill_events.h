@@ -33,6 +33,9 @@ class DrillObserver {
  public:
   virtual ~DrillObserver() = default;
   virtual void drill_started(int /*syurui*/) {}
+  // A drill made to practise one mistake begins instead (`mistake_key` is
+  // the pattern's key); told in place of drill_started.
+  virtual void practice_started(int syurui, const std::string& /*mistake_key*/) { drill_started(syurui); }
   // A problem is on screen and waits for its answer (also after once more).
   virtual void problem_shown(int /*position*/, bool /*redo*/) {}
   // A hint or a number tool was opened for the problem on screen.

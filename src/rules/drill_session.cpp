@@ -3,6 +3,7 @@
 
 #include "bank/problem_check.h"
 #include "bank/problem_line.h"
+#include "rules/drill_review.h"
 
 namespace bunsu {
 
@@ -29,7 +30,12 @@ std::variant<DrillSession, DrillSession::Refusal> DrillSession::make(int syurui,
 
 const Problem& DrillSession::begin() {
   state_.begin();
-  if (observer_) observer_->drill_started(syurui_);
+  if (observer_) {
+    if (practice_)
+      observer_->practice_started(syurui_, std::string(pattern_of(*practice_).key));
+    else
+      observer_->drill_started(syurui_);
+  }
   shown();
   return problem();
 }
@@ -45,7 +51,10 @@ DrillSession::Checked DrillSession::check(const std::array<std::string, 3>& writ
     return checked;
   }
   checked.judgement = saiten(written, problem().answer);
-  if (checked.judgement.correct) checked.mark = state_.award_point();
+  if (checked.judgement.correct)
+    checked.mark = state_.award_point();
+  else
+    review_.push_back(review_line(syurui_, problem(), written));
   if (observer_) {
     const auto at = static_cast<std::size_t>(state_.mondaino());
     observer_->answer_judged({syurui_, state_.mondaino() + 1, state_.redo(), lines_[at], problems_[at], written,

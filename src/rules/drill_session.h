@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
@@ -18,6 +19,7 @@
 #include "rules/drill_events.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"
+#include "rules/mistake_patterns.h"
 
 namespace bunsu {
 
@@ -41,7 +43,13 @@ class DrillSession {
   // The problem on screen (the first one before begin).
   const Problem& problem() const { return problems_[static_cast<std::size_t>(state_.mondaino())]; }
   std::int16_t tokuten() const { return state_.tokuten(); }
+  // The answers judged wrong so far, in the order they were given.
+  const std::vector<ReviewLine>& review() const { return review_; }
   int score() const { return state_.tokuten() * 10; }
+
+  // The drill practises `mistake`: its listener is told so when it begins.
+  void mark_practice(Mistake mistake) { practice_ = mistake; }
+  const std::optional<Mistake>& practice() const { return practice_; }
 
   // The first problem goes on screen.
   const Problem& begin();
@@ -86,6 +94,8 @@ class DrillSession {
   Order junban_{};
   std::array<std::string, drill_length> lines_{};
   std::array<Problem, drill_length> problems_{};
+  std::vector<ReviewLine> review_;
+  std::optional<Mistake> practice_;
   bool ended_ = false;
 };
 

@@ -1,9 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/judging.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "base/numbers.h"
 
 namespace bunsu {
+
+namespace {
+
+// The slots worth the right answer: only then is the form worth a word.
+// An improper fraction of another value is simply wrong, or the child would
+// be told a wrong answer is right in value.
+bool same_value(double whole, std::int16_t d, std::int16_t n, const Answer& correct) {
+  if (d == 0 || whole != std::floor(whole) || std::fabs(whole) > 1e9) return false;
+  const std::int64_t written = static_cast<std::int64_t>(whole) * d + n;  // over d
+  const std::int64_t cd = correct.bunbo == 0 ? 1 : correct.bunbo;
+  const std::int64_t right = static_cast<std::int64_t>(correct.seisu) * cd + (correct.bunbo == 0 ? 0 : correct.bunsi);
+  return written * cd == right * d;
+}
+
+}  // namespace
 
 Judgement saiten(const std::array<std::string, 3>& written, const Answer& correct) {
   const double w = leading_number(written[0]);
@@ -27,7 +45,7 @@ Judgement saiten(const std::array<std::string, 3>& written, const Answer& correc
       return result;
     }
   }
-  if (d != 0 && d < n) {
+  if (d != 0 && d < n && same_value(w, d, n, correct)) {
     const bool whole = n % d == 0;
     result.verdict = whole ? Verdict::whole_number : Verdict::improper;
     result.advice = whole ? Advice{"整数になおせるよ", "もう少し"} : Advice{"仮分数は帯分数になおしてね。", "おしいよ"};

@@ -28,7 +28,9 @@ struct Judgement {
 
 // written: whole part, denominator, numerator as written (empty reads 0).
 // A denominator or numerator too large for 16 bits is simply wrong, with no
-// advice worked out from it. Not reduced is found as the drill always found
+// advice worked out from it. The improper and whole-number advice is given
+// only for slots worth the right answer; any other improper fraction is
+// plainly wrong. Not reduced is found as the drill always found
 // it: the two ratios compared in single precision, not as exact fractions.
 Judgement saiten(const std::array<std::string, 3>& written, const Answer& correct);
 

@@ -24,9 +24,22 @@ enum class Mistake {
   common_denominator,  // a common denominator, but the numerators not changed to match
   wrong_flip,          // division: multiplied without turning over, or the first one turned over
   reciprocal,          // the answer upside down
-  whole_slip,          // the fraction right, the whole part dropped or off by one
-  one_slot,            // one slot off, the other two right
+  whole_slip,          // the fraction right, the whole part off by the carry or the borrow
+  one_slot,            // the method right, one number off by a little
   other,
+  fraction_part_over_one,     // the right value, a whole part beside a fraction part of 1 or more
+  smaller_from_larger,        // numerators subtracted the other way round instead of borrowing
+  borrow_ten,                 // the borrowed one counted as ten in the numerator
+  whole_minus_mixed,          // whole minus mixed: the fraction part brought down as it stood
+  whole_dropped,              // the fraction right, the whole part left out
+  part_by_part,               // mixed numbers multiplied or divided whole by whole, fraction by fraction
+  whole_part_only,            // only the whole part of a mixed number multiplied or divided
+  mixed_conversion,           // a mixed number turned into an improper fraction wrongly
+  whole_times_denominator,    // fraction x whole: the denominator multiplied too, or only it
+  whole_divides_denominator,  // fraction / whole: the denominator divided (and the numerator too)
+  denominator_kept,           // a multiplication over a common denominator kept
+  cancel_same_side,           // two numerators (or two denominators) cancelled against each other
+  wrong_operation,            // another of + - x / worked
 };
 
 // What the child wrote, read as the slots read: an empty slot is 0. Nothing
@@ -41,25 +54,22 @@ struct Written {
 // Reads the three slots as entered (whole part, denominator, numerator).
 std::optional<Written> read_written(std::string_view whole, std::string_view den, std::string_view num);
 
-// One problem with its numbers as fractions, the way the tests look at it.
-struct MistakeCase {
-  int syurui = 0;
-  Problem problem;
-  Written written;
-};
+// What a pattern looks at: the problem worked out and the answer as written.
+struct MistakeFacts;
 
 struct MistakePattern {
   Mistake mistake;
   std::string_view key;          // the record's name for it, never changed once written
   std::string_view parent_name;  // for a parent, a few words
   std::string_view child_line;   // for the child, one line
-  bool (*fits)(const MistakeCase&);
+  bool (*fits)(const MistakeFacts&);
 };
 
-// The patterns in the order they are tried; `other` fits every answer and
+// The patterns in the order they are tried, each specific one before any
+// more general one it could be taken for; `other` fits every answer and
 // comes last. The right answer and the empty one are named before the table
 // is asked.
-extern const std::array<MistakePattern, 9> mistake_patterns;
+extern const std::array<MistakePattern, 22> mistake_patterns;
 
 // The mistake a judged answer shows. A right answer is `none` whatever the
 // table says, so the pattern never disagrees with the judgement.

@@ -62,7 +62,12 @@ struct Step {
   std::span<const std::string_view> statements;
 };
 
-inline constexpr std::array<Step, 2> steps{{{1, version_1}, {2, version_2}}};
+// A drill made to practise one mistake carries that mistake's key.
+inline constexpr std::array<std::string_view, 1> version_3{{
+    "ALTER TABLE drill ADD COLUMN practice TEXT",
+}};
+
+inline constexpr std::array<Step, 3> steps{{{1, version_1}, {2, version_2}, {3, version_3}}};
 inline constexpr int latest_version = steps.back().version;
 
 // SQLite, the child's own file. WAL lets the record window read while an

@@ -10,6 +10,7 @@
 #include "layout/window_colours.h"
 #include "layout/window_texts.h"
 #include "bank/catalogue.h"
+#include "score/review_panel.h"
 #include "teacher/worksheet_dialog.h"
 
 namespace bunsu {
@@ -75,6 +76,27 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   cmdprint->setToolTip(QStringLiteral("この問題の10問のプリントをつくります"));
   connect(cmdprint, &QPushButton::clicked, this, [this] { open_drill_worksheet(ctx_, this); });
 
+  // The drill's wrong answers, looked back at over the score; the score
+  // and its three ways on stay as they are.
+  cmdminaosi = new QPushButton(QStringLiteral("見なおし"), this);
+  cmdminaosi->setObjectName(QStringLiteral("cmdminaosi"));
+  cmdminaosi->setStyleSheet(button_style(0x00C0FFFF));
+  cmdminaosi->setVisible(!result.review.empty());
+  cmdrensyu = new QPushButton(QStringLiteral("このまちがいをれんしゅうする"), this);
+  cmdrensyu->setObjectName(QStringLiteral("cmdrensyu"));
+  cmdrensyu->setStyleSheet(button_style(0x00C0E0FF));
+  cmdrensyu->setToolTip(QStringLiteral("いちばん多いまちがいが出やすい問題を10問します"));
+  connect(cmdrensyu, &QPushButton::clicked, this, [this] { ctx_.hand_over->start_practice(this); });
+  minaosi = new ReviewPanel(result.review, this);
+  minaosi->hide();
+  connect(cmdminaosi, &QPushButton::clicked, this, [this] {
+    minaosi->setGeometry(rect());
+    minaosi->show();
+    minaosi->raise();
+    minaosi->cmdtojiru->setFocus();
+  });
+  connect(minaosi->cmdtojiru, &QPushButton::clicked, this, [this] { cmdminaosi->setFocus(); });
+
   const QSize screen = ctx_.screen_size();
   setGeometry(0, 0, screen.width(), screen.height());
   lay_out();
@@ -101,6 +123,12 @@ void frmtokuten::lay_out() {
   Command3->setFont(design_font(Face::gothic, true, layout_.button_points));
   place(cmdkiroku, {layout_.command3.left - 2.1f * layout_.u, layout_.command3.top, 1.9f * layout_.u, 0.25f * layout_.u});
   cmdkiroku->setFont(design_font(Face::gothic, true, layout_.button_points));
+  const ScoreExtras extras = score_extras(layout_);
+  place(cmdminaosi, extras.review);
+  cmdminaosi->setFont(design_font(Face::gothic, true, layout_.button_points));
+  place(cmdrensyu, extras.practice);
+  cmdrensyu->setFont(design_font(Face::gothic, true, layout_.button_points));
+  minaosi->setGeometry(rect());
   place(background, layout_.picture);
   cmdprint->setFont(design_font(Face::gothic, true, layout_.button_points));
   background->lower();

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace bunsu {
 
+class ReviewPanel;
 class SvgPicture;
 
 class frmtokuten : public QWidget {
@@ -27,6 +28,9 @@ class frmtokuten : public QWidget {
   QPushButton* Command3 = nullptr;
   QPushButton* cmdkiroku = nullptr;  // opens the learning record
   QPushButton* cmdprint = nullptr;  // a worksheet of this type, for the teacher
+  QPushButton* cmdrensyu = nullptr;   // a drill made for the most frequent mistake
+  QPushButton* cmdminaosi = nullptr;  // the wrong answers looked back at; hidden when there are none
+  ReviewPanel* minaosi = nullptr;      // shown over the score by cmdminaosi
   SvgPicture* background = nullptr;
 
   const ScoreLayout& layout() const { return layout_; }

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "record/practice_choice.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <map>
+
+#include "record/record_reader.h"
+
+namespace bunsu {
+
+std::optional<PracticeTarget> practice_target(QSqlDatabase db, QDate today) {
+  const QString since =
+      QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+  // A practice drill finished without its mistake shows the child has it in
+  // hand: what came before it no longer counts.
+  std::map<QString, QString> cleared;  // key -> when its clean practice began
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT d.practice, MAX(d.started_at) FROM drill d WHERE COALESCE(d.practice, '') <> ''"
+                             " AND d.ending = 'finished' AND NOT EXISTS (SELECT 1 FROM answer a"
+                             " WHERE a.drill_uuid = d.uuid AND a.mistake = d.practice) GROUP BY d.practice")))
+    return std::nullopt;
+  while (q.next()) cleared[q.value(0).toString()] = q.value(1).toString();
+
+  q.prepare(QStringLiteral("SELECT mistake, syurui, judged_at FROM answer WHERE judged_at >= ? ORDER BY judged_at"));
+  q.addBindValue(since);
+  if (!q.exec()) return std::nullopt;
+  struct Tally {
+    int count = 0;
+    QString last;
+    std::map<int, int> by_type;
+  };
+  std::map<QString, Tally> tallies;
+  while (q.next()) {
+    const QString key = q.value(0).toString();
+    const auto m = mistake_from_key(key.toStdString());
+    if (!m || !can_be_practised(*m)) continue;
+    const QString at = q.value(2).toString();
+    if (const auto c = cleared.find(key); c != cleared.end() && at < c->second) continue;
+    Tally& t = tallies[key];
+    ++t.count;
+    t.last = at;
+    ++t.by_type[q.value(1).toInt()];
+  }
+  std::optional<PracticeTarget> best;
+  QString best_last;
+  for (const auto& [key, t] : tallies) {
+    if (best && (t.count < best->count || (t.count == best->count && t.last <= best_last))) continue;
+    int syurui = 0, most = -1;
+    for (const auto& [type, n] : t.by_type)
+      if (n > most) {
+        most = n;
+        syurui = type;
+      }
+    best = PracticeTarget{*mistake_from_key(key.toStdString()), syurui, t.count};
+    best_last = t.last;
+  }
+  return best;
+}
+
+std::optional<PracticeTarget> practice_target(const QString& record_path, QDate today) {
+  if (!QFileInfo::exists(record_path)) return std::nullopt;
+  const QString name = QStringLiteral("bunsu-practice-") + QUuid::createUuid().toString(QUuid::Id128);
+  std::optional<PracticeTarget> out;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(record_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    if (db.open()) out = practice_target(db, today);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return out;
+}
+
+}  // namespace bunsu
