@@ -18,7 +18,7 @@ packages=(g++ cmake ninja-build pkg-config
 if [ "${1:-}" = "--test" ]; then
   shift
   packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
-    dbus at-spi2-core python3-pyatspi postgresql)
+    dbus at-spi2-core python3-pyatspi postgresql openbox)
 fi
 
 missing=()
