@@ -5,10 +5,12 @@
 // the score window without covering anything of theirs.
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -96,6 +98,12 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
   EXPECT_TRUE(w.chtten->isVisible());
   EXPECT_TRUE(w.cmdcsv->isEnabled());
+  // The record's file is named beside the CSV button, not in the child's view.
+  const QString file = QDir::toNativeSeparators(path);
+  EXPECT_TRUE(w.cmdcsv->toolTip().contains(file)) << w.cmdcsv->toolTip().toStdString();
+  for (QLabel* label : w.findChildren<QLabel*>())
+    EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("record.sqlite")))
+        << label->objectName().toStdString();
 }
 
 TEST_F(RecordWindow, AnEmptyRecordSaysThereIsNothingYet) {
@@ -151,13 +159,25 @@ TEST_F(RecordWindow, WritesTheCsvForATeacher) {
   ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
   const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 21);  // the header and one row per answer
-  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ドリルを始めた時こく,")));
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ドリルを始めた日時,種類の番号,種類の名前,")));
+  const QStringList header = lines[0].split(QLatin1Char(','));
+  EXPECT_EQ(header.mid(9, 6), (QStringList{QStringLiteral("正しい整数"), QStringLiteral("正しい分母"), QStringLiteral("正しい分子"),
+                                          QStringLiteral("書いた整数"), QStringLiteral("書いた分母"), QStringLiteral("書いた分子")}));
+  // Only the two times read as dates; no other cell looks like one (7/12,
+  // 3-4), as a lone fraction would.
+  const QRegularExpression date_like(QStringLiteral("^\\s*\\d+\\s*[/-]\\s*\\d+(\\s*[/-]\\s*\\d+)?\\s*$"));
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(QLatin1Char(','));  // no cell of these rows is quoted
+    ASSERT_EQ(cells.size(), header.size()) << lines[i].toStdString();
+    for (qsizetype c = 0; c < cells.size(); ++c)
+      if (c != 0 && c != 5) EXPECT_FALSE(date_like.match(cells[c]).hasMatch()) << header[c].toStdString() << ": " << cells[c].toStdString();
+  }
   const int wrong = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& l) {
     return l.contains(QStringLiteral(",まちがい,分母どうしもたした（ひいた）,"));
   }));
   EXPECT_EQ(wrong, 3);
   const auto right = std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-    return l.contains(QStringLiteral(",1/4 ＋ 3/7,19/28,,28,19,正かい,正かい,"));
+    return l.contains(QStringLiteral(",1/4 ＋ 3/7,,28,19,,28,19,正かい,正かい,"));
   });
   EXPECT_EQ(right, 17);
   EXPECT_EQ(lines.filter(QStringLiteral(",４.たし算（真分数＋真分数、通分あり、答えは約分なし）,さいごまでした,")).size(), 20);

@@ -124,7 +124,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
 
   cmdcsv = new QPushButton(QStringLiteral("先生用に CSV で書き出す"), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
-  cmdcsv->setToolTip(QStringLiteral("答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
   cmdtojiru = new QPushButton(QStringLiteral("とじる"), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setDefault(true);
@@ -185,9 +184,12 @@ void frmkiroku::fill() {
   if (given_)
     why = note_;
   else if (!trouble && view_)
-    why = QStringLiteral("これまでに答えた問題：%1 問　　きろくのファイル：%2")
-              .arg(view_->answers)
-              .arg(QDir::toNativeSeparators(store_->path()));
+    why = QStringLiteral("これまでに答えた問題：%1 問").arg(view_->answers);
+  // Where the record lies is for the teacher or parent who looks for the
+  // file, beside the button that writes it out, not in the child's view.
+  QString csv_tip = QStringLiteral("答えの一つ一つを、表計算ソフトで読めるファイルに書き出します");
+  if (store_) csv_tip += QStringLiteral("\nきろくのファイル：%1").arg(QDir::toNativeSeparators(store_->path()));
+  cmdcsv->setToolTip(csv_tip);
   lbljotai->setText(why);
   lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
                                   : QString());
