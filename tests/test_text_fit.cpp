@@ -44,6 +44,7 @@ TEST(LineStarts, EndLinesOnlyBetweenPhrases) {
       u"9899",
       u"１２３",
       u"ちょっとー",
+      u"1 1/4 |＋ |2 3/7 |→ |3 4/11（正しくは |3 19/28）",
   };
   for (const char16_t* marked : cases) {
     QString text;

@@ -53,8 +53,11 @@ std::vector<qsizetype> line_starts(const QString& text) {
   // Leading blanks are no line of their own.
   qsizetype i = 1;
   while (i < text.size() && blank(text[i - 1].unicode())) ++i;
-  for (; i < text.size(); ++i)
+  for (; i < text.size(); ++i) {
+    // The blank of a mixed number (2 3/5) holds it together.
+    if (i >= 2 && text[i - 1] == QLatin1Char(' ') && digit(text[i - 2].unicode()) && digit(text[i].unicode())) continue;
     if (may_start_line(text[i - 1].unicode(), text[i].unicode())) starts.push_back(i);
+  }
   return starts;
 }
 
