@@ -176,7 +176,9 @@ TEST_F(RecordWindow, WritesTheCsvForATeacher) {
     const QStringList cells = lines[i].split(QLatin1Char(','));  // no cell of these rows is quoted
     ASSERT_EQ(cells.size(), header.size()) << lines[i].toStdString();
     for (qsizetype c = 0; c < cells.size(); ++c)
-      if (c != 0 && c != 5) EXPECT_FALSE(date_like.match(cells[c]).hasMatch()) << header[c].toStdString() << ": " << cells[c].toStdString();
+      if (c != 0 && c != 5) {
+        EXPECT_FALSE(date_like.match(cells[c]).hasMatch()) << header[c].toStdString() << ": " << cells[c].toStdString();
+      }
   }
   const int wrong = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& l) {
     return l.contains(QStringLiteral(",まちがい,分母どうしもたした（ひいた）,"));

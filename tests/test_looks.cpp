@@ -115,6 +115,23 @@ TEST_F(Looks, TheStartBannerKeepsItsBorderAllRound) {
   }
 }
 
+// On a 16:9 screen both drill windows show their 4:3 design in the middle,
+// as on a 4:3 screen of the same height.
+TEST_F(Looks, TheDrillWindowsCentreTheirDesignOnAWideScreen) {
+  for (int syurui : {0, 20}) {
+    SCOPED_TRACE(syurui);
+    ctx.timings.banner_ms = 60000;
+    ctx.screen = {1440, 1080};
+    DrillWindow* design = open(syurui);
+    const QImage at_4_3 = design->grab().toImage();
+    delete design;
+    ctx.screen = {1920, 1080};
+    DrillWindow* wide = open(syurui);
+    expect_design_centred(wide->grab().toImage(), at_4_3);
+    delete wide;
+  }
+}
+
 // Four digits in a slot sized for two: all four are seen, smaller, inside
 // the border.
 TEST_F(Looks, AFourDigitAnswerIsShownWhole) {
