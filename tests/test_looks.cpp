@@ -193,14 +193,16 @@ TEST(MenuPlacing, KeepsTheWidthFactorWheneverEveryControlFits) {
 }
 
 // On 16:9 and wider the start button would fall below the window: the
-// largest factor at which it fits, the grid centred across.
+// largest factor at which it fits with the ground below it, the grid
+// centred across.
 TEST(MenuPlacing, OnAWideScreenFitsTheLowestControlAndCentres) {
   for (QSize inner : {QSize(1920, 1050), QSize(1366, 740), QSize(2560, 1400), QSize(1280, 690), QSize(3000, 400)}) {
     SCOPED_TRACE(inner.width());
     const MenuPlacing p = menu_placing(inner.width(), inner.height());
     EXPECT_LT(p.bairitu, menu_factor(inner.width()));
-    EXPECT_LE(menu_foot(p.bairitu), inner.height());
-    EXPECT_GT(menu_foot(p.bairitu * 1.002f), inner.height());  // no room left below
+    EXPECT_LE(menu_foot_with_margin(p.bairitu), inner.height());
+    EXPECT_GE(inner.height() - menu_foot(p.bairitu), qRound(menu_foot_margin * p.bairitu));  // the ground below
+    EXPECT_GT(menu_foot_with_margin(p.bairitu * 1.002f), inner.height());  // no more room than that
     EXPECT_NEAR(p.left, (inner.width() - 800.0 * p.bairitu) / 2, 1.0);
   }
 }

@@ -448,7 +448,7 @@ void frmkiroku::lay_out() {
   for (const LayoutRow& row : kiroku_layout)
     if (QWidget* w = named(this, row.name))
       haiti(w, scaled_px(across, row.width), scaled_px(bairitu_, row.height), scaled_px(across, row.left),
-            scaled_px(bairitu_, row.top) + top);
+            static_cast<std::int16_t>(scaled_px(bairitu_, row.top) + top));
   lblkara->setFont(tblsyurui->font());
   // The names in the figures take what the numbers leave; in つまずき each
   // column has its share. Every cell wraps between phrases.
@@ -469,8 +469,10 @@ void frmkiroku::lay_out() {
   tbltumazuki->resizeRowsToContents();
   // The labels' own wrapping would end lines between any two letters.
   for (QLabel* label : {lbltugi, lblkara})
-    if (!label->findChild<PhraseLines*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!label->property("phrase_lines").toBool()) {
+      label->setProperty("phrase_lines", true);
       label->installEventFilter(new PhraseLines(label));
+    }
   // Drawn again for its new size: the points, the ticks and the fonts follow it.
   plot(plotted_);
 }
