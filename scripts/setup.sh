@@ -10,7 +10,8 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n libfontconfig-dev
   libgtest-dev fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho)
 
-# The tests also drive a real X server for the single-copy warning and a
+# The tests also drive a real X server for the single-copy warning and,
+# under a real window manager (openbox), for every window's fit on screen; a
 # sound server of their own with a null sink for the real audio output; CI
 # checks the Debian package with the desktop's own validators and builds the
 # fuzz targets with clang; the worksheet tests read PDFs back with pdftotext;
@@ -20,7 +21,7 @@ if [ "${1:-}" = "--test" ]; then
   shift
   packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
     dbus at-spi2-core python3-pyatspi postgresql emscripten nodejs node-acorn googletest
-    chromium chromium-driver webkit2gtk-driver fonttools python3-brotli)
+    chromium chromium-driver webkit2gtk-driver fonttools python3-brotli openbox)
   # The browser shell's build and tests (web/) use npm; take Debian's only
   # where the machine has none of its own.
   command -v npm > /dev/null || packages+=(npm)

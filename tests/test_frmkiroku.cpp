@@ -3,17 +3,25 @@
 // what it says when the record cannot be kept, the CSV for a teacher, the
 // keyboard and the close, and the buttons that open it from the menu and
 // the score window without covering anything of theirs.
+#include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
+#include <QScatterSeries>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 #include "app/app.h"
+#include "base/line_breaks.h"
 #include "drill/frmbunsu.h"
 #include "drill_driver.h"
 #include "menu/frmhyosi.h"
@@ -96,6 +104,12 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
   EXPECT_TRUE(w.chtten->isVisible());
   EXPECT_TRUE(w.cmdcsv->isEnabled());
+  // The record's file is named beside the CSV button, not in the child's view.
+  const QString file = QDir::toNativeSeparators(path);
+  EXPECT_TRUE(w.cmdcsv->toolTip().contains(file)) << w.cmdcsv->toolTip().toStdString();
+  for (QLabel* label : w.findChildren<QLabel*>())
+    EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("record.sqlite")))
+        << label->objectName().toStdString();
 }
 
 TEST_F(RecordWindow, AnEmptyRecordSaysThereIsNothingYet) {
@@ -151,13 +165,27 @@ TEST_F(RecordWindow, WritesTheCsvForATeacher) {
   ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
   const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 21);  // the header and one row per answer
-  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ドリルを始めた時こく,")));
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ドリルを始めた日時,種類の番号,種類の名前,")));
+  const QStringList header = lines[0].split(QLatin1Char(','));
+  EXPECT_EQ(header.mid(9, 6), (QStringList{QStringLiteral("正しい整数"), QStringLiteral("正しい分母"), QStringLiteral("正しい分子"),
+                                          QStringLiteral("書いた整数"), QStringLiteral("書いた分母"), QStringLiteral("書いた分子")}));
+  // Only the two times read as dates; no other cell looks like one (7/12,
+  // 3-4), as a lone fraction would.
+  const QRegularExpression date_like(QStringLiteral("^\\s*\\d+\\s*[/-]\\s*\\d+(\\s*[/-]\\s*\\d+)?\\s*$"));
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(QLatin1Char(','));  // no cell of these rows is quoted
+    ASSERT_EQ(cells.size(), header.size()) << lines[i].toStdString();
+    for (qsizetype c = 0; c < cells.size(); ++c)
+      if (c != 0 && c != 5) {
+        EXPECT_FALSE(date_like.match(cells[c]).hasMatch()) << header[c].toStdString() << ": " << cells[c].toStdString();
+      }
+  }
   const int wrong = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& l) {
     return l.contains(QStringLiteral(",まちがい,分母どうしもたした（ひいた）,"));
   }));
   EXPECT_EQ(wrong, 3);
   const auto right = std::count_if(lines.begin(), lines.end(), [](const QString& l) {
-    return l.contains(QStringLiteral(",1/4 ＋ 3/7,19/28,,28,19,正かい,正かい,"));
+    return l.contains(QStringLiteral(",1/4 ＋ 3/7,,28,19,,28,19,正かい,正かい,"));
   });
   EXPECT_EQ(right, 17);
   EXPECT_EQ(lines.filter(QStringLiteral(",４.たし算（真分数＋真分数、通分あり、答えは約分なし）,さいごまでした,")).size(), 20);
@@ -225,6 +253,165 @@ TEST_F(RecordWindow, ScalesWithItsWindow) {
   for (QWidget* c : wide.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (c->objectName().isEmpty()) continue;
     EXPECT_TRUE(wide.rect().contains(c->geometry())) << c->objectName().toStdString();
+  }
+}
+
+// A record of many types, days and mistakes, as a parent of a child who
+// has practised for a while sees it: `days` days up to `today`, a point every
+// `every` days.
+RecordView long_record(QDate today, int days, int every = 1) {
+  RecordView v;
+  v.answers = 1234;
+  for (int t : {0, 1, 3, 7, 13, 17, 20, 21})
+    v.types.push_back(TypeFigures{t, 12, 100, 80, 100, 77});
+  for (int d = days - 1; d >= 0; d -= every) {
+    v.days.push_back({today.addDays(-d), -1, 40.0 + (d * 37 % 60), 1 + d % 4});
+    v.days.push_back({today.addDays(-d), 3, 50.0 + (d * 13 % 50), 1});
+  }
+  int count = 9;
+  for (Mistake m : {Mistake::straight_across, Mistake::common_denominator, Mistake::not_reduced, Mistake::improper,
+                    Mistake::reciprocal, Mistake::whole_slip, Mistake::one_slot, Mistake::wrong_flip})
+    v.mistakes.push_back({m, count--, 3, QStringLiteral("1 1/4 ＋ 2 3/7"), QStringLiteral("3 4/11"),
+                          QStringLiteral("3 19/28")});
+  v.practise_next = 4;
+  return v;
+}
+
+bool inky(QColor c) { return qGray(c.rgb()) < 110; }
+
+// Every cell of `t` that stands wholly in view holds its text whole: the
+// lines it needs, broken between phrases, fit its row, and no text reaches
+// the cell's foot or its right edge in the rendered table.
+void expect_cells_whole(QTableWidget* t, int* rows_in_view = nullptr) {
+  const QImage image = t->viewport()->grab().toImage();
+  int whole_rows = 0;
+  for (int r = 0; r < t->rowCount(); ++r) {
+    const int top = t->rowViewportPosition(r), height = t->rowHeight(r);
+    if (top < 0 || top + height > t->viewport()->height()) continue;
+    ++whole_rows;
+    for (int c = 0; c < t->columnCount(); ++c) {
+      const QString text = t->item(r, c)->text();
+      const QFontMetricsF metrics(t->font());
+      const QString lines = broken_at_phrases(text, t->columnWidth(c) - 6, [&](QStringView s) {
+        return metrics.horizontalAdvance(s.toString());
+      });
+      EXPECT_LE(metrics.size(0, lines).height(), height) << text.toStdString();
+      const int left = t->columnViewportPosition(c), right = left + t->columnWidth(c) - 2;
+      for (int x = left; x < right && x < image.width(); ++x)
+        EXPECT_FALSE(inky(image.pixelColor(x, top + height - 2))) << "text cut at the foot: " << text.toStdString();
+      for (int y = top; y < top + height - 1; ++y)
+        EXPECT_FALSE(inky(image.pixelColor(right - 1, y))) << "text cut at the right: " << text.toStdString();
+    }
+  }
+  if (rows_in_view) *rows_in_view = whole_rows;
+}
+
+// The window takes the screen's width, and its tables wrap rather than cut:
+// at 800 x 600 つまずき shows more than two mistakes, each child's line
+// whole; at 1920 x 1080 the type names stand whole.
+TEST_F(RecordWindow, UsesTheWidthAndWrapsRatherThanCuts) {
+  const QDate today(2026, 12, 21);
+  for (const QSize screen : {QSize(800, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+    frmkiroku w(ctx, long_record(today, 10), QStringLiteral("kodomo_a のきろく"), nullptr, today);
+    w.resize(screen);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    SCOPED_TRACE(screen.width());
+    int mistakes = 0;
+    expect_cells_whole(w.tbltumazuki, &mistakes);
+    EXPECT_GE(mistakes, 3);
+    expect_cells_whole(w.tblsyurui);
+    for (QWidget* c : {static_cast<QWidget*>(w.tbltumazuki), static_cast<QWidget*>(w.tblsyurui), static_cast<QWidget*>(w.cmdtojiru)})
+      EXPECT_GE(c->geometry().right(), 0.95 * screen.width()) << c->objectName().toStdString();
+    // The line of what to practise next ends between phrases: drawn as a
+    // label draws the same text broken there by hand.
+    QLabel by_hand;
+    by_hand.setFont(w.lbltugi->font());
+    by_hand.setPalette(w.lbltugi->palette());
+    by_hand.setAlignment(w.lbltugi->alignment());
+    by_hand.resize(w.lbltugi->size());
+    const QFontMetricsF metrics(w.lbltugi->font());
+    by_hand.setText(broken_at_phrases(w.lbltugi->text(), w.lbltugi->contentsRect().width(),
+                                      [&](QStringView s) { return metrics.horizontalAdvance(s.toString()); }));
+    const QImage drawn = w.lbltugi->grab().toImage(), expected = by_hand.grab().toImage();
+    ASSERT_EQ(drawn.size(), expected.size());
+    int ink = 0, apart = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        ink += inky(expected.pixelColor(x, y));
+        apart += inky(drawn.pixelColor(x, y)) != inky(expected.pixelColor(x, y));
+      }
+    EXPECT_LT(apart, ink / 50) << w.lbltugi->text().toStdString();
+  }
+}
+
+// The plot of scores by day: a dot a child can see on every day, the day's
+// drills written beside it, each day on a whole day of the axis, the axes'
+// words across, a line saying what a point is, and years on a long record.
+TEST_F(RecordWindow, PlotsEachDayAsADotWithItsCount) {
+  const QDate today(2026, 12, 21);
+  frmkiroku w(ctx, long_record(today, 10), QString(), nullptr, today);
+  w.resize(800, 600);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QChart* chart = w.chtten->chart();
+  EXPECT_TRUE(chart->title().contains(QStringLiteral("平均"))) << chart->title().toStdString();
+  auto* x = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+  ASSERT_NE(x, nullptr);
+  std::set<qint64> ticks;
+  QStringList labels = x->categoriesLabels();
+  for (const QString& label : labels) {
+    const qreal at = x->endValue(label);
+    EXPECT_EQ(at, std::floor(at)) << label.toStdString();
+    EXPECT_EQ(QDate::fromJulianDay(static_cast<qint64>(at)).toString(QStringLiteral("M/d")), label);
+    ticks.insert(static_cast<qint64>(at));
+  }
+  EXPECT_GE(labels.size(), 4);
+  for (QAbstractAxis* axis : chart->axes()) EXPECT_TRUE(axis->titleText().isEmpty());  // a title on its side
+  auto* y = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+  ASSERT_NE(y, nullptr);
+  EXPECT_TRUE(y->categoriesLabels().contains(QStringLiteral("100点")));
+
+  const QImage image = w.chtten->grab().toImage();
+  int days = 0, on_ticks = 0;
+  for (const DayScore& d : w.view()->days) {
+    if (d.syurui != -1) continue;
+    ++days;
+    const QPointF point(static_cast<qreal>(d.day.toJulianDay()), d.mean);
+    on_ticks += ticks.count(d.day.toJulianDay()) ? 1 : 0;
+    // Its count beside it, and a dot of red at least 7 pixels across.
+    QScatterSeries* dots = nullptr;
+    for (QAbstractSeries* s : chart->series())
+      if (auto* scatter = qobject_cast<QScatterSeries*>(s); scatter && scatter->points().contains(point)) dots = scatter;
+    ASSERT_NE(dots, nullptr) << d.day.toString().toStdString();
+    EXPECT_TRUE(dots->pointLabelsVisible());
+    EXPECT_EQ(dots->pointLabelsFormat(), QStringLiteral("%1回").arg(d.drills));
+    const QPoint at = w.chtten->mapFromScene(chart->mapToPosition(point, dots));
+    int red = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const QColor c = image.pixelColor(at + QPoint(dx, dy));
+        red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+      }
+    EXPECT_GE(red, 36) << d.day.toString().toStdString();
+  }
+  EXPECT_EQ(days, 10);
+  EXPECT_GE(on_ticks, 3);
+
+  // Over two years the labels carry their year and read in order.
+  frmkiroku years(ctx, long_record(today, 800, 9), QString(), nullptr, today);
+  years.resize(800, 600);
+  years.show();
+  auto* long_x = qobject_cast<QCategoryAxis*>(years.chtten->chart()->axes(Qt::Horizontal).value(0));
+  ASSERT_NE(long_x, nullptr);
+  labels = long_x->categoriesLabels();
+  ASSERT_GE(labels.size(), 3);
+  QDate before;
+  for (const QString& label : labels) {
+    const QDate day = QDate::fromString(label, QStringLiteral("yyyy/M/d"));
+    ASSERT_TRUE(day.isValid()) << label.toStdString();
+    EXPECT_GT(day, before);
+    before = day;
   }
 }
 
@@ -329,3 +516,4 @@ TEST_F(RecordWindow, ADrillOnScreenIsInTheRecord) {
 }  // namespace bunsu
 
 BUNSU_QT_TEST_MAIN
+

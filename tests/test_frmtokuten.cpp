@@ -278,6 +278,25 @@ TEST_F(Score, NoReviewWithoutAWrongAnswer) {
   EXPECT_FALSE(w->minaosi->isVisible());
 }
 
+// On a 16:9 screen the score window shows its 4:3 design in the middle, as
+// on a 4:3 screen of the same height; the buttons of the record and of the
+// worksheet go with it.
+TEST_F(Score, CentresTheDesignOnAWideScreen) {
+  ctx.screen = {1440, 1080};
+  frmtokuten* design = open(7);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(design));
+  const QImage at_4_3 = design->grab().toImage();
+  delete design;
+  ctx.screen = {1920, 1080};
+  frmtokuten* wide = open(7);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wide));
+  expect_design_centred(wide->grab().toImage(), at_4_3);
+  // The design width follows the screen's height, so a 4:3 window keeps the
+  // layout of its worked values.
+  EXPECT_FLOAT_EQ(score_layout(792, 575, 800).command1.left, 562);
+  EXPECT_FLOAT_EQ(score_layout(1920, 1050, 1440).label2.left, 240 + 2 * 210);
+}
+
 }  // namespace
 }  // namespace bunsu
 

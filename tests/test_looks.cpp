@@ -16,8 +16,10 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/desktop_services.h"
+#include "base/line_breaks.h"
 #include "base/widgets.h"
 #include "drill/frmbunsu.h"
 #include "drill/hint_strip.h"
@@ -113,6 +115,23 @@ TEST_F(Looks, TheStartBannerKeepsItsBorderAllRound) {
   }
 }
 
+// On a 16:9 screen both drill windows show their 4:3 design in the middle,
+// as on a 4:3 screen of the same height.
+TEST_F(Looks, TheDrillWindowsCentreTheirDesignOnAWideScreen) {
+  for (int syurui : {0, 20}) {
+    SCOPED_TRACE(syurui);
+    ctx.timings.banner_ms = 60000;
+    ctx.screen = {1440, 1080};
+    DrillWindow* design = open(syurui);
+    const QImage at_4_3 = design->grab().toImage();
+    delete design;
+    ctx.screen = {1920, 1080};
+    DrillWindow* wide = open(syurui);
+    expect_design_centred(wide->grab().toImage(), at_4_3);
+    delete wide;
+  }
+}
+
 // Four digits in a slot sized for two: all four are seen, smaller, inside
 // the border.
 TEST_F(Looks, AFourDigitAnswerIsShownWhole) {
@@ -174,14 +193,16 @@ TEST(MenuPlacing, KeepsTheWidthFactorWheneverEveryControlFits) {
 }
 
 // On 16:9 and wider the start button would fall below the window: the
-// largest factor at which it fits, the grid centred across.
+// largest factor at which it fits with the ground below it, the grid
+// centred across.
 TEST(MenuPlacing, OnAWideScreenFitsTheLowestControlAndCentres) {
   for (QSize inner : {QSize(1920, 1050), QSize(1366, 740), QSize(2560, 1400), QSize(1280, 690), QSize(3000, 400)}) {
     SCOPED_TRACE(inner.width());
     const MenuPlacing p = menu_placing(inner.width(), inner.height());
     EXPECT_LT(p.bairitu, menu_factor(inner.width()));
-    EXPECT_LE(menu_foot(p.bairitu), inner.height());
-    EXPECT_GT(menu_foot(p.bairitu * 1.002f), inner.height());  // no room left below
+    EXPECT_LE(menu_foot_with_margin(p.bairitu), inner.height());
+    EXPECT_GE(inner.height() - menu_foot(p.bairitu), qRound(menu_foot_margin * p.bairitu));  // the ground below
+    EXPECT_GT(menu_foot_with_margin(p.bairitu * 1.002f), inner.height());  // no more room than that
     EXPECT_NEAR(p.left, (inner.width() - 800.0 * p.bairitu) / 2, 1.0);
   }
 }
@@ -233,6 +254,7 @@ struct SeenBox {
   QFont font;
   bool ok_has_icon = true;
   QRect text_ink;
+  int ink_lines = 0;  // bands of rows with ink, blank rows between them
 };
 
 // Shows a box over `over` as the program does, reads what is drawn and
@@ -250,9 +272,17 @@ SeenBox seen_message(QWidget* over, const QString& text, const QString& title) {
       if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         const QImage image = label->grab().toImage();
         const QColor ground = image.pixelColor(0, 0);
-        for (int y = 0; y < image.height(); ++y)
+        bool in_line = false;
+        for (int y = 0; y < image.height(); ++y) {
+          bool ink = false;
           for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != ground) seen.text_ink |= QRect(x, y, 1, 1);
+            if (image.pixelColor(x, y) != ground) {
+              seen.text_ink |= QRect(x, y, 1, 1);
+              ink = true;
+            }
+          if (ink && !in_line) ++seen.ink_lines;
+          in_line = ink;
+        }
       }
       box->button(QMessageBox::Ok)->click();
     }
@@ -302,6 +332,33 @@ TEST(Messages, ScaleByTheDrillsFactor) {
   const int screen = QGuiApplication::primaryScreen()->geometry().height();
   const SeenBox alone = seen_message(nullptr, QStringLiteral("下にあるよ"), QStringLiteral("警告"));
   EXPECT_FLOAT_EQ(static_cast<float>(alone.font.pointSizeF()), 14.0f * static_cast<float>(screen / 600.0));
+}
+
+// The box breaks its lines between phrases only, and draws the lines it is
+// given, no more: advice over a drill window at 800 x 600 and larger.
+TEST(Messages, BreakLinesBetweenPhrases) {
+  QWidget drill;
+  const QString advice = QStringLiteral("分母の 12 と、分子の 8 は 4 で約分できるよ。");
+  const QString long_text = QStringLiteral(
+      "きろくのファイルに書きこめません（ディスクがいっぱいです）。それまでにプログラムを終わると、答えはきろくに残りません。");
+  for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)})
+    for (const QString& text : {advice, long_text}) {
+      drill.setGeometry(QRect(QPoint(0, 0), screen));
+      const SeenBox seen = seen_message(&drill, text, QStringLiteral("お知らせ"));
+      const QStringList lines = seen.text.split(QLatin1Char('\n'));
+      EXPECT_EQ(QString(seen.text).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+      const std::vector<qsizetype> starts = line_starts(text);
+      qsizetype at = 0;
+      for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        at = text.indexOf(lines[i + 1], at);
+        EXPECT_TRUE(std::find(starts.begin(), starts.end(), at) != starts.end())
+            << "a line starts inside a word: " << lines[i + 1].toStdString();
+      }
+      EXPECT_EQ(seen.ink_lines, lines.size()) << seen.text.toStdString() << " at " << screen.width();
+    }
+  // The advice of a drill at 800 x 600 no longer fits one line.
+  drill.setGeometry(0, 0, 800, 600);
+  EXPECT_GE(seen_message(&drill, long_text, QStringLiteral("お知らせ")).ink_lines, 3);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST(LineStarts, EndLinesOnlyBetweenPhrases) {
       u"9899",
       u"１２３",
       u"ちょっとー",
+      u"1 1/4 |＋ |2 3/7 |→ |3 4/11（正しくは |3 19/28）",
   };
   for (const char16_t* marked : cases) {
     QString text;
@@ -53,6 +54,32 @@ TEST(LineStarts, EndLinesOnlyBetweenPhrases) {
       else text += QChar(*c);
     }
     EXPECT_EQ(line_starts(text), expected) << QString::fromUtf16(marked).toStdString();
+  }
+}
+
+// Lines filled phrase by phrase to a width, here counted in letters: "/"
+// stands for each line feed expected.
+TEST(LineStarts, BreakLinesOnlyBetweenPhrases) {
+  struct Case {
+    const char16_t* text;
+    double width;
+    const char16_t* lines;
+  };
+  const Case cases[] = {
+      {u"分母の 12 と、分子の 8 は 4 で約分できるよ。", 20, u"分母の 12 と、分子の 8 は 4 で/約分できるよ。"},
+      {u"分母の 12 と、分子の 8 は 4 で約分できるよ。", 11, u"分母の 12 と、/分子の 8 は 4 で/約分できるよ。"},
+      // A phrase longer than a line stands alone, whole.
+      {u"答えは約分できるよ。", 3, u"答えは/約分できるよ。"},
+      // Line feeds of the text stay; a short text is left as it is.
+      {u"書きこめませんでした。\nもう一度", 40, u"書きこめませんでした。/もう一度"},
+      {u"下にあるよ", 40, u"下にあるよ"},
+      {u"", 10, u""},
+  };
+  const auto letters = [](QStringView s) { return static_cast<double>(s.size()); };
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(broken_at_phrases(text, c.width, letters), QString::fromUtf16(c.lines).replace(u'/', u'\n'))
+        << text.toStdString() << " at " << c.width;
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,6 +93,25 @@ inline AppContext test_context(Services* services, HandOver* hand_over, QSize sc
 template <class Done>
 bool wait_until(Done done, int ms = 3000) {
   return QTest::qWaitFor(done, ms);
+}
+
+// A window drawn on a screen wider than 4:3 (`wide`) shows the picture it
+// shows on a 4:3 screen of the same height (`design`), centred, with the
+// window's plain ground on both sides.
+inline void expect_design_centred(const QImage& wide, const QImage& design) {
+  ASSERT_EQ(wide.height(), design.height());
+  const int left = (wide.width() - design.width()) / 2;
+  ASSERT_GT(left, 0);
+  int apart = 0;
+  for (int y = 0; y < design.height(); ++y)
+    for (int x = 0; x < design.width(); ++x) apart += wide.pixel(x + left, y) != design.pixel(x, y);
+  EXPECT_LT(apart, design.width() * design.height() / 200) << "of " << design.width() << " x " << design.height();
+  const QRgb ground = wide.pixel(0, wide.height() / 2);
+  int off_ground = 0;
+  for (int y = 0; y < wide.height(); ++y)
+    for (int x = 0; x < left; ++x)
+      off_ground += (wide.pixel(x, y) != ground) + (wide.pixel(wide.width() - 1 - x, y) != ground);
+  EXPECT_EQ(off_ground, 0);
 }
 
 }  // namespace bunsu::testing

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include "base/placing.h"
 #include "base/qt_look.h"
 #include "drill/frmbunsu.h"
 #include "drill3/frmbunsu2.h"
@@ -82,6 +83,8 @@ void App::show_record(QWidget* over) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::WindowModal);
   window->setGeometry(over->geometry());
+  // Its own frame comes on top of the size of the window beneath.
+  keep_on_screen(window);
   window->open();
   window->raise();
   window->activateWindow();

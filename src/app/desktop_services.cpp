@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -26,6 +28,7 @@
 #include "app/sound_output.h"
 #include "bank/sound_files.h"
 #include "base/data_folders.h"
+#include "base/line_breaks.h"
 #include "base/numbers.h"
 #include "base/qt_look.h"
 #include "bank/wav_header.h"
@@ -233,14 +236,23 @@ void show_message(QWidget* over, const QString& text, const QString& title) {
   box->setFont(font);
   // The box keeps its own width rules, made for small text: with larger
   // text its lines must grow alike, or a long message wraps into a column.
-  QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  if (label && factor > 1.0f) {
-    const int natural = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text).width();
-    const int screen_width = window ? window->screen()->geometry().width() : primary ? primary->geometry().width() : 800;
-    // Past this the box stops growing and cuts its text.
-    const int hard_limit = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
-    const int widest = hard_limit - 2 * message_line_margin;
-    label->setMinimumWidth(std::max(0, std::min({natural, qRound(message_line_px * factor), widest})));
+  // Its own line breaking ends lines between any two Japanese letters, so
+  // the lines are broken here, between phrases, and the label is kept wide
+  // enough never to break them again.
+  const QFontMetricsF metrics(font);
+  const int natural = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text).width();
+  const int screen_width = window ? window->screen()->geometry().width() : primary ? primary->geometry().width() : 800;
+  // Past this the box stops growing and cuts its text.
+  const int hard_limit = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
+  const int widest = hard_limit - 2 * message_line_margin;
+  const int line_px = std::max(1, std::min({natural, qRound(message_line_px * factor), widest}));
+  const QString lines =
+      broken_at_phrases(text, line_px + 1.0, [&](QStringView s) { return metrics.horizontalAdvance(s.toString()); });
+  box->setText(lines);
+  if (QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    qreal longest = 0;
+    for (const QString& line : lines.split(QLatin1Char('\n'))) longest = std::max(longest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest, static_cast<int>(std::ceil(longest)) + 2));
   }
   if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box->exec();

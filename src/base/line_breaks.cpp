@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/line_breaks.h"
 
+#include <QStringList>
 #include <string_view>
 
 namespace bunsu {
@@ -52,9 +53,32 @@ std::vector<qsizetype> line_starts(const QString& text) {
   // Leading blanks are no line of their own.
   qsizetype i = 1;
   while (i < text.size() && blank(text[i - 1].unicode())) ++i;
-  for (; i < text.size(); ++i)
+  for (; i < text.size(); ++i) {
+    // The blank of a mixed number (2 3/5) holds it together.
+    if (i >= 2 && text[i - 1] == QLatin1Char(' ') && digit(text[i - 2].unicode()) && digit(text[i].unicode())) continue;
     if (may_start_line(text[i - 1].unicode(), text[i].unicode())) starts.push_back(i);
+  }
   return starts;
+}
+
+QString broken_at_phrases(const QString& text, double width, const std::function<double(QStringView)>& advance) {
+  QStringList out;
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    const std::vector<qsizetype> starts = line_starts(paragraph);
+    qsizetype line = 0;  // where the line being filled begins
+    qsizetype end = 0;   // the furthest phrase end that still fits
+    const auto take = [&](qsizetype to) {
+      out << paragraph.mid(line, to - line).trimmed();
+      line = to;
+    };
+    for (std::size_t k = 0; k <= starts.size(); ++k) {
+      const qsizetype next = k < starts.size() ? starts[k] : paragraph.size();
+      if (advance(QStringView(paragraph).mid(line, next - line).trimmed()) > width && end > line) take(end);
+      end = next;
+    }
+    take(paragraph.size());
+  }
+  return out.join(QLatin1Char('\n'));
 }
 
 }  // namespace bunsu

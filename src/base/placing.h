@@ -22,4 +22,12 @@ void place_lines(QWidget* root, std::span<const LineRow> rows, float bairitu, in
 // The widget of `root` named `name`, searched through all its children.
 QWidget* named(QWidget* root, std::string_view name);
 
+// Keeps a top-level window that is neither maximised nor full screen, frame
+// and all, inside its screen's free area (the screen less the desktop's
+// panels): moved in first, made smaller only when it cannot fit otherwise.
+// The frame is known only once the window manager has put it round the
+// window, so the window is watched for its first seconds on screen; after
+// them a window the user moves is left where it is put.
+void keep_on_screen(QWidget* window);
+
 }  // namespace bunsu

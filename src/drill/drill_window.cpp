@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 
 #include "base/numbers.h"
 #include "base/placing.h"
@@ -233,6 +234,12 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   // The banner's text box reaches past the banner's foot; kept inside the
   // border, it no longer paints over it.
   lblotoari->setGeometry(lblotoari->geometry() & pichajime->contentsRect());
+  // On a screen wider than 4:3 the design stands in the middle, as the
+  // menu's does, rather than at the left with the rest empty.
+  const int left = static_cast<int>(std::lround((screen.width() - 800.0 * bairitu_) / 2));
+  if (left > 0)
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!control->isWindow()) control->move(control->x() + left, control->y());
   // The marks stand over the hint area; the banner over everything.
   lblmaru->raise();
   lblbatu->raise();

@@ -29,11 +29,16 @@ static_assert(record_button_row.top >= 250 + 150);  // below Image1
 // Pixels per design unit: the inner width over 800, kept in single precision.
 inline float menu_factor(int inner_width) { return static_cast<float>(inner_width / 800.0); }
 
+// The ground kept below the lowest control, in units, when the menu is
+// fitted to the height: the start button's border never sits on the
+// window's edge.
+inline constexpr int menu_foot_margin = 20;
+
 // The factor and the left margin the menu is laid out with. The width factor
 // whenever every control fits inside the inner area, so every 4:3 screen keeps
 // it; on a screen much wider than 4:3 the start button would fall below the
-// window, so there the factor is the largest at which the lowest control still
-// fits, and the 800 units are centred across.
+// window, so there the factor is the largest at which the lowest control and
+// the ground below it still fit, and the 800 units are centred across.
 struct MenuPlacing {
   float bairitu;
   int left;  // pixels added to the left of every control on the window
@@ -43,5 +48,8 @@ MenuPlacing menu_placing(int inner_width, int inner_height);
 
 // The lowest pixel row a control of the menu reaches at `bairitu`.
 int menu_foot(float bairitu);
+
+// That row and the margin below it.
+int menu_foot_with_margin(float bairitu);
 
 }  // namespace bunsu

@@ -25,19 +25,22 @@ ScoreBox fit_picture(const ScoreBox& room) {
 
 }  // namespace
 
-ScoreLayout score_layout(float w, float h) {
+ScoreLayout score_layout(float inner_width, float h, float design_width) {
   ScoreLayout s;
+  const float w = design_width > 0 && design_width < inner_width ? design_width : inner_width;
+  s.left = std::floor((inner_width - w) / 2);
   s.u = std::floor(h / 5.0f);
   s.a = std::floor(s.u / 5.0f);
   const float u = s.u;
-  s.label1 = {0, 0, w, u};
-  s.label2 = {2 * u, 2.2f * u, 2 * u, 2 * u};
-  s.label3 = {4 * u, 3 * u, u, 3 * s.a};
-  s.command1 = {w - 2 * u, 4 * u, 2 * u, 0.25f * u};
-  s.command2 = {w - 2 * u, 4.3f * u, 2 * u, 0.25f * u};
+  const float x = s.left;
+  s.label1 = {x, 0, w, u};
+  s.label2 = {x + 2 * u, 2.2f * u, 2 * u, 2 * u};
+  s.label3 = {x + 4 * u, 3 * u, u, 3 * s.a};
+  s.command1 = {x + w - 2 * u, 4 * u, 2 * u, 0.25f * u};
+  s.command2 = {x + w - 2 * u, 4.3f * u, 2 * u, 0.25f * u};
   s.command3 = {s.command1.left, 4.6f * u, 2 * u, 0.25f * u};
   // Between the heading and the bottom edge, a fifth of u clear of the score.
-  s.picture = fit_picture({0, u, 2 * u - s.a, h - u});
+  s.picture = fit_picture({x, u, 2 * u - s.a, h - u});
   // The buttons divide by 569, the labels by 579.
   s.button_points = static_cast<int>(std::floor(14.0f * h / 569.0f));
   s.label1_points = static_cast<int>(std::floor(60.0f * h / 579.0f));
@@ -49,9 +52,9 @@ ScoreLayout score_layout(float w, float h) {
 ScoreExtras score_extras(const ScoreLayout& s) {
   // The row of the second way on, which stands clear of the score's box.
   const float u = s.u, top = s.command2.top, height = s.command2.height;
-  const float practice_left = 1.8f * u;
+  const float practice_left = s.left + 1.8f * u;
   const float practice_right = s.command2.left - 0.1f * u;
-  return {{0.1f * u, top, 1.6f * u, height}, {practice_left, top, std::min(3.2f * u, practice_right - practice_left), height}};
+  return {{s.left + 0.1f * u, top, 1.6f * u, height}, {practice_left, top, std::min(3.2f * u, practice_right - practice_left), height}};
 }
 
 ReviewLayout review_layout(float w, float h, int bands) {

@@ -11,6 +11,7 @@ struct ScoreBox {
 };
 
 struct ScoreLayout {
+  float left = 0;  // where the design begins: on a screen wider than it, centred
   float u = 0;  // a fifth of the height, rounded down
   float a = 0;  // a fifth of u, rounded down
   ScoreBox label1{}, label2{}, label3{}, command1{}, command2{}, command3{};
@@ -23,7 +24,10 @@ struct ScoreLayout {
   int label3_points = 0;
 };
 
-ScoreLayout score_layout(float inner_width, float inner_height);
+// `design_width`: the width the design is drawn for (4:3 of the screen's
+// height); on a wider window it stands centred, on a narrower one it takes
+// the window's width. 0: the window's width.
+ScoreLayout score_layout(float inner_width, float inner_height, float design_width = 0);
 
 // The two buttons the score window adds below the score, left of the three
 // ways on: the review of the wrong answers and the practice of the mistake.

@@ -365,6 +365,7 @@ void frmclass::open_child(int row) {
                window->setAttribute(Qt::WA_DeleteOnClose);
                window->setWindowModality(Qt::WindowModal);
                window->setGeometry(geometry());
+               keep_on_screen(window);  // its own frame comes on top of that size
                window->open();
              });
 }

@@ -1,22 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/frmkiroku.h"
 
+#include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QValueAxis>
+#include <QToolTip>
 #include <cmath>
+#include <map>
 
 #include "bank/catalogue.h"
+#include "base/line_breaks.h"
+#include "base/numbers.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "layout/kiroku_layout.h"
@@ -53,6 +63,69 @@ QString share_text(int part, int whole) {
   return QStringLiteral("%1%").arg(std::lround(100.0 * part / whole));
 }
 
+// Draws a cell's text on as many lines as its column needs, each ending
+// between phrases, and asks the row for the height they take: nothing is cut.
+class PhraseCells : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem look = option;
+    initStyleOption(&look, index);
+    const QString text = look.text;
+    look.text.clear();
+    const QWidget* view = look.widget;
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &look, painter, view);
+    const QRect room = option.rect.adjusted(margin_x, margin_y, -margin_x, -margin_y);
+    painter->save();
+    painter->setFont(look.font);
+    painter->setPen(look.palette.color(look.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(room, static_cast<int>(look.displayAlignment), lines(text, look.font, room.width()));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem look = option;
+    initStyleOption(&look, index);
+    // Without a column width (a column sized to its contents), one line.
+    const int width = option.rect.width() > 2 * margin_x ? option.rect.width() - 2 * margin_x : 1 << 20;
+    const QSizeF size = QFontMetricsF(look.font).size(0, lines(look.text, look.font, width));
+    return {static_cast<int>(std::ceil(size.width())) + 2 * margin_x,
+            static_cast<int>(std::ceil(size.height())) + 2 * margin_y};
+  }
+
+ private:
+  static constexpr int margin_x = 3;
+  static constexpr int margin_y = 2;
+
+  static QString lines(const QString& text, const QFont& font, int width) {
+    const QFontMetricsF metrics(font);
+    return broken_at_phrases(text, width, [&](QStringView s) { return metrics.horizontalAdvance(s.toString()); });
+  }
+};
+
+// Paints a word-wrapped label's text on lines that end between phrases; its
+// text stays as it was set.
+class PhraseLines : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (event->type() != QEvent::Paint || !label || !label->wordWrap()) return false;
+    QPainter painter(label);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(label->foregroundRole()));
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QFontMetricsF metrics(label->font());
+    painter.drawText(room, static_cast<int>(label->alignment()),
+                     broken_at_phrases(label->text(), room.width(),
+                                       [&](QStringView s) { return metrics.horizontalAdvance(s.toString()); }));
+    return true;
+  }
+};
+
 QTableWidget* make_table(QWidget* parent, const QStringList& headers) {
   auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
   t->setHorizontalHeaderLabels(headers);
@@ -62,7 +135,7 @@ QTableWidget* make_table(QWidget* parent, const QStringList& headers) {
   t->setWordWrap(true);
   t->setTabKeyNavigation(false);  // Tab goes on to the next control
   t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  t->setTextElideMode(Qt::ElideRight);
+  t->setItemDelegate(new PhraseCells(t));
   return t;
 }
 
@@ -116,7 +189,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   tblsyurui->horizontalHeaderItem(3)->setToolTip(QStringLiteral("さいごにしたときの点"));
   tblsyurui->horizontalHeaderItem(4)->setToolTip(QStringLiteral("1回目の答えで正かいだったわりあい"));
   tblsyurui->setAccessibleName(QStringLiteral("問題ごとのきろく"));
-  tblsyurui->setWordWrap(false);
   lbltumazuki = new QLabel(QStringLiteral("つまずき（この%1週間）").arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   tbltumazuki = make_table(this, {QStringLiteral("まちがいのかたち"), QStringLiteral("回数"),
@@ -128,7 +200,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
 
   cmdcsv = new QPushButton(QStringLiteral("先生用に CSV で書き出す"), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
-  cmdcsv->setToolTip(QStringLiteral("答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
   cmdtojiru = new QPushButton(QStringLiteral("とじる"), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setDefault(true);
@@ -198,9 +269,12 @@ void frmkiroku::fill() {
   if (given_)
     why = note_;
   else if (!trouble && view_)
-    why = QStringLiteral("これまでに答えた問題：%1 問　　きろくのファイル：%2")
-              .arg(view_->answers)
-              .arg(QDir::toNativeSeparators(store_->path()));
+    why = QStringLiteral("これまでに答えた問題：%1 問").arg(view_->answers);
+  // Where the record lies is for the teacher or parent who looks for the
+  // file, beside the button that writes it out, not in the child's view.
+  QString csv_tip = QStringLiteral("答えの一つ一つを、表計算ソフトで読めるファイルに書き出します");
+  if (store_) csv_tip += QStringLiteral("\nきろくのファイル：%1").arg(QDir::toNativeSeparators(store_->path()));
+  cmdcsv->setToolTip(csv_tip);
   lbljotai->setText(why);
   lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
                                   : QString());
@@ -246,48 +320,132 @@ void frmkiroku::fill() {
   plot(-1);
 }
 
+namespace {
+
+// What a point of the plot is, in one line.
+QString plot_note(bool counts_written) {
+  // With many days the counts would run together: each point tells its own
+  // under the mouse pointer.
+  return counts_written ? QStringLiteral("●：その日に終わりまでしたドリルの平均点（数は回数）")
+                        : QStringLiteral("●：その日に終わりまでしたドリルの平均点");
+}
+
+}  // namespace
+
 void frmkiroku::plot(int syurui) {
+  plotted_ = syurui;
   auto* chart = new QChart;
   chart->legend()->hide();
   chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(2, 2, 2, 2));
-  auto* series = new QLineSeries;
-  series->setColor(qcolour(line_colour));
-  int points = 0;
-  QDate first, last;
-  if (view_) {
-    for (const DayScore& d : view_->days) {
-      if (d.syurui != syurui) continue;
-      series->append(static_cast<qreal>(QDateTime(d.day, QTime(12, 0)).toMSecsSinceEpoch()), d.mean);
-      if (!first.isValid()) first = d.day;
-      last = d.day;
-      ++points;
+  const QFont font = chtten->font();
+  std::vector<const DayScore*> days;
+  if (view_)
+    for (const DayScore& d : view_->days)
+      if (d.syurui == syurui) days.push_back(&d);
+  const int points = static_cast<int>(days.size());
+  const bool counts_written = points <= plot_labelled_days;
+
+  // The days are counted as day numbers, so that a point stands on its
+  // day's tick whatever the clock and the time zone.
+  auto* line = new QLineSeries;
+  line->setColor(qcolour(line_colour));
+  chart->addSeries(line);
+  // One series of points for each number of drills in a day, which it
+  // writes beside its points.
+  std::map<int, QScatterSeries*> dots;
+  const qreal dot = scaled(bairitu_, counts_written ? plot_point_units : plot_small_point_units);
+  for (const DayScore* d : days) {
+    const auto x = static_cast<qreal>(d->day.toJulianDay());
+    line->append(x, d->mean);
+    QScatterSeries*& series = dots[d->drills];
+    if (!series) {
+      series = new QScatterSeries;
+      series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+      series->setMarkerSize(dot);
+      series->setColor(qcolour(line_colour));
+      series->setBorderColor(qcolour(line_colour));
+      series->setPointLabelsFormat(QStringLiteral("%1回").arg(d->drills));
+      series->setPointLabelsVisible(counts_written);
+      series->setPointLabelsFont(font);
+      series->setPointLabelsColor(Qt::black);
+      series->setPointLabelsClipping(false);
+      const int drills = d->drills;
+      connect(series, &QScatterSeries::hovered, this, [this, drills](const QPointF& at, bool over) {
+        if (!over) return QToolTip::hideText();
+        const QDate day = QDate::fromJulianDay(std::llround(at.x()));
+        QToolTip::showText(QCursor::pos(), QStringLiteral("%1：平均 %2 点（ドリル %3 回）")
+                                               .arg(day.toString(QStringLiteral("yyyy/M/d")))
+                                               .arg(std::lround(at.y()))
+                                               .arg(drills),
+                           chtten);
+      });
+      chart->addSeries(series);
     }
+    series->append(x, d->mean);
   }
-  series->setPointsVisible(points <= 60);
-  chart->addSeries(series);
-  auto* x = new QDateTimeAxis;
-  x->setFormat(QStringLiteral("M/d"));
-  x->setTickCount(points > 1 ? 7 : 2);
-  const QDate from = first.isValid() ? first.addDays(-1) : today_.addDays(-7);
-  const QDate to = last.isValid() ? last.addDays(1) : today_;
-  x->setRange(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(23, 59)));
-  auto* y = new QValueAxis;
+
+  // Ticks on whole days, as many as their labels leave room for; the year
+  // is written when the plot reaches into another one.
+  const QDate first = days.empty() ? today_.addDays(-7) : days.front()->day;
+  const QDate last = days.empty() ? today_ : days.back()->day;
+  const qint64 from = first.toJulianDay() - 1;
+  const qint64 span = last.toJulianDay() + 1 - from;
+  const QFontMetricsF metrics(font);
+  // The plot's width: the chart less its figures at the left and half a label at the right.
+  const qreal room = std::max(1.0, chtten->width() - metrics.horizontalAdvance(QStringLiteral("100点　")) -
+                                       metrics.horizontalAdvance(QStringLiteral("2026/12/31")) / 2 - 8);
+  bool years = first.year() != last.year();
+  qint64 step = 1, steps = span;
+  for (int pass = 0; pass < 2; ++pass) {
+    const qreal label = metrics.horizontalAdvance(years ? QStringLiteral("2026/12/31") : QStringLiteral("12/31")) +
+                        metrics.horizontalAdvance(QStringLiteral("　　　"));
+    const qint64 fit = std::max<qint64>(1, static_cast<qint64>(room / label));
+    step = (span + fit - 1) / fit;
+    steps = (span + step - 1) / step;
+    const bool reaches = QDate::fromJulianDay(from).year() != QDate::fromJulianDay(from + steps * step).year();
+    if (reaches == years) break;
+    years = reaches;
+  }
+  // The last label stands centred on the right end.
+  chart->setMargins(QMargins(2, 2, 2 + static_cast<int>(std::ceil(metrics.horizontalAdvance(
+                                          years ? QStringLiteral("2026/12/31") : QStringLiteral("12/31")) / 2)),
+                             2));
+  auto* x = new QCategoryAxis;
+  x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  x->setStartValue(static_cast<qreal>(from));
+  for (qint64 k = 0; k <= steps; ++k) {
+    const qint64 day = from + k * step;
+    x->append(QDate::fromJulianDay(day).toString(years ? QStringLiteral("yyyy/M/d") : QStringLiteral("M/d")),
+              static_cast<qreal>(day));
+  }
+  x->setRange(static_cast<qreal>(from), static_cast<qreal>(from + steps * step));
+  // 「点」 beside each figure reads across, as an axis title set on its side would not.
+  auto* y = new QCategoryAxis;
+  y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  y->setStartValue(0);
+  for (int score = 0; score <= 100; score += 20) y->append(QStringLiteral("%1点").arg(score), score);
   y->setRange(0, 100);
-  y->setTickCount(6);
-  y->setLabelFormat(QStringLiteral("%d"));
-  y->setTitleText(QStringLiteral("点"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(x);
-  series->attachAxis(y);
-  const QFont f = chtten->font();
-  x->setLabelsFont(f);
-  y->setLabelsFont(f);
-  y->setTitleFont(f);
+  for (QAbstractSeries* series : chart->series()) {
+    series->attachAxis(x);
+    series->attachAxis(y);
+  }
+  x->setLabelsFont(font);
+  y->setLabelsFont(font);
+  chart->setTitleFont(font);
+  chart->setTitle(plot_note(counts_written));
   QChart* old = chtten->chart();
   chtten->setChart(chart);
   delete old;
+  if (points > 0) {
+    const DayScore& d = *days.back();
+    chtten->setAccessibleDescription(QStringLiteral("%1 日分。さいごは %2：平均 %3 点（ドリル %4 回）")
+                                         .arg(points)
+                                         .arg(d.day.toString(QStringLiteral("yyyy/M/d")))
+                                         .arg(std::lround(d.mean))
+                                         .arg(d.drills));
+  }
   chtten->setVisible(points > 0);
   lblkara->setVisible(points == 0);
 }
@@ -295,33 +453,45 @@ void frmkiroku::plot(int syurui) {
 void frmkiroku::lay_out() {
   laid_out_for_ = size();
   bairitu_ = kiroku_factor(width(), height());
+  const float across = kiroku_factor_across(width(), height());
+  // The fonts by the grid's factor; the boxes drawn out across the width and
+  // centred top to bottom.
   place_rows(this, kiroku_layout, bairitu_);
-  const int left = std::max(0, static_cast<int>(std::lround((width() - 800.0 * bairitu_) / 2)));
   const int top = std::max(0, static_cast<int>(std::lround((height() - 600.0 * bairitu_) / 2)));
-  if (left || top)
-    for (const LayoutRow& row : kiroku_layout)
-      if (QWidget* w = named(this, row.name)) w->move(w->x() + left, w->y() + top);
+  for (const LayoutRow& row : kiroku_layout)
+    if (QWidget* w = named(this, row.name))
+      haiti(w, scaled_px(across, row.width), scaled_px(bairitu_, row.height), scaled_px(across, row.left),
+            static_cast<std::int16_t>(scaled_px(bairitu_, row.top) + top));
   lblkara->setFont(tblsyurui->font());
-  // The plot's axes take the view's font.
-  if (QChart* chart = chtten->chart())
-    for (QAbstractAxis* axis : chart->axes()) {
-      axis->setLabelsFont(chtten->font());
-      axis->setTitleFont(chtten->font());
-    }
-  // The figures fill their table's width; in つまずき the child's line
-  // takes what the other columns leave and wraps.
+  // The names in the figures take what the numbers leave; in つまずき each
+  // column has its share. Every cell wraps between phrases.
   tblsyurui->horizontalHeader()->setFont(tblsyurui->font());
   tblsyurui->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   tblsyurui->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   tbltumazuki->horizontalHeader()->setFont(tbltumazuki->font());
-  for (int c = 0; c < 3; ++c) tbltumazuki->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-  tbltumazuki->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  const int room = tbltumazuki->width() - 2 * tbltumazuki->frameWidth() -
+                   tbltumazuki->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tbltumazuki);
+  int shares = 0;
+  for (int share : tumazuki_shares) shares += share;
+  for (int c = 0; c < static_cast<int>(tumazuki_shares.size()); ++c) {
+    tbltumazuki->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+    tbltumazuki->setColumnWidth(c, room * tumazuki_shares[static_cast<std::size_t>(c)] / shares);
+  }
+  tbltumazuki->horizontalHeader()->setStretchLastSection(true);
   tblsyurui->resizeRowsToContents();
   tbltumazuki->resizeRowsToContents();
   // On the heading's row of つまずき, at the right end of its table.
   cmdrensyu->setFont(cmdcsv->font());
   const int wide = cmdrensyu->fontMetrics().horizontalAdvance(cmdrensyu->text()) + cmdrensyu->fontMetrics().height();
   cmdrensyu->setGeometry(tbltumazuki->geometry().right() + 1 - wide, lbltumazuki->y(), wide, lbltumazuki->height());
+  // The labels' own wrapping would end lines between any two letters.
+  for (QLabel* label : {lbltugi, lblkara})
+    if (!label->property("phrase_lines").toBool()) {
+      label->setProperty("phrase_lines", true);
+      label->installEventFilter(new PhraseLines(label));
+    }
+  // Drawn again for its new size: the points, the ticks and the fonts follow it.
+  plot(plotted_);
 }
 
 void frmkiroku::resizeEvent(QResizeEvent* event) {

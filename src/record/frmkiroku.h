@@ -78,6 +78,7 @@ class frmkiroku : public QDialog {
   QString note_;
   float bairitu_ = 1.0f;
   QSize laid_out_for_;
+  int plotted_ = -1;  // the type on the plot; -1: all
 };
 
 }  // namespace bunsu

@@ -292,10 +292,14 @@ bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, 
     out.cancelWriting();
     return false;
   }
+  // The right answer in the same three columns as the written one, so that
+  // a formula can compare them, and no cell holds a bare fraction such as
+  // 7/12, which a spreadsheet takes for a date.
   QStringList header{
-      QStringLiteral("ドリルを始めた時こく"), QStringLiteral("しゅるい"), QStringLiteral("問題の種類"),
-      QStringLiteral("ドリルの終わり方"), QStringLiteral("ドリルの点"), QStringLiteral("答えた時こく"),
-      QStringLiteral("何問め"), QStringLiteral("やりなおし"), QStringLiteral("問題"), QStringLiteral("正しい答え"),
+      QStringLiteral("ドリルを始めた日時"), QStringLiteral("種類の番号"), QStringLiteral("種類の名前"),
+      QStringLiteral("ドリルの終わり方"), QStringLiteral("ドリルの点"), QStringLiteral("答えた日時"),
+      QStringLiteral("何問め"), QStringLiteral("やりなおし"), QStringLiteral("問題"),
+      QStringLiteral("正しい整数"), QStringLiteral("正しい分母"), QStringLiteral("正しい分子"),
       QStringLiteral("書いた整数"), QStringLiteral("書いた分母"), QStringLiteral("書いた分子"),
       QStringLiteral("判定"), QStringLiteral("まちがいのかたち"), QStringLiteral("使ったヒントと道具"),
       QStringLiteral("かかった秒"), QStringLiteral("問題ファイルの行"), QStringLiteral("ドリルのID"),
@@ -318,8 +322,11 @@ bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, 
         q.value(5).toString(),
         q.value(6).toInt() ? QStringLiteral("はい") : QStringLiteral("いいえ"),
         q.value(7).toString(),
-        written_text(cw != 0 || cd == 0 ? QString::number(cw) : QString(), cd ? QString::number(cd) : QString(),
-                     cd ? QString::number(cn) : QString()),
+        // As a child writes it: no whole part before a proper fraction, no
+        // fraction after a whole number.
+        cw != 0 || cd == 0 ? QString::number(cw) : QString(),
+        cd ? QString::number(cd) : QString(),
+        cd ? QString::number(cn) : QString(),
         q.value(11).toString(),
         q.value(12).toString(),
         q.value(13).toString(),

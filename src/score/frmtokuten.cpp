@@ -104,7 +104,9 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
 
 void frmtokuten::lay_out() {
   laid_out_for_ = size();
-  layout_ = score_layout(static_cast<float>(width()), static_cast<float>(height()));
+  // Drawn for a 4:3 screen: on a wider one the design stands in the middle.
+  const float design_width = static_cast<float>(ctx_.screen_size().height()) * 4.0f / 3.0f;
+  layout_ = score_layout(static_cast<float>(width()), static_cast<float>(height()), design_width);
   place(Label1, layout_.label1);
   place(Label2, layout_.label2);
   place(Label3, layout_.label3);
@@ -112,7 +114,7 @@ void frmtokuten::lay_out() {
   place(Command2, layout_.command2);
   place(Command3, layout_.command3);
   // Bottom left, in the row of the last button, where the window has nothing.
-  place(cmdprint, {0.1f * layout_.u, layout_.command3.top, layout_.command3.width, layout_.command3.height});
+  place(cmdprint, {layout_.left + 0.1f * layout_.u, layout_.command3.top, layout_.command3.width, layout_.command3.height});
   Label1->setFont(design_font(Face::gothic, true, layout_.label1_points));
   Label2->setFont(design_font(Face::gothic, true, layout_.label2_points));
   Label3->setFont(design_font(Face::gothic, true, layout_.label3_points));

@@ -24,6 +24,7 @@
 #include "bank/problem_file.h"
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
+#include "base/placing.h"
 #include "base/qt_look.h"
 #include "teacher/teacher_look.h"
 #include "teacher/worksheet.h"
@@ -323,18 +324,24 @@ void MakerWindow::resizeEvent(QResizeEvent* event) {
   scale_fonts();
 }
 
-int run_problem_maker(const QString& folder) {
-  const auto seed = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch() % 1000000000);
-  MakerWindow window(folder.isEmpty() ? user_data_folder() : folder, seed);
+void show_maker_window(MakerWindow& window) {
   // As large as it was designed, or the whole screen when that is smaller.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect free = screen->availableGeometry();
     window.resize(std::min(free.width(), 900), std::min(free.height(), 680));
     window.move(free.topLeft() + QPoint((free.width() - window.width()) / 2, (free.height() - window.height()) / 2));
   }
+  // The frame the window manager adds comes on top of that size.
+  keep_on_screen(&window);
   window.show();
   window.raise();
   window.activateWindow();
+}
+
+int run_problem_maker(const QString& folder) {
+  const auto seed = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch() % 1000000000);
+  MakerWindow window(folder.isEmpty() ? user_data_folder() : folder, seed);
+  show_maker_window(window);
   return QApplication::exec();
 }
 

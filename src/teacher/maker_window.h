@@ -89,4 +89,8 @@ class MakerWindow : public QWidget {
 // the user's own data folder when empty; returns when it is closed.
 int run_problem_maker(const QString& folder);
 
+// Shows `window` at its designed size, centred on the screen's free area,
+// and never larger than that area leaves room for with its frame.
+void show_maker_window(MakerWindow& window);
+
 }  // namespace bunsu
