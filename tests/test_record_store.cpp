@@ -442,31 +442,39 @@ TEST(RecordStore, ARowTheFileRefusesIsCountedAsLost) {
 
 qint64 journal_size(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
 
-// The journal is folded into the file and emptied at the end, stays small
-// however long the program runs, and is emptied at a start after a kill.
+// The journal is folded into the file and emptied at the end, is cut back
+// once it has grown long, and is emptied at a start after a kill.
 TEST(RecordStore, TheJournalStaysSmall) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("record.sqlite"));
   // Another reader keeps the file open throughout, as a school's sender
   // does: the end's fold does not wait for the last connection to close.
   RecordDb other(path);
-  qint64 largest = 0;
   {
     RecordStore store(options_for(path));
-    for (int drill = 0; drill < 60; ++drill) {
-      testing::tell_drill(store);
-      ASSERT_TRUE(store.writer().flush(5000));
-      largest = std::max(largest, journal_size(path));
-    }
+    testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+    // A long read holds the journal: it can only grow meanwhile.
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN")));
+    ASSERT_EQ(other.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
+    for (int drill = 0; drill < 10; ++drill) testing::tell_drill(store);
+    ASSERT_TRUE(wait_written(store.writer(), 20000));
+    const qint64 held = journal_size(path);
+    ASSERT_GT(held, journal_bound);
+    ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
+    for (int drill = 0; drill < 3; ++drill) testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+    std::printf("[ figure   ] journal %lld bytes while a read held it, %lld after\n", static_cast<long long>(held),
+                static_cast<long long>(journal_size(path)));
+    EXPECT_LE(journal_size(path), journal_bound) << "never cut back";
+
     ASSERT_TRUE(store.writer().finish(5000));
     EXPECT_EQ(journal_size(path), 0) << "not emptied at the end";
     // The file alone holds every answer.
     QTemporaryDir copy;
     ASSERT_TRUE(QFile::copy(path, copy.filePath(QStringLiteral("alone.sqlite"))));
-    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 600);
+    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 140);
   }
-  std::printf("[ figure   ] journal at most %lld bytes over 60 drills\n", static_cast<long long>(largest));
-  EXPECT_LT(largest, 2 * 1024 * 1024);
 
   // Killed with a long journal: the next start folds it in and empties it.
   QTemporaryDir killed;
@@ -480,8 +488,9 @@ TEST(RecordStore, TheJournalStaysSmall) {
   ASSERT_TRUE(probe.waitForFinished(5000));
   ASSERT_GT(journal_size(kpath), 0);
   RecordStore store(options_for(kpath));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return store.writer().status().opened; }, 5000));
-  EXPECT_EQ(journal_size(kpath), 0) << "the journal of a killed run was kept";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return journal_size(kpath) == 0; }, 5000))
+      << "the journal of a killed run was kept: " << journal_size(kpath) << " bytes";
+  EXPECT_TRUE(store.writer().status().opened);
 }
 
 // Links are never followed: what they point to keeps its bytes and its mode,

@@ -8,7 +8,9 @@ namespace {
 // WAL lets the record window read while an answer is written; FULL syncs
 // every commit, so a power cut loses at most the answer being written. The
 // journal is folded back into the file at the end of a drill rather than in
-// the middle of an answer's write (see `checkpoint`). The
+// the middle of an answer's write (see `checkpoint`), and emptied at the
+// start (after a kill), at the end and whenever it passes its bound; its
+// size limit cuts it back whenever it starts over. The
 // busy wait is short: the writer would rather keep an answer in memory and
 // try again than wait long for a program that holds the file.
 const EngineSql sqlite_sql{
@@ -17,8 +19,10 @@ const EngineSql sqlite_sql{
     {QStringLiteral("PRAGMA busy_timeout = 250")},
     QStringLiteral("PRAGMA quick_check"),
     {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = FULL"),
-     QStringLiteral("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("PRAGMA foreign_keys = ON")},
+     QStringLiteral("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("PRAGMA journal_size_limit = 1048576"),
+     QStringLiteral("PRAGMA foreign_keys = ON")},
     QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"),
+    QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
     QStringLiteral("PRAGMA user_version"),
     {QStringLiteral("PRAGMA user_version = %1")},
 };
@@ -30,6 +34,7 @@ const EngineSql postgres_sql{
     Engine::postgres,
     "QPSQL",
     {QStringLiteral("SET client_min_messages = warning")},
+    {},
     {},
     {},
     {},
