@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -12,6 +13,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "bank/problem_line.h"
 #include "record/record_store.h"
@@ -84,6 +87,26 @@ class RecordDb {
 
  private:
   QString name_;
+};
+
+// A file system mounted for one test, unmounted whatever the test's end.
+class Mounted {
+ public:
+  Mounted(const QString& at, unsigned long flags, const char* options) : at_(at.toLocal8Bit()) {
+    QDir().mkpath(at);
+    ok_ = geteuid() == 0 && ::mount("tmpfs", at_.constData(), "tmpfs", flags, options) == 0;
+  }
+  ~Mounted() {
+    if (ok_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  bool ok() const { return ok_; }
+  bool remount(unsigned long flags, const char* options) {
+    return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
+  }
+
+ private:
+  QByteArray at_;
+  bool ok_ = false;
 };
 
 }  // namespace bunsu::testing

@@ -26,6 +26,7 @@
 namespace bunsu {
 namespace {
 
+using testing::Mounted;
 using testing::RecordDb;
 
 RecordWriter::Options options_for(const QString& path) { return {path, 100, 50'000}; }
@@ -35,26 +36,6 @@ QByteArray digest(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
-
-// A file system mounted for one test, unmounted whatever the test's end.
-class Mounted {
- public:
-  Mounted(const QString& at, unsigned long flags, const char* options) : at_(at.toLocal8Bit()) {
-    QDir().mkpath(at);
-    ok_ = geteuid() == 0 && ::mount("tmpfs", at_.constData(), "tmpfs", flags, options) == 0;
-  }
-  ~Mounted() {
-    if (ok_) ::umount2(at_.constData(), MNT_DETACH);
-  }
-  bool ok() const { return ok_; }
-  bool remount(unsigned long flags, const char* options) {
-    return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
-  }
-
- private:
-  QByteArray at_;
-  bool ok_ = false;
-};
 
 // Until every row told is written, through the writer's own retries.
 bool wait_written(RecordWriter& w, int ms) {
