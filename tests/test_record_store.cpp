@@ -366,7 +366,8 @@ TEST(RecordStore, AFailedWriteOpensTheFileAgain) {
     ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-shm")));
     RecordStore store(options_for(path));
     testing::tell_drill(store);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.writer().status().problem != FileProblem::none; }, 5000));
+    ASSERT_TRUE(wait_for_problem(store.writer(), FileProblem::in_the_way));
+    EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("record.sqlite-shm")));
     QThread::msleep(500);  // several tries, each failing
     EXPECT_EQ(store.writer().status().dropped, 0u);
     EXPECT_EQ(store.writer().status().waiting, 12u);

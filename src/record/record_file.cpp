@@ -234,6 +234,12 @@ FileOutcome RecordFile::clear_the_place() {
     notes_.push_back({Found::link, aside});
   }
   struct stat st {};
+  // Something else by a journal's name: SQLite cannot open it, and it is
+  // not ours to move.
+  for (const char* tail : {"-wal", "-shm"}) {
+    const QString name = path_ + QLatin1String(tail);
+    if (lstat_of(name, &st) && !S_ISREG(st.st_mode)) return {FileProblem::in_the_way, name};
+  }
   if (lstat_of(path_, &st)) {
     if (S_ISREG(st.st_mode)) return {};
     // A folder, a pipe or a device by the record's name is not one.

@@ -23,6 +23,7 @@ enum class FileProblem {
   cannot_write,  // the folder or the file cannot be written
   disk_full,
   locked,        // another program holds the file
+  in_the_way,    // a folder or such by the name of one of SQLite's journal files
   corrupt,       // not a database, or one that fails its check
   newer,         // written by a newer version of the program: left alone
   no_driver,     // Qt's SQLite driver is not installed
@@ -32,7 +33,7 @@ enum class FileProblem {
 // Whether trying again later may help.
 constexpr bool passing(FileProblem p) {
   return p == FileProblem::cannot_write || p == FileProblem::disk_full || p == FileProblem::locked ||
-         p == FileProblem::failed;
+         p == FileProblem::in_the_way || p == FileProblem::failed;
 }
 
 struct FileOutcome {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/record_writer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,12 @@ QString status_text(const RecordStatus& s) {
     case FileProblem::locked:
       text = QStringLiteral("ほかのプログラムがきろくのファイルを使っているので、いまは書きこめません。"
                             "そのプログラムが使い終わりしだい書きこみます。");
+      break;
+    case FileProblem::in_the_way:
+      text = QStringLiteral("きろくのファイルのそばに、SQLite が使うファイルと同じ名前のもの「%1」（ふつうのファイルではないもの）が"
+                            "あるので、きろくを書きこめません。れんしゅうはいつもどおりできます。それがなくなりしだい書きこみますが、"
+                            "それまでにプログラムを終わると、そのあいだの答えは残りません。")
+                 .arg(QDir::toNativeSeparators(s.detail));
       break;
     case FileProblem::corrupt:
       text = QStringLiteral("きろくのファイル「%1」がこわれていて、読むことも、わきへよけることもできません。").arg(s.path);
