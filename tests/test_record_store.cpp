@@ -353,6 +353,19 @@ QStringList aside(const QString& folder, const QString& prefix) {
   return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// A drill written, `change` made to the file by another program, then a
+// second drill told and written.
+void change_between_drills(RecordStore& store, const QString& path, const QString& change) {
+  testing::tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+  {
+    RecordDb db(path);
+    ASSERT_TRUE(db.exec(change)) << change.toStdString();
+  }
+  testing::tell_drill(store);
+  ASSERT_TRUE(wait_written(store.writer(), 10000)) << status_text(store.writer().status()).toStdString();
+}
+
 // What stood in the way goes, and what was waiting is written: a folder in
 // place of the shared-memory file, a table taken away while the program
 // runs. The connection is opened again each time, never tried once more as
@@ -381,14 +394,7 @@ TEST(RecordStore, AFailedWriteOpensTheFileAgain) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("record.sqlite"));
     RecordStore store(options_for(path));
-    testing::tell_drill(store);
-    ASSERT_TRUE(store.writer().flush(5000));
-    {
-      RecordDb db(path);
-      ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE answer RENAME TO answer_kept")));
-    }
-    testing::tell_drill(store);
-    ASSERT_TRUE(wait_written(store.writer(), 5000)) << status_text(store.writer().status()).toStdString();
+    change_between_drills(store, path, QStringLiteral("ALTER TABLE answer RENAME TO answer_kept"));
     const RecordStatus s = store.writer().status();
     EXPECT_EQ(s.dropped, 0u);
     // The file no longer holds the record's tables: it is kept whole beside
@@ -407,15 +413,9 @@ TEST(RecordStore, ARowTheFileRefusesIsCountedAsLost) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("record.sqlite"));
   RecordStore store(options_for(path));
-  testing::tell_drill(store);
-  ASSERT_TRUE(store.writer().flush(5000));
-  {
-    RecordDb db(path);
-    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER no_fifth BEFORE INSERT ON answer WHEN NEW.position = 5 "
-                                       "BEGIN SELECT RAISE(ABORT, 'not this one'); END")));
-  }
-  testing::tell_drill(store);
-  ASSERT_TRUE(wait_written(store.writer(), 10000)) << status_text(store.writer().status()).toStdString();
+  change_between_drills(store, path,
+                        QStringLiteral("CREATE TRIGGER no_fifth BEFORE INSERT ON answer WHEN NEW.position = 5 "
+                                       "BEGIN SELECT RAISE(ABORT, 'not this one'); END"));
   const RecordStatus s = store.writer().status();
   EXPECT_EQ(s.dropped, 1u);
   EXPECT_EQ(answers_in(path), 19);
