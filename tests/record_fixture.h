@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -107,6 +108,34 @@ class Mounted {
  private:
   QByteArray at_;
   bool ok_ = false;
+};
+
+// Another program holding the record file for writing (SQLite's exclusive
+// lock) until told to let go.
+class LockHolder {
+ public:
+  explicit LockHolder(const QString& path) {
+    process_.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                               QStringLiteral("import sqlite3, sys\n"
+                                                              "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                                              "c.execute('BEGIN EXCLUSIVE')\n"
+                                                              "print('held', flush=True)\n"
+                                                              "sys.stdin.readline()\n"
+                                                              "c.execute('COMMIT')\n"),
+                                               path});
+    held_ = process_.waitForReadyRead(10000) && process_.readAllStandardOutput().trimmed() == "held";
+  }
+  ~LockHolder() { let_go(); }
+  bool held() const { return held_; }
+  bool let_go() {
+    if (process_.state() == QProcess::NotRunning) return true;
+    process_.write("\n");
+    return process_.waitForFinished(5000);
+  }
+
+ private:
+  QProcess process_;
+  bool held_ = false;
 };
 
 }  // namespace bunsu::testing

@@ -140,12 +140,22 @@ TEST_F(RecordWindow, AFaultsWholeMessageIsReadAt800x600) {
     const char* says;
   };
   for (const Case& c : {Case{"a folder that cannot be written", "書きこめません"},
+                        Case{"a file another program holds", "ほかのプログラム"},
                         Case{"a full disk", "ディスクがいっぱい"}}) {
     SCOPED_TRACE(c.what);
     QTemporaryDir place;
     std::optional<Mounted> small;
+    std::optional<LockHolder> holder;
     QString record;
-    if (QLatin1String(c.what) == QLatin1String("a full disk")) {
+    if (QLatin1String(c.what) == QLatin1String("a file another program holds")) {
+      record = place.filePath(QStringLiteral("record.sqlite"));
+      {
+        RecordStore before(RecordWriter::Options{record}, seams);
+        fill(before);
+      }
+      holder.emplace(record);
+      ASSERT_TRUE(holder->held()) << "python3 with sqlite3 is needed";
+    } else if (QLatin1String(c.what) == QLatin1String("a full disk")) {
       small.emplace(place.filePath(QStringLiteral("small")), 0, "size=512k");
       if (!small->ok()) continue;  // mounting needs root
       record = place.filePath(QStringLiteral("small/record.sqlite"));

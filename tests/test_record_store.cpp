@@ -292,18 +292,8 @@ TEST(RecordStore, FileLockedByAnotherProgram) {
   ASSERT_TRUE(store.writer().flush(5000));
 
   // Another program holds the file for writing until told to let go.
-  QProcess holder;
-  holder.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sqlite3, sys\n"
-                               "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                               "c.execute('BEGIN EXCLUSIVE')\n"
-                               "print('held', flush=True)\n"
-                               "sys.stdin.readline()\n"
-                               "c.execute('COMMIT')\n"),
-                path});
-  ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 with sqlite3 is needed";
-  ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+  testing::LockHolder holder(path);
+  ASSERT_TRUE(holder.held()) << "python3 with sqlite3 is needed";
 
   QElapsedTimer t;
   t.start();
@@ -313,8 +303,7 @@ TEST(RecordStore, FileLockedByAnotherProgram) {
   EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("ほかのプログラム")));
   EXPECT_GT(store.writer().status().waiting, 0u);
 
-  holder.write("\n");
-  ASSERT_TRUE(holder.waitForFinished(5000));
+  ASSERT_TRUE(holder.let_go());
   ASSERT_TRUE(wait_written(store.writer(), 5000));
   RecordDb db(path);
   EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 20);
