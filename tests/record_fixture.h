@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -109,6 +110,15 @@ class Mounted {
   QByteArray at_;
   bool ok_ = false;
 };
+
+// Writes `file` until its disk has no room left.
+inline void fill_the_disk(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+  const QByteArray block(4096, 'x');
+  while (f.write(block) == block.size()) {
+  }
+}
 
 // Another program holding the record file for writing (SQLite's exclusive
 // lock) until told to let go.

@@ -163,10 +163,7 @@ TEST_F(RecordWindow, AFaultsWholeMessageIsReadAt800x600) {
         RecordStore before(RecordWriter::Options{record}, seams);
         fill(before);
       }
-      QFile filler(place.filePath(QStringLiteral("small/filler")));
-      ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-      const QByteArray block(4096, 'x');
-      while (filler.write(block) == block.size()) {}
+      fill_the_disk(place.filePath(QStringLiteral("small/filler")));
     } else {
       QFile blocker(place.filePath(QStringLiteral("blocker")));
       ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -621,12 +621,7 @@ TEST(RecordStore, AFullDiskStillShowsTheRecord) {
   if (!fs.ok()) GTEST_SKIP() << "mounting a small file system needs root";
   const QString path = mount_point + QStringLiteral("/record.sqlite");
   one_drill_record(path);
-  {
-    QFile f(mount_point + QStringLiteral("/filler"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (f.write(block) == block.size()) {}
-  }
+  testing::fill_the_disk(mount_point + QStringLiteral("/filler"));
   for (const char* tail : {"-wal", "-shm"}) QFile::remove(path + QLatin1String(tail));
   QString error;
   const auto view = read_record(path, QDate::currentDate(), &error);
