@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -12,6 +15,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "bank/problem_line.h"
 #include "record/record_store.h"
@@ -84,6 +89,63 @@ class RecordDb {
 
  private:
   QString name_;
+};
+
+// A file system mounted for one test, unmounted whatever the test's end.
+class Mounted {
+ public:
+  Mounted(const QString& at, unsigned long flags, const char* options) : at_(at.toLocal8Bit()) {
+    QDir().mkpath(at);
+    ok_ = geteuid() == 0 && ::mount("tmpfs", at_.constData(), "tmpfs", flags, options) == 0;
+  }
+  ~Mounted() {
+    if (ok_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  bool ok() const { return ok_; }
+  bool remount(unsigned long flags, const char* options) {
+    return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
+  }
+
+ private:
+  QByteArray at_;
+  bool ok_ = false;
+};
+
+// Writes `file` until its disk has no room left.
+inline void fill_the_disk(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+  const QByteArray block(4096, 'x');
+  while (f.write(block) == block.size()) {
+  }
+}
+
+// Another program holding the record file for writing (SQLite's exclusive
+// lock) until told to let go.
+class LockHolder {
+ public:
+  explicit LockHolder(const QString& path) {
+    process_.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                               QStringLiteral("import sqlite3, sys\n"
+                                                              "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                                              "c.execute('BEGIN EXCLUSIVE')\n"
+                                                              "print('held', flush=True)\n"
+                                                              "sys.stdin.readline()\n"
+                                                              "c.execute('COMMIT')\n"),
+                                               path});
+    held_ = process_.waitForReadyRead(10000) && process_.readAllStandardOutput().trimmed() == "held";
+  }
+  ~LockHolder() { let_go(); }
+  bool held() const { return held_; }
+  bool let_go() {
+    if (process_.state() == QProcess::NotRunning) return true;
+    process_.write("\n");
+    return process_.waitForFinished(5000);
+  }
+
+ private:
+  QProcess process_;
+  bool held_ = false;
 };
 
 }  // namespace bunsu::testing

@@ -124,6 +124,27 @@ TEST(DataFolders, TheUsersFolderThenTheSchoolsThenTheShippedOnes) {
 
 // Installed under a prefix, the shipped files lie in its share folder; in
 // the build tree, beside the program.
+// The folders the program makes are the user's alone; one that is there
+// keeps the mode its owner gave it.
+TEST(DataFolders, FoldersMadeAreTheOwnersAlone) {
+  QTemporaryDir dir;
+  const auto mode = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  const QString shared = dir.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+  ASSERT_TRUE(make_private_folder(shared + QStringLiteral("/share/bunsu-drill")));
+  EXPECT_EQ(mode(shared), 0755u);
+  EXPECT_EQ(mode(shared + QStringLiteral("/share")), 0700u);
+  EXPECT_EQ(mode(shared + QStringLiteral("/share/bunsu-drill")), 0700u);
+  EXPECT_TRUE(make_private_folder(shared + QStringLiteral("/share/bunsu-drill")));
+  QFile in_the_way(dir.filePath(QStringLiteral("afile")));
+  ASSERT_TRUE(in_the_way.open(QIODevice::WriteOnly));
+  EXPECT_FALSE(make_private_folder(dir.filePath(QStringLiteral("afile/bunsu-drill"))));
+}
+
 TEST(DataFolders, TheShippedFilesOfAnInstalledAndOfABuiltProgram) {
   QTemporaryDir prefix;
   const QString bin = QDir(prefix.path()).filePath("bin");

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <array>
@@ -39,6 +40,7 @@ class EndCommand : public ::testing::TestWithParam<Ending> {
   XServer x;
   AudioServer audio;
   QTemporaryDir runtime;
+  QTemporaryDir data;  // the user's data folder, where the record is kept
 
   QProcessEnvironment environment() {
     QProcessEnvironment env = x.on_screen(audio.environment());
@@ -46,6 +48,7 @@ class EndCommand : public ::testing::TestWithParam<Ending> {
       QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
       env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     }
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
     // Qt's sample store says when it is torn down.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.multimedia.samplecache.debug=true\n"
                                                                   "qt.multimedia.soundeffect.debug=true"));
@@ -98,6 +101,13 @@ TEST_P(EndCommand, LeavesAtOnceWithoutTearingTheAudioDown) {
     EXPECT_TRUE(said.contains(QStringLiteral("setPlaying( true )"))) << "no sound was playing";
   }
   EXPECT_FALSE(said.contains(QStringLiteral("~QSample"))) << said.toStdString();
+  // The record's journal is folded into the file on the way out: the file
+  // alone holds the answer, and no journal is left beside it.
+  if (GetParam().in_a_drill) {
+    const QString record = data.filePath(QStringLiteral("bunsu-drill/record.sqlite"));
+    EXPECT_TRUE(QFile::exists(record));
+    EXPECT_EQ(QFileInfo(record + QStringLiteral("-wal")).size(), 0) << "the journal was left behind";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealProgram, EndCommand,

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
+#include <optional>
 
 #include "app/app.h"
 #include "base/line_breaks.h"
@@ -142,6 +143,68 @@ TEST_F(RecordWindow, SaysWhyTheRecordCannotBeKept) {
   // Nothing below pretends the record is merely empty.
   EXPECT_TRUE(w.lbltugi->text().contains(QStringLiteral("読めない")));
   EXPECT_TRUE(w.lblkara->text().contains(QStringLiteral("読めません")));
+}
+
+// Every fault's message is read whole at the smallest screen, above the
+// plot and the figures rather than over them; with a full disk the record
+// already there is still shown.
+TEST_F(RecordWindow, AFaultsWholeMessageIsReadAt800x600) {
+  struct Case {
+    const char* what;
+    const char* says;
+  };
+  for (const Case& c : {Case{"a folder that cannot be written", "書きこめません"},
+                        Case{"a file another program holds", "ほかのプログラム"},
+                        Case{"a full disk", "ディスクがいっぱい"}}) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir place;
+    std::optional<Mounted> small;
+    std::optional<LockHolder> holder;
+    QString record;
+    if (QLatin1String(c.what) == QLatin1String("a file another program holds")) {
+      record = place.filePath(QStringLiteral("record.sqlite"));
+      {
+        RecordStore before(RecordWriter::Options{record}, seams);
+        fill(before);
+      }
+      holder.emplace(record);
+      ASSERT_TRUE(holder->held()) << "python3 with sqlite3 is needed";
+    } else if (QLatin1String(c.what) == QLatin1String("a full disk")) {
+      small.emplace(place.filePath(QStringLiteral("small")), 0, "size=512k");
+      if (!small->ok()) continue;  // mounting needs root
+      record = place.filePath(QStringLiteral("small/record.sqlite"));
+      {
+        RecordStore before(RecordWriter::Options{record}, seams);
+        fill(before);
+      }
+      fill_the_disk(place.filePath(QStringLiteral("small/filler")));
+    } else {
+      QFile blocker(place.filePath(QStringLiteral("blocker")));
+      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+      record = place.filePath(QStringLiteral("blocker/bunsu-drill/record.sqlite"));
+    }
+    RecordStore store(RecordWriter::Options{record, 100, 50'000}, seams);
+    // Enough answers waiting that the count has three figures.
+    for (int drill = 0; drill < 12; ++drill) tell_drill(store);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.writer().status().problem != FileProblem::none; }, 5000));
+    frmkiroku w(ctx, &store, nullptr);
+    w.resize(800, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString text = w.lbljotai->text();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("件"))) << text.toStdString();
+    EXPECT_LE(w.lbljotai->heightForWidth(w.lbljotai->width()), w.lbljotai->height()) << "the message is cut off";
+    for (QWidget* other : std::initializer_list<QWidget*>{w.cmbsyurui, w.chtten, w.lblkara, w.tblsyurui, w.lbltumazuki})
+      if (other->isVisible()) {
+        EXPECT_FALSE(w.lbljotai->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+      }
+    if (small) {
+      ASSERT_TRUE(w.view()) << "the record on a full disk was not read";
+      EXPECT_EQ(w.tblsyurui->rowCount(), 1);
+      EXPECT_TRUE(w.chtten->isVisible());
+    }
+  }
 }
 
 TEST_F(RecordWindow, WritesTheCsvForATeacher) {

@@ -5,6 +5,7 @@
 // holds every answer judged well before the kill: all but the last one, or
 // those the disk had not taken yet in the last half second, when a busy
 // machine keeps the writer waiting longer than one answer.
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -61,7 +62,9 @@ TEST(RecordKill, EveryAnswerJudgedBeforeAKillIsKept) {
   std::vector<long> lost;
   for (long n : judged)
     if (!kept.count(n) && !in_flight.count(n)) lost.push_back(n);
-  EXPECT_TRUE(lost.empty()) << lost.size() << " answers judged well before a kill are missing, the first " << lost.front();
+  EXPECT_TRUE(lost.empty()) << lost.size() << " answers judged well before a kill are missing, the first "
+                            << (lost.empty() ? 0 : lost.front()) << "; the folder holds "
+                            << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
   // Nothing is there twice, and nothing that was never judged.
   EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), static_cast<int>(kept.size()));
   for (long n : kept) EXPECT_TRUE(judged.count(n)) << n;

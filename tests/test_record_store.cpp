@@ -10,11 +10,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <map>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "record/record_file.h"
+#include "record/record_reader.h"
 #include "record/schema.h"
 #include "record/sql_engine.h"
 #include "record_fixture.h"
@@ -23,6 +26,7 @@
 namespace bunsu {
 namespace {
 
+using testing::Mounted;
 using testing::RecordDb;
 
 RecordWriter::Options options_for(const QString& path) { return {path, 100, 50'000}; }
@@ -32,26 +36,6 @@ QByteArray digest(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
-
-// A file system mounted for one test, unmounted whatever the test's end.
-class Mounted {
- public:
-  Mounted(const QString& at, unsigned long flags, const char* options) : at_(at.toLocal8Bit()) {
-    QDir().mkpath(at);
-    ok_ = geteuid() == 0 && ::mount("tmpfs", at_.constData(), "tmpfs", flags, options) == 0;
-  }
-  ~Mounted() {
-    if (ok_) ::umount2(at_.constData(), MNT_DETACH);
-  }
-  bool ok() const { return ok_; }
-  bool remount(unsigned long flags, const char* options) {
-    return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | flags, options) == 0;
-  }
-
- private:
-  QByteArray at_;
-  bool ok_ = false;
-};
 
 // Until every row told is written, through the writer's own retries.
 bool wait_written(RecordWriter& w, int ms) {
@@ -309,18 +293,8 @@ TEST(RecordStore, FileLockedByAnotherProgram) {
   ASSERT_TRUE(store.writer().flush(5000));
 
   // Another program holds the file for writing until told to let go.
-  QProcess holder;
-  holder.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sqlite3, sys\n"
-                               "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                               "c.execute('BEGIN EXCLUSIVE')\n"
-                               "print('held', flush=True)\n"
-                               "sys.stdin.readline()\n"
-                               "c.execute('COMMIT')\n"),
-                path});
-  ASSERT_TRUE(holder.waitForReadyRead(10000)) << "python3 with sqlite3 is needed";
-  ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+  testing::LockHolder holder(path);
+  ASSERT_TRUE(holder.held()) << "python3 with sqlite3 is needed";
 
   QElapsedTimer t;
   t.start();
@@ -330,12 +304,330 @@ TEST(RecordStore, FileLockedByAnotherProgram) {
   EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("ほかのプログラム")));
   EXPECT_GT(store.writer().status().waiting, 0u);
 
-  holder.write("\n");
-  ASSERT_TRUE(holder.waitForFinished(5000));
+  ASSERT_TRUE(holder.let_go());
   ASSERT_TRUE(wait_written(store.writer(), 5000));
   RecordDb db(path);
   EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 20);
   EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill WHERE ending = 'finished'")).toInt(), 2);
+}
+
+// The files in a folder with their bytes, for "nothing was changed".
+std::map<QString, QByteArray> contents(const QString& folder) {
+  std::map<QString, QByteArray> out;
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::System)) {
+    QFile file(f.absoluteFilePath());
+    if (file.open(QIODevice::ReadOnly)) out[f.fileName()] = file.readAll();
+  }
+  return out;
+}
+
+mode_t mode_of(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+int answers_in(const QString& path) {
+  RecordDb db(path);
+  return db.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt();
+}
+
+// A record of one drill, ended as the program ends (journal folded in).
+void one_drill_record(const QString& path) {
+  RecordStore store(options_for(path));
+  testing::tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+}
+
+// The entries of `folder` whose names start with `prefix`.
+QStringList aside(const QString& folder, const QString& prefix) {
+  return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A drill written, `change` made to the file by another program, then a
+// second drill told and written.
+void change_between_drills(RecordStore& store, const QString& path, const QString& change) {
+  testing::tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+  {
+    RecordDb db(path);
+    ASSERT_TRUE(db.exec(change)) << change.toStdString();
+  }
+  testing::tell_drill(store);
+  ASSERT_TRUE(wait_written(store.writer(), 10000)) << status_text(store.writer().status()).toStdString();
+}
+
+// What stood in the way goes, and what was waiting is written: a folder in
+// place of the shared-memory file, a table taken away while the program
+// runs. The connection is opened again each time, never tried once more as
+// it was.
+TEST(RecordStore, AFailedWriteOpensTheFileAgain) {
+  {
+    SCOPED_TRACE("a folder in place of the shared-memory file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    one_drill_record(path);
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral("-shm")));
+    RecordStore store(options_for(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(wait_for_problem(store.writer(), FileProblem::in_the_way));
+    EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("record.sqlite-shm")));
+    QThread::msleep(500);  // several tries, each failing
+    EXPECT_EQ(store.writer().status().dropped, 0u);
+    EXPECT_EQ(store.writer().status().waiting, 12u);
+    ASSERT_TRUE(QDir().rmdir(path + QStringLiteral("-shm")));
+    ASSERT_TRUE(wait_written(store.writer(), 5000)) << status_text(store.writer().status()).toStdString();
+    EXPECT_EQ(store.writer().status().dropped, 0u);
+    EXPECT_EQ(answers_in(path), 20);
+  }
+  {
+    SCOPED_TRACE("the answer table taken away");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    RecordStore store(options_for(path));
+    change_between_drills(store, path, QStringLiteral("ALTER TABLE answer RENAME TO answer_kept"));
+    const RecordStatus s = store.writer().status();
+    EXPECT_EQ(s.dropped, 0u);
+    // The file no longer holds the record's tables: it is kept whole beside
+    // the new one, which has the second drill.
+    ASSERT_FALSE(s.moved_to.isEmpty());
+    EXPECT_TRUE(status_text(s).contains(QFileInfo(s.moved_to).fileName()));
+    EXPECT_EQ(answers_in(path), 10);
+    RecordDb kept(s.moved_to);
+    EXPECT_EQ(kept.one(QStringLiteral("SELECT COUNT(*) FROM answer_kept")).toInt(), 10);
+  }
+}
+
+// A row the file itself refuses (here a trigger of someone else's) is given
+// up, the rows after it are written, and the record says how many were lost.
+TEST(RecordStore, ARowTheFileRefusesIsCountedAsLost) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  RecordStore store(options_for(path));
+  change_between_drills(store, path,
+                        QStringLiteral("CREATE TRIGGER no_fifth BEFORE INSERT ON answer WHEN NEW.position = 5 "
+                                       "BEGIN SELECT RAISE(ABORT, 'not this one'); END"));
+  const RecordStatus s = store.writer().status();
+  EXPECT_EQ(s.dropped, 1u);
+  EXPECT_EQ(answers_in(path), 19);
+  EXPECT_TRUE(status_text(s).contains(QStringLiteral("1 件"))) << status_text(s).toStdString();
+}
+
+qint64 journal_size(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
+
+// The journal is folded into the file and emptied at the end, is cut back
+// once it has grown long, and is emptied at a start after a kill.
+TEST(RecordStore, TheJournalStaysSmall) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  // Another reader keeps the file open throughout, as a school's sender
+  // does: the end's fold does not wait for the last connection to close.
+  RecordDb other(path);
+  {
+    RecordStore store(options_for(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+    // A long read holds the journal: it can only grow meanwhile.
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN")));
+    ASSERT_EQ(other.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
+    for (int drill = 0; drill < 10; ++drill) testing::tell_drill(store);
+    ASSERT_TRUE(wait_written(store.writer(), 20000));
+    const qint64 held = journal_size(path);
+    ASSERT_GT(held, journal_bound);
+    ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
+    for (int drill = 0; drill < 3; ++drill) testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+    std::printf("[ figure   ] journal %lld bytes while a read held it, %lld after\n", static_cast<long long>(held),
+                static_cast<long long>(journal_size(path)));
+    EXPECT_LE(journal_size(path), journal_bound) << "never cut back";
+
+    ASSERT_TRUE(store.writer().finish(5000));
+    EXPECT_EQ(journal_size(path), 0) << "not emptied at the end";
+    // The file alone holds every answer.
+    QTemporaryDir copy;
+    ASSERT_TRUE(QFile::copy(path, copy.filePath(QStringLiteral("alone.sqlite"))));
+    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 140);
+  }
+
+  // Killed with a long journal: the next start folds it in and empties it.
+  QTemporaryDir killed;
+  const QString kpath = killed.filePath(QStringLiteral("record.sqlite"));
+  QProcess probe;
+  probe.start(QStringLiteral(BUNSU_BIN_DIR "/tests/record_kill_probe"), {kpath, QStringLiteral("1")});
+  ASSERT_TRUE(probe.waitForStarted(5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return probe.readAllStandardOutput().count("judged") > 0 || journal_size(kpath) > 0; }, 10000));
+  QTest::qWait(1500);
+  ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
+  ASSERT_TRUE(probe.waitForFinished(5000));
+  ASSERT_GT(journal_size(kpath), 0);
+  RecordStore store(options_for(kpath));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return journal_size(kpath) == 0; }, 5000))
+      << "the journal of a killed run was kept: " << journal_size(kpath) << " bytes";
+  EXPECT_TRUE(store.writer().status().opened);
+}
+
+// Links are never followed: what they point to keeps its bytes and its mode,
+// the link is kept under another name, and a new record is begun.
+TEST(RecordStore, ALinkInTheRecordsPlaceIsNeverWrittenThrough) {
+  struct Case {
+    const char* what;
+    const char* link;        // which of the record's names is the link
+    const char* target;      // what it points to (empty: nothing)
+    bool target_is_database;
+  };
+  for (const Case& c : {Case{"to another program's database", "record.sqlite", "budget.db", true},
+                        Case{"to an empty file", "record.sqlite", "empty", false},
+                        Case{"to nothing", "record.sqlite", "", false},
+                        Case{"the journal to another file", "record.sqlite-wal", "budget.db", true}}) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    const QString target = c.target[0] ? elsewhere.filePath(QLatin1String(c.target)) : elsewhere.filePath(QStringLiteral("gone"));
+    if (c.target_is_database) {
+      RecordDb db(target);
+      ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE budget (item TEXT, yen INTEGER)")));
+      ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO budget VALUES ('rice', 4000)")));
+    } else if (c.target[0]) {
+      QFile f(target);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (QFileInfo::exists(target)) {
+      ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    }
+    if (QLatin1String(c.link) != QLatin1String("record.sqlite")) one_drill_record(path);
+    const QString link = dir.filePath(QLatin1String(c.link));
+    ASSERT_TRUE(QFile::link(target, link));
+    const auto before = contents(elsewhere.path());
+    {
+      RecordStore store(options_for(path));
+      testing::tell_drill(store);
+      ASSERT_TRUE(wait_written(store.writer(), 5000)) << status_text(store.writer().status()).toStdString();
+      EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("リンク")))
+          << status_text(store.writer().status()).toStdString();
+    }
+    EXPECT_EQ(contents(elsewhere.path()), before) << "written through the link";
+    if (QFileInfo::exists(target)) {
+      EXPECT_EQ(mode_of(target) & 0777, 0644u);
+    }
+    EXPECT_TRUE(S_ISREG(mode_of(path)));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    const QStringList kept = aside(dir.path(), QLatin1String(c.link) + QStringLiteral(".link-"));
+    ASSERT_EQ(kept.size(), 1) << "the link was not kept";
+    EXPECT_EQ(QFileInfo(dir.filePath(kept[0])).symLinkTarget(), target);
+    EXPECT_EQ(answers_in(path), QLatin1String(c.link) == QLatin1String("record.sqlite") ? 10 : 20);
+  }
+}
+
+// A record file made by someone else keeps the mode it was given.
+TEST(RecordStore, TheModeOfAFileTheProgramDidNotMakeStays) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  one_drill_record(path);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  one_drill_record(path);
+  EXPECT_EQ(mode_of(path) & 0777, 0640u);
+  EXPECT_EQ(answers_in(path), 20);
+}
+
+// Another program's SQLite file in the record's place is kept as it is,
+// journal and all, and a new record is begun beside it.
+TEST(RecordStore, AnotherProgramsDatabaseIsMovedAsideWhole) {
+  struct Case {
+    const char* what;
+    QStringList statements;
+  };
+  for (const Case& c :
+       {Case{"notes", {QStringLiteral("CREATE TABLE notes (body TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('x')")}},
+        Case{"a drill table of its own",
+             {QStringLiteral("CREATE TABLE drill (name TEXT, reps INTEGER)"),
+              QStringLiteral("INSERT INTO drill VALUES ('squats', 20)")}},
+        Case{"marked with the record's version",
+             {QStringLiteral("CREATE TABLE drill (name TEXT)"), QStringLiteral("PRAGMA user_version = 2")}}}) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    {
+      // Left as a program leaves it when it is killed: rows in its journal.
+      QTemporaryDir make;
+      const QString made = make.filePath(QStringLiteral("other.db"));
+      RecordDb db(made);
+      ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+      ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+      for (const QString& s : c.statements) ASSERT_TRUE(db.exec(s)) << s.toStdString();
+      ASSERT_GT(journal_size(made), 0);
+      for (const char* tail : {"", "-wal"})
+        ASSERT_TRUE(QFile::copy(made + QLatin1String(tail), path + QLatin1String(tail)));
+    }
+    const QByteArray file = digest(path), journal = digest(path + QStringLiteral("-wal"));
+    {
+      RecordStore store(options_for(path));
+      testing::tell_drill(store);
+      ASSERT_TRUE(wait_written(store.writer(), 5000)) << status_text(store.writer().status()).toStdString();
+      const RecordStatus s = store.writer().status();
+      ASSERT_FALSE(s.moved_to.isEmpty());
+      EXPECT_TRUE(status_text(s).contains(QFileInfo(s.moved_to).fileName()));
+      EXPECT_FALSE(status_text(s).contains(QStringLiteral("こわれて"))) << "another program's file is not broken";
+      EXPECT_EQ(digest(s.moved_to), file);
+      EXPECT_EQ(digest(s.moved_to + QStringLiteral("-wal")), journal);
+    }
+    EXPECT_EQ(answers_in(path), 10);
+  }
+}
+
+// The record deleted, or moved away, while the program runs: the next
+// answers begin a new record instead of going to the file that is gone.
+TEST(RecordStore, ARecordTakenAwayWhileRunningIsBegunAgain) {
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved away" : "deleted");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    const QString away = dir.filePath(QStringLiteral("away.sqlite"));
+    RecordStore store(options_for(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+    ASSERT_TRUE(moved ? QFile::rename(path, away) : QFile::remove(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(wait_written(store.writer(), 5000));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(answers_in(path), 10);
+    EXPECT_TRUE(status_text(store.writer().status()).contains(QStringLiteral("新しいきろく")))
+        << status_text(store.writer().status()).toStdString();
+    if (moved) {
+      EXPECT_EQ(answers_in(away), 10);
+    }
+  }
+}
+
+// The program's folder is the user's alone, and so is a CSV it writes.
+TEST(RecordStore, TheFolderAndTheCsvAreTheUsersAlone) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("share/bunsu-drill"));
+  const QString path = folder + QStringLiteral("/record.sqlite");
+  one_drill_record(path);
+  EXPECT_EQ(mode_of(folder) & 0777, 0700u);
+  EXPECT_EQ(mode_of(dir.filePath(QStringLiteral("share"))) & 0777, 0700u);
+  EXPECT_EQ(mode_of(path) & 0777, 0600u);
+  const QString csv = dir.filePath(QStringLiteral("record.csv"));
+  QString error;
+  ASSERT_TRUE(write_record_csv(path, csv, &error)) << error.toStdString();
+  EXPECT_EQ(mode_of(csv) & 0777, 0600u);
+}
+
+// With the disk full, a record already there is still read (without the
+// shared-memory file, which there is no room to make).
+TEST(RecordStore, AFullDiskStillShowsTheRecord) {
+  QTemporaryDir dir;
+  const QString mount_point = dir.filePath(QStringLiteral("small"));
+  Mounted fs(mount_point, 0, "size=512k");
+  if (!fs.ok()) GTEST_SKIP() << "mounting a small file system needs root";
+  const QString path = mount_point + QStringLiteral("/record.sqlite");
+  one_drill_record(path);
+  testing::fill_the_disk(mount_point + QStringLiteral("/filler"));
+  for (const char* tail : {"-wal", "-shm"}) QFile::remove(path + QLatin1String(tail));
+  QString error;
+  const auto view = read_record(path, QDate::currentDate(), &error);
+  ASSERT_TRUE(view) << error.toStdString();
+  EXPECT_EQ(view->answers, 10);
 }
 
 TEST(RecordStore, MovedAsideNamesCarryTheDateAndNeverClash) {

@@ -90,8 +90,8 @@ int main(int argc, char* argv[]) {
   app.set_ending([&] {
     // The rows of the drill just ended are on their way to the file; they
     // take a few milliseconds, and a file that cannot be written is not
-    // waited for.
-    if (record) record->writer().flush(500);
+    // waited for. Then the journal is folded into the file and emptied.
+    if (record) record->writer().finish(500);
     bunsu::leave_at_once(services, single_copy);
   });
   // The desktop's word to end (a logout, kill) ends it the same way.
@@ -119,6 +119,6 @@ int main(int argc, char* argv[]) {
   });
   // The loop ends by itself only when the desktop asks every program to quit.
   const int code = QApplication::exec();
-  if (record) record->writer().flush(500);
+  if (record) record->writer().finish(500);
   bunsu::leave_at_once(services, single_copy, code);
 }

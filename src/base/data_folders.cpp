@@ -26,6 +26,17 @@ bool entry_exists(const QString& path) {
 
 }  // namespace
 
+bool make_private_folder(const QString& folder) {
+  const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+  QString made;
+  for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    made += QLatin1Char('/') + part;
+    // Each step on its own, so that only the folders made here get the mode.
+    if (::mkdir(QFile::encodeName(made).constData(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return QFileInfo(clean).isDir();
+}
+
 QString user_data_folder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 QStringList own_data_folders(const QString& named_folder) {

@@ -36,6 +36,11 @@ QString shipped_folder(const QString& program_dir);
 // chosen, so whoever put it there is told about that file.
 QString choose_data_file(const QStringList& own_folders, const QString& shipped_folder, const QString& name);
 
+// Makes `folder` and whatever of its parents is missing, each the owner's
+// alone (0700, as the desktop asks of the folders it names); folders that
+// are there already keep their mode. False when it is not a folder after.
+bool make_private_folder(const QString& folder);
+
 // Why a folder named at start gives no files, in Japanese, for a box that
 // goes on to say the shipped problems are used (the words after the path on
 // a line of their own); empty when it can be read.

@@ -265,6 +265,6 @@ int main(int argc, char** argv) {
     return make_worksheet(o, syurui, folders);
   }
   const QString folder = o.folder.isEmpty() ? own : o.folder;
-  if (!QDir().mkpath(folder)) return fail(QStringLiteral("フォルダ「%1」をつくれませんでした").arg(folder));
+  if (!make_private_folder(folder)) return fail(QStringLiteral("フォルダ「%1」をつくれませんでした").arg(folder));
   return make_file(o, syurui, folder);
 }

@@ -462,6 +462,7 @@ void frmkiroku::lay_out() {
     if (QWidget* w = named(this, row.name))
       haiti(w, scaled_px(across, row.width), scaled_px(bairitu_, row.height), scaled_px(across, row.left),
             static_cast<std::int16_t>(scaled_px(bairitu_, row.top) + top));
+  make_room_for_the_message();
   lblkara->setFont(tblsyurui->font());
   // The names in the figures take what the numbers leave; in つまずき each
   // column has its share. Every cell wraps between phrases.
@@ -494,6 +495,27 @@ void frmkiroku::lay_out() {
   plot(plotted_);
 }
 
+void frmkiroku::make_room_for_the_message() {
+  // A fault's message is read whole: when it needs more lines than its box
+  // has, the box grows down and the plot and the figures beside it, up to
+  // the mistakes' heading, move down and give up that much of their height.
+  if (lbljotai->isHidden()) return;
+  const int band_top = lbljotai->y() + lbljotai->height();
+  const int band_bottom = lbltumazuki->y();
+  // The padding of its warning colour on both sides, and a line's leading.
+  const int need = lbljotai->heightForWidth(lbljotai->width()) + 6;
+  // The plot keeps at least half of its band.
+  const int extra = std::min(need - lbljotai->height(), (band_bottom - band_top) / 2);
+  if (extra <= 0) return;
+  lbljotai->resize(lbljotai->width(), lbljotai->height() + extra);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbsyurui, chtten, lblkara, tblsyurui}) {
+    if (w->y() < band_top || w->y() >= band_bottom) continue;
+    const bool reaches_bottom = w->y() + w->height() + extra > band_bottom;
+    w->move(w->x(), w->y() + extra);
+    if (reaches_bottom) w->resize(w->width(), std::max(0, w->height() - extra));
+  }
+}
+
 void frmkiroku::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (size() != laid_out_for_) lay_out();
@@ -503,6 +525,7 @@ void frmkiroku::add_note(const QString& line) {
   if (line.isEmpty()) return;
   lbljotai->setText(lbljotai->text().isEmpty() ? line : lbljotai->text() + QLatin1Char('\n') + line);
   lbljotai->setVisible(true);
+  lay_out();
 }
 
 void frmkiroku::export_csv() {

@@ -67,6 +67,7 @@ class frmkiroku : public QDialog {
   frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note, QWidget* parent,
             QDate today);
   void lay_out();
+  void make_room_for_the_message();
   void fill();
   void plot(int syurui);
 

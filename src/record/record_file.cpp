@@ -7,7 +7,17 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStorageInfo>
+#include <QUuid>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "base/data_folders.h"
 #include "record/schema.h"
 #include "record/sql_engine.h"
 
@@ -36,10 +46,71 @@ QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 // Less room than this on the record's disk is a full disk.
 constexpr qint64 low_space = 256 * 1024;
 
-constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto others = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-                        QFileDevice::ExeOther;
+// The files SQLite keeps beside the record.
+const std::array<const char*, 3> journals{"-wal", "-shm", "-journal"};
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool lstat_of(const QString& path, struct stat* st) { return ::lstat(native(path).constData(), st) == 0; }
+
+QString system_words() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// A connection of its own for as long as it lives.
+class Connection {
+ public:
+  Connection(const QString& database, const QString& options) : name_(QStringLiteral("bunsu-record-look-") +
+                                                                       QUuid::createUuid().toString(QUuid::Id128)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(sql().driver), name_);
+    db.setDatabaseName(database);
+    db.setConnectOptions(options);
+    opened_ = db.open();
+  }
+  ~Connection() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  bool opened() const { return opened_; }
+  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+ private:
+  QString name_;
+  bool opened_ = false;
+};
+
+using Tables = std::map<QString, QStringList>;  // name -> its columns in order
+
+// The tables of a database and their columns; nothing when it cannot be read.
+std::optional<Tables> tables_of(QSqlDatabase db, QSqlError* error) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                             "ESCAPE '\\'"))) {
+    *error = q.lastError();
+    return std::nullopt;
+  }
+  Tables tables;
+  while (q.next()) tables[q.value(0).toString()];
+  for (auto& [name, columns] : tables) {
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))))) {
+      *error = info.lastError();
+      return std::nullopt;
+    }
+    while (info.next()) columns << info.value(1).toString();
+  }
+  return tables;
+}
+
+// The record's tables as the migrations leave a file of `version`.
+Tables record_tables(int version) {
+  if (version <= 0) return {};
+  Connection scratch(QStringLiteral(":memory:"), QString());
+  QSqlDatabase db = scratch.db();
+  migrate(db, sql(), version);
+  QSqlError ignored;
+  return tables_of(db, &ignored).value_or(Tables{});
+}
 
 }  // namespace
 
@@ -70,16 +141,24 @@ FileProblem problem_of(const QSqlError& error) {
   }
 }
 
-QString moved_aside_name(const QString& path, const QDateTime& when) {
-  const QString base = path + QStringLiteral(".corrupt-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+QString moved_aside_name(const QString& path, const QDateTime& when, const QString& tag) {
+  const QString base = path + QLatin1Char('.') + tag + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString name = base;
-  for (int n = 2; QFileInfo::exists(name); ++n) name = base + QLatin1Char('-') + QString::number(n);
+  struct stat st {};
+  // A link to nowhere is a name taken, too.
+  for (int n = 2; lstat_of(name, &st) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
+    name = base + QLatin1Char('-') + QString::number(n);
   return name;
 }
 
 RecordFile::RecordFile(QString path, QString connection) : path_(std::move(path)), connection_(std::move(connection)) {}
 
 RecordFile::~RecordFile() { close(); }
+
+void RecordFile::finish() {
+  if (open_) run(sql().empty_journal);
+  close();
+}
 
 void RecordFile::close() {
   insert_drill_.reset();
@@ -112,58 +191,152 @@ FileOutcome RecordFile::open() {
   FileOutcome first = open_once();
   if (first.problem == FileProblem::newer) close();
   if (first.problem != FileProblem::corrupt) return first;
-  // Never deleted: the broken file stays beside the new one for whoever can
-  // mend it.
-  if (FileOutcome moved = move_aside(); moved.problem != FileProblem::none) return moved;
+  // Never deleted: the file stays beside the new one, as it was, for
+  // whoever can mend it or whose it is.
+  if (FileOutcome moved = move_aside(unsound_); moved.problem != FileProblem::none) return moved;
   return open_once();
 }
 
-FileOutcome RecordFile::move_aside() {
+bool RecordFile::set_aside(const QString& from, const QString& tag, QString* to) {
+  const QString name = moved_aside_name(from, QDateTime::currentDateTime(), tag);
+  // rename() moves a link itself, never what it points to.
+  if (::rename(native(from).constData(), native(name).constData()) != 0) return false;
+  if (to) *to = name;
+  return true;
+}
+
+FileOutcome RecordFile::move_aside(Found why) {
   close();
-  const QString aside = moved_aside_name(path_, QDateTime::currentDateTime());
-  if (!QFile::rename(path_, aside)) return {FileProblem::cannot_write, QStringLiteral("rename failed")};
-  // The journal files of a broken file belong to it.
-  for (const char* tail : {"-wal", "-shm"})
-    if (QFileInfo::exists(path_ + QLatin1String(tail))) QFile::rename(path_ + QLatin1String(tail), aside + QLatin1String(tail));
+  QString aside;
+  if (!set_aside(path_, why == Found::corrupt ? QStringLiteral("corrupt") : QStringLiteral("not-a-record"), &aside))
+    return {FileProblem::cannot_write, system_words()};
+  // The journal files belong to the file they were written with.
+  for (const char* tail : journals) {
+    struct stat st {};
+    if (lstat_of(path_ + QLatin1String(tail), &st))
+      ::rename(native(path_ + QLatin1String(tail)).constData(), native(aside + QLatin1String(tail)).constData());
+  }
   moved_to_ = aside;
+  notes_.push_back({why, aside});
   return {};
+}
+
+FileOutcome RecordFile::clear_the_place() {
+  // A link in the record's place or in a journal's is never followed: the
+  // link is kept under another name and what it points to left alone.
+  for (const char* tail : {"", "-wal", "-shm", "-journal"}) {
+    const QString name = path_ + QLatin1String(tail);
+    struct stat st {};
+    if (!lstat_of(name, &st) || !S_ISLNK(st.st_mode)) continue;
+    QString aside;
+    if (!set_aside(name, QStringLiteral("link"), &aside)) return {FileProblem::cannot_write, system_words()};
+    moved_to_ = aside;
+    notes_.push_back({Found::link, aside});
+  }
+  struct stat st {};
+  // Something else by a journal's name: SQLite cannot open it, and it is
+  // not ours to move.
+  for (const char* tail : {"-wal", "-shm"}) {
+    const QString name = path_ + QLatin1String(tail);
+    if (lstat_of(name, &st) && !S_ISREG(st.st_mode)) return {FileProblem::in_the_way, name};
+  }
+  if (lstat_of(path_, &st)) {
+    if (S_ISREG(st.st_mode)) return {};
+    // A folder, a pipe or a device by the record's name is not one.
+    if (FileOutcome moved = move_aside(Found::not_a_record); moved.problem != FileProblem::none) return moved;
+  } else if (errno != ENOENT) {
+    return {FileProblem::cannot_write, system_words()};
+  }
+  // A journal without its file belongs to a record deleted while it was
+  // open: it would be read into the new file as if it were its own.
+  for (const char* tail : {"-wal", "-journal"}) {
+    const QString name = path_ + QLatin1String(tail);
+    if (lstat_of(name, &st) && S_ISREG(st.st_mode) && st.st_size > 0 && !set_aside(name, QStringLiteral("orphan")))
+      return {FileProblem::cannot_write, system_words()};
+  }
+  // Made here, the owner's alone, so SQLite and its journal files take the
+  // owner's mode from it.
+  const int fd = ::open(native(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return {FileProblem::cannot_write, system_words()};
+  ::close(fd);
+  return {};
+}
+
+bool RecordFile::in_place() const {
+  struct stat st {};
+  return lstat_of(path_, &st) && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_;
+}
+
+FileOutcome RecordFile::look_inside(QSqlDatabase db) {
+  QSqlQuery q(db);
+  for (const QString& s : sql().on_connect)
+    if (!q.exec(s)) return outcome(q.lastError());
+  // The version first: a newer file is not ours to judge.
+  if (!q.exec(sql().read_version) || !q.next()) return outcome(q.lastError());
+  const int version = q.value(0).toInt();
+  if (version > latest_schema_version()) return {FileProblem::newer, {}};
+  unsound_ = Found::corrupt;
+  if (!sql().quick_check.isEmpty()) {
+    if (!q.exec(sql().quick_check)) return outcome(q.lastError());
+    if (!q.next() || q.value(0).toString() != QLatin1String("ok")) return {FileProblem::corrupt, q.value(0).toString()};
+  }
+  q.finish();
+  QSqlError error;
+  const std::optional<Tables> found = tables_of(db, &error);
+  if (!found) return outcome(error);
+  if (*found != record_tables(version)) {
+    unsound_ = Found::not_a_record;
+    return {FileProblem::corrupt, QStringLiteral("not the record's tables")};
+  }
+  return {};
+}
+
+bool RecordFile::run(const QString& pragma) {
+  if (pragma.isEmpty() || !QSqlDatabase::contains(connection_)) return false;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  // A checkpoint's first column says whether a reader held it back.
+  return q.exec(pragma) && (!q.next() || q.value(0).toInt() == 0);
 }
 
 FileOutcome RecordFile::open_once() {
   close();
   if (!QSqlDatabase::isDriverAvailable(QLatin1String(sql().driver))) return {FileProblem::no_driver, {}};
-  const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) return {FileProblem::cannot_write, info.absolutePath()};
-  if (!info.exists()) {
-    // Made here first, so SQLite and its journal files take the owner's
-    // mode from it.
-    QFile fresh(path_);
-    if (!fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly, owner_only))
-      return {FileProblem::cannot_write, fresh.errorString()};
-  } else if (QFile::permissions(path_) & others) {
-    QFile::setPermissions(path_, owner_only);
+  const QString folder = QFileInfo(path_).absolutePath();
+  if (!make_private_folder(folder)) return {FileProblem::cannot_write, folder};
+  if (FileOutcome cleared = clear_the_place(); cleared.problem != FileProblem::none) return cleared;
+  struct stat st {};
+  if (!lstat_of(path_, &st) || !S_ISREG(st.st_mode)) return {FileProblem::failed, QStringLiteral("taken away")};
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  // Looked at on a connection that only reads, so that a file that is not
+  // ours is left byte for byte as it was (a connection that writes folds a
+  // journal in when it closes, and rolls back one left by a killed write).
+  bool looked = false;
+  {
+    Connection look(path_, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    const FileOutcome seen = look.opened() ? look_inside(look.db()) : outcome(look.db().lastError());
+    looked = seen.problem == FileProblem::none;
+    // Such a connection cannot mend what a kill left half done; that is
+    // left to the one that writes, which looks again first.
+    if (!looked && !passing(seen.problem)) return seen;
   }
 
   QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(sql().driver), connection_);
   db.setDatabaseName(path_);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
   if (!db.open()) return outcome(db.lastError());
+  if (!looked)
+    if (FileOutcome seen = look_inside(db); seen.problem != FileProblem::none) return seen;
   QSqlQuery q(db);
   for (const QString& s : sql().on_connect)
     if (!q.exec(s)) return outcome(q.lastError());
-
-  // The version first: a newer file is not ours to change, not even its
-  // journal mode.
-  if (!q.exec(sql().read_version) || !q.next()) return outcome(q.lastError());
-  if (q.value(0).toInt() > latest_schema_version()) return {FileProblem::newer, {}};
-  if (!sql().quick_check.isEmpty()) {
-    if (!q.exec(sql().quick_check)) return outcome(q.lastError());
-    if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-      return {FileProblem::corrupt, q.value(0).toString()};
-  }
   for (const QString& s : sql().before_writing)
     if (!q.exec(s)) return outcome(q.lastError());
   q.finish();
+  // What a killed run left in the journal is read with the file; it is
+  // folded in and emptied at the first quiet moment, after the rows that
+  // wait are written.
+  journal_to_empty_ = true;
 
   const Migrated m = migrate(db, sql());
   if (m.result == MigrateResult::newer) return {FileProblem::newer, {}};
@@ -186,6 +359,8 @@ FileOutcome RecordFile::open_once() {
       "ON CONFLICT (uuid) DO NOTHING"));
   end_drill_.emplace(db);
   end_drill_->prepare(QStringLiteral("UPDATE drill SET ended_at = ?, ending = ?, score = ? WHERE uuid = ?"));
+  // Swapped for another file while it was being opened: looked at again.
+  if (!in_place()) return {FileProblem::failed, QStringLiteral("taken away"), true};
   open_ = true;
   return {};
 }
@@ -225,19 +400,40 @@ FileOutcome RecordFile::write_in_transaction(const RecordJob& job) {
   return exec(q);
 }
 
-void RecordFile::checkpoint() {
-  if (!open_ || sql().checkpoint.isEmpty()) return;
-  QSqlQuery q(QSqlDatabase::database(connection_, false));
-  q.exec(sql().checkpoint);
+void RecordFile::fold_journal(bool drill_ended, bool quiet) {
+  if (!open_) return;
+  if (journal_to_empty_ && quiet) {
+    journal_to_empty_ = !run(sql().empty_journal);
+    return;
+  }
+  if (drill_ended) run(sql().checkpoint);
+  // Emptying waits a moment for readers; while one holds the journal it is
+  // tried again only once the journal has grown by as much again.
+  const qint64 size = QFileInfo(path_ + QStringLiteral("-wal")).size();
+  if (size <= std::max(journal_bound, next_emptying_)) return;
+  next_emptying_ = run(sql().empty_journal) ? 0 : size + journal_bound;
 }
 
 FileOutcome RecordFile::write(const RecordJob& job) {
   if (!open_) return {FileProblem::failed, QStringLiteral("not open")};
+  if (!in_place()) {
+    // Deleted or moved away: what is written now would be lost with it.
+    close();
+    notes_.push_back({Found::gone, {}});
+    return {FileProblem::failed, QStringLiteral("taken away"), true};
+  }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.transaction()) return outcome(db.lastError());
-  FileOutcome out = write_in_transaction(job);
-  if (out.problem == FileProblem::none && !db.commit()) out = outcome(db.lastError());
-  if (out.problem != FileProblem::none) db.rollback();
+  FileOutcome out;
+  if (!db.transaction()) {
+    out = outcome(db.lastError());
+  } else {
+    out = write_in_transaction(job);
+    if (out.problem == FileProblem::none && !db.commit()) out = outcome(db.lastError());
+    if (out.problem != FileProblem::none) db.rollback();
+  }
+  // Whatever went wrong, the next try starts from a fresh connection to a
+  // file checked again.
+  if (out.problem != FileProblem::none) close();
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <algorithm>
 #include <map>
@@ -20,14 +21,24 @@ namespace {
 constexpr int enough_tries = 10;
 constexpr double well_done = 0.8;
 
-// A read-only connection for as long as it lives.
+// A read-only connection for as long as it lives. `file_alone` reads the
+// file itself and nothing beside it: no journal, no shared memory, no lock.
+// That is for when the shared-memory file cannot be made (a full disk); it
+// shows the record as it was when the journal was last folded in, at the
+// end of the last drill.
 class Reading {
  public:
-  explicit Reading(const QString& path)
+  explicit Reading(const QString& path, bool file_alone = false)
       : name_(QStringLiteral("bunsu-record-reader-") + QUuid::createUuid().toString(QUuid::Id128)) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    if (file_alone) {
+      db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                         QStringLiteral("?mode=ro&immutable=1"));
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+      db.setDatabaseName(path);
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    }
     if (!QFileInfo::exists(path)) {
       error_ = QStringLiteral("まだきろくがありません。");
     } else if (!db.open()) {
@@ -38,6 +49,8 @@ class Reading {
     QSqlDatabase::database(name_, false).close();
     QSqlDatabase::removeDatabase(name_);
   }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
   QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
   const QString& error() const { return error_; }
 
@@ -45,6 +58,31 @@ class Reading {
   QString name_;
   QString error_;
 };
+
+// `read` on the record at `path`; when it cannot be read as usual (a full
+// disk leaves no room for the shared-memory file), on the file alone.
+template <typename Read>
+auto read_the_record(const QString& path, QString* error, Read read) -> decltype(read(QSqlDatabase(), error)) {
+  using Result = decltype(read(QSqlDatabase(), error));
+  QString first;
+  {
+    Reading r(path);
+    if (!r.error().isEmpty() && !QFileInfo::exists(path)) {
+      if (error) *error = r.error();
+      return Result{};
+    }
+    if (r.error().isEmpty()) {
+      if (Result out = read(r.db(), &first)) return out;
+    } else {
+      first = r.error();
+    }
+  }
+  Reading alone(path, true);
+  if (alone.error().isEmpty())
+    if (Result out = read(alone.db(), error)) return out;
+  if (error) *error = first;
+  return Result{};
+}
 
 // Statements on a connection of someone else's, keeping the last error.
 class Statements {
@@ -152,12 +190,7 @@ int choose_practice(const std::vector<RecentType>& recent) {
 }
 
 std::optional<RecordView> read_record(const QString& path, QDate today, QString* error) {
-  Reading r(path);
-  if (!r.error().isEmpty()) {
-    if (error) *error = r.error();
-    return std::nullopt;
-  }
-  return read_record(r.db(), today, error);
+  return read_the_record(path, error, [&](QSqlDatabase db, QString* e) { return read_record(db, today, e); });
 }
 
 std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error) {
@@ -266,21 +299,21 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
 }
 
 bool write_record_csv(const QString& record_path, const QString& csv_path, QString* error) {
-  Reading r(record_path);
-  if (!r.error().isEmpty()) {
-    if (error) *error = r.error();
-    return false;
-  }
-  return write_record_csv(r.db(), csv_path, error, false);
+  return read_the_record(record_path, error,
+                         [&](QSqlDatabase db, QString* e) { return write_record_csv(db, csv_path, e, false); });
 }
 
 bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, bool with_child) {
   Statements r;
   QSaveFile out(csv_path);
+  const bool replacing = QFileInfo::exists(csv_path);
   if (!out.open(QIODevice::WriteOnly)) {
     if (error) *error = out.errorString();
     return false;
   }
+  // A child's answers are the user's alone; a file replaced keeps the mode
+  // its owner gave it.
+  if (!replacing) out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QSqlQuery q(db);
   q.setForwardOnly(true);
   if (!r.run(q, QStringLiteral(

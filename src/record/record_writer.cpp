@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/record_writer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <chrono>
 
@@ -37,6 +40,12 @@ QString status_text(const RecordStatus& s) {
       text = QStringLiteral("ほかのプログラムがきろくのファイルを使っているので、いまは書きこめません。"
                             "そのプログラムが使い終わりしだい書きこみます。");
       break;
+    case FileProblem::in_the_way:
+      text = QStringLiteral("きろくのファイルのそばに、SQLite が使うファイルと同じ名前のもの「%1」（ふつうのファイルではないもの）が"
+                            "あるので、きろくを書きこめません。れんしゅうはいつもどおりできます。それがなくなりしだい書きこみますが、"
+                            "それまでにプログラムを終わると、そのあいだの答えは残りません。")
+                 .arg(QDir::toNativeSeparators(s.detail));
+      break;
     case FileProblem::corrupt:
       text = QStringLiteral("きろくのファイル「%1」がこわれていて、読むことも、わきへよけることもできません。").arg(s.path);
       break;
@@ -51,14 +60,35 @@ QString status_text(const RecordStatus& s) {
       text = QStringLiteral("きろくを書きこめません（%1）。").arg(s.detail);
       break;
   }
-  if (!s.moved_to.isEmpty()) {
-    const QString moved = QStringLiteral("きろくのファイルがこわれていたので、「%1」という名前でとっておき、"
-                                         "新しいきろくを始めました。")
-                              .arg(s.moved_to);
-    text = text.isEmpty() ? moved : moved + QLatin1Char('\n') + text;
+  QStringList found;
+  for (const FileNote& n : s.notes) {
+    const QString aside = QFileInfo(n.moved_to).fileName();
+    switch (n.found) {
+      case Found::corrupt:
+        found << QStringLiteral("きろくのファイルがこわれていたので、「%1」という名前でとっておき、"
+                                "新しいきろくを始めました。").arg(aside);
+        break;
+      case Found::not_a_record:
+        found << QStringLiteral("きろくの場所にあったのは、このプログラムのきろくではないファイルでした。"
+                                "手をつけずに「%1」という名前でとっておき、新しいきろくを始めました。").arg(aside);
+        break;
+      case Found::link:
+        found << QStringLiteral("きろくの場所にあったのは、ほかのファイルへのリンクでした。リンク先には書きこまず、"
+                                "リンクを「%1」という名前でとっておき、新しいきろくを始めました。").arg(aside);
+        break;
+      case Found::gone:
+        found << QStringLiteral("きろくのファイルが、プログラムを使っているあいだに消されたか動かされたので、"
+                                "新しいきろくを始めました。");
+        break;
+    }
   }
+  found.removeDuplicates();
+  if (!found.isEmpty()) text = text.isEmpty() ? found.join(QLatin1Char('\n')) : found.join(QLatin1Char('\n')) + QLatin1Char('\n') + text;
   if (s.waiting > 0 && s.problem != FileProblem::none)
     text += QStringLiteral("\nまだ書きこめていない答えなどが %1 件あります。").arg(s.waiting);
+  if (s.dropped > 0)
+    text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
+            QStringLiteral("きろくに残せなかった答えなどが %1 件あります。").arg(s.dropped);
   return text;
 }
 
@@ -110,13 +140,24 @@ void RecordWriter::retry_now() {
   wake_.notify_one();
 }
 
+bool RecordWriter::finish(int timeout_ms) {
+  std::unique_lock lock(mutex_);
+  const long long before = finished_;
+  finish_ = true;
+  wake_.notify_one();
+  return idle_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return finished_ != before; });
+}
+
 void RecordWriter::run() {
   RecordFile file(options_.path, connection_name());
   std::unique_lock lock(mutex_);
+  bool last_try = false;  // at the stop, a failing file is opened once more
+  int at_once_run = 0;
   for (;;) {
     const bool for_good = status_.problem == FileProblem::newer || status_.problem == FileProblem::no_driver ||
                           status_.problem == FileProblem::corrupt;
-    if (!file.is_open() && !for_good) {
+    bool at_once = false;
+    if (!file.is_open() && !for_good && !(finish_ && queue_.empty())) {
       busy_ = true;
       lock.unlock();
       const FileOutcome opened = file.open();
@@ -125,7 +166,14 @@ void RecordWriter::run() {
       status_.problem = opened.problem;
       status_.detail = opened.detail;
       status_.moved_to = file.moved_to();
+      status_.notes = file.notes();
       status_.opened = status_.opened || opened.problem == FileProblem::none;
+      at_once = opened.at_once;
+      if (opened.problem == FileProblem::none && queue_.empty()) {
+        lock.unlock();
+        file.fold_journal(false, true);
+        lock.lock();
+      }
       if (!passing(opened.problem) && opened.problem != FileProblem::none) {
         status_.dropped += queue_.size();
         queue_.clear();
@@ -136,18 +184,15 @@ void RecordWriter::run() {
       RecordJob job = queue_.front();
       busy_ = true;
       lock.unlock();
-      FileOutcome wrote = file.write(job);
-      if (wrote.problem == FileProblem::corrupt) {
-        // Broken while open: set aside and begun again, then the row once more.
-        wrote = file.open();
-        if (wrote.problem == FileProblem::none) wrote = file.write(job);
-      }
-      // A drill's end is a quiet moment (the score window is up, no answer
-      // waits) to fold the journal back into the file.
-      if (wrote.problem == FileProblem::none && std::holds_alternative<EndRow>(job)) file.checkpoint();
+      const FileOutcome wrote = file.write(job);
+      lock.lock();
+      const bool quiet = queue_.size() <= 1;
+      lock.unlock();
+      if (wrote.problem == FileProblem::none) file.fold_journal(std::holds_alternative<EndRow>(job), quiet);
       lock.lock();
       busy_ = false;
       status_.moved_to = file.moved_to();
+      status_.notes = file.notes();
       if (wrote.problem == FileProblem::none) {
         queue_.pop_front();
         front_tries_ = 0;
@@ -158,30 +203,53 @@ void RecordWriter::run() {
         if (queue_.empty()) idle_.notify_all();
         continue;
       }
-      status_.problem = wrote.problem;
-      status_.detail = wrote.detail;
-      // A row the file refuses for a reason of its own would hold up every
-      // row behind it: after a few tries it is given up.
-      if (wrote.problem == FileProblem::failed && ++front_tries_ >= 3) {
+      at_once = wrote.at_once;
+      if (!at_once) {
+        status_.problem = wrote.problem;
+        status_.detail = wrote.detail;
+      }
+      // The connection is closed now; the file is opened and checked again
+      // before the row is tried once more. A row that such a file still
+      // refuses, for a reason of its own, would hold up every row behind
+      // it: after a few tries it is given up and counted.
+      if (wrote.problem == FileProblem::failed && !wrote.at_once && ++front_tries_ >= 3) {
         queue_.pop_front();
         ++status_.dropped;
         status_.waiting = queue_.size();
         front_tries_ = 0;
       }
     }
-    idle_.notify_all();
-    if (stop_ && (queue_.empty() || status_.problem != FileProblem::none)) break;
+    // Taken away: a new file at once, but not over and over.
+    if (at_once && !stop_ && ++at_once_run <= 3) continue;
+    at_once_run = 0;
     const bool failing = status_.problem != FileProblem::none;
+    if (finish_ && (queue_.empty() || failing)) {
+      busy_ = true;
+      lock.unlock();
+      file.finish();
+      lock.lock();
+      busy_ = false;
+      finish_ = false;
+      ++finished_;
+    }
+    idle_.notify_all();
+    if (stop_) {
+      if (queue_.empty() || !failing || last_try || for_good) break;
+      // One more try on a file opened afresh before what waits is lost.
+      last_try = true;
+      file.close();
+      continue;
+    }
     if (failing) {
-      wake_.wait_for(lock, std::chrono::milliseconds(options_.retry_ms), [this] { return stop_ || retry_; });
+      wake_.wait_for(lock, std::chrono::milliseconds(options_.retry_ms), [this] { return stop_ || retry_ || finish_; });
       retry_ = false;
-      // A file that could not be opened is tried afresh.
-      if (!file.is_open()) continue;
     } else {
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty() || retry_; });
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty() || retry_ || finish_; });
       retry_ = false;
     }
   }
+  lock.unlock();
+  file.finish();
 }
 
 }  // namespace bunsu

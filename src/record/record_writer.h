@@ -2,8 +2,10 @@
 // The record's own thread: rows are queued by the drill's thread, which never
 // waits for a file, and written here one transaction each. When the file
 // cannot be written for now (full, locked, not writable) the rows wait in
-// memory and are tried again; nothing queued is dropped while the program
-// runs, up to a bound far above a day's practice.
+// memory and are tried again, each time on a connection opened afresh to a
+// file checked again; nothing queued is dropped while the program runs, up
+// to a bound far above a day's practice, except a row the file itself
+// refuses, and those are counted for the record window.
 #pragma once
 
 #include <QString>
@@ -12,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "record/record_file.h"
 #include "record/record_rows.h"
@@ -22,10 +25,11 @@ struct RecordStatus {
   FileProblem problem = FileProblem::none;
   bool opened = false;   // the file has been opened at least once
   QString path;
-  QString moved_to;      // a broken file moved aside at this start
+  QString moved_to;      // the last file moved aside in this session
+  std::vector<FileNote> notes;  // what was found in the record's place and done
   QString detail;
   std::size_t waiting = 0;  // rows not yet written
-  std::size_t dropped = 0;  // rows given up (a newer file, or the bound passed)
+  std::size_t dropped = 0;  // rows given up (refused by the file, a newer file, the bound passed)
   long long written = 0;
 };
 
@@ -52,6 +56,10 @@ class RecordWriter {
   RecordStatus status() const;
   // Tries a failing file again at once (the record window asks on opening).
   void retry_now();
+  // At the program's end: writes what waits (unless the file is failing),
+  // folds the journal into the file, empties it and closes the file; true
+  // when done within the time. Rows pushed after it open the file again.
+  bool finish(int timeout_ms);
 
  private:
   void run();
@@ -64,6 +72,8 @@ class RecordWriter {
   bool stop_ = false;
   bool busy_ = false;  // a row is being written
   bool retry_ = false;
+  bool finish_ = false;      // asked to finish
+  long long finished_ = 0;   // how many times it finished
   int front_tries_ = 0;
   RecordStatus status_;
   std::thread thread_;

@@ -27,6 +27,7 @@ const EngineSql sqlite_sql{
     text_of(record_sql::sqlite::quick_check),
     texts_of(record_sql::sqlite::before_writing),
     text_of(record_sql::sqlite::checkpoint),
+    text_of(record_sql::sqlite::empty_journal),
     text_of(record_sql::sqlite::read_version),
     texts_of(record_sql::sqlite::write_version),
 };
@@ -38,6 +39,7 @@ const EngineSql postgres_sql{
     Engine::postgres,
     "QPSQL",
     {QStringLiteral("SET client_min_messages = warning")},
+    {},
     {},
     {},
     {},

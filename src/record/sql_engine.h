@@ -25,6 +25,9 @@ struct EngineSql {
   QStringList before_writing;
   // Folds the journal back into the file, when nothing waits (none: the engine does it).
   QString checkpoint;
+  // The same, then empties the journal: at the start, at the end, and when
+  // it has grown too long.
+  QString empty_journal;
   // The schema's version: read (one row, one number; no row reads 0) and
   // written (with %1 for the number) inside the migration's transaction.
   QString read_version;

@@ -73,16 +73,19 @@ inline constexpr int latest_version = steps.back().version;
 // SQLite, the child's own file. WAL lets the record window read while an
 // answer is written; FULL syncs every commit, so a power cut loses at most
 // the answer being written. The journal is folded back into the file at the
-// end of a drill rather than in the middle of an answer's write. The busy
+// end of a drill rather than in the middle of an answer's write, and emptied
+// at the start (after a kill), at the end and whenever it passes its bound;
+// its size limit cuts it back whenever it starts over. The busy
 // wait is short: the writer would rather keep an answer in memory and try
 // again than wait long for a program that holds the file.
 namespace sqlite {
 inline constexpr std::array<std::string_view, 1> on_connect{"PRAGMA busy_timeout = 250"};
 inline constexpr std::string_view quick_check = "PRAGMA quick_check";
-inline constexpr std::array<std::string_view, 4> before_writing{
+inline constexpr std::array<std::string_view, 5> before_writing{
     "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 0",
-    "PRAGMA foreign_keys = ON"};
+    "PRAGMA journal_size_limit = 1048576", "PRAGMA foreign_keys = ON"};
 inline constexpr std::string_view checkpoint = "PRAGMA wal_checkpoint(PASSIVE)";
+inline constexpr std::string_view empty_journal = "PRAGMA wal_checkpoint(TRUNCATE)";
 inline constexpr std::string_view read_version = "PRAGMA user_version";  // one row, one number
 inline constexpr std::array<std::string_view, 1> write_version{"PRAGMA user_version = %1"};
 }  // namespace sqlite

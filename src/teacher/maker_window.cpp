@@ -252,7 +252,7 @@ bool MakerWindow::save(bool overwrite) {
   if (lines_.empty()) return false;
   const QString path = target_path();
   if (QFileInfo::exists(path) && !overwrite) return false;
-  if (!QDir().mkpath(folder_)) {
+  if (!make_private_folder(folder_)) {
     say(QStringLiteral("フォルダ「%1」をつくれませんでした").arg(QDir::toNativeSeparators(folder_)), true);
     return false;
   }
