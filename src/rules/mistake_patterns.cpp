@@ -174,6 +174,9 @@ bool fits_straight_across(const Facts& f) {
 
 bool fits_common_denominator(const Facts& f) {
   if (!is_add_sub(f.op)) return false;
+  // A fraction part written exactly as the answer's was worked over the right
+  // denominator with the right numerators, whatever its whole part says.
+  if (f.correct_slots.den != 0 && f.w.den == f.correct_slots.den && f.w.num == f.correct_slots.num) return false;
   std::int64_t product = 1, common = 1, whole = 0;
   bool differ = false;
   for (int i = 0; i < f.in.count; ++i) {
