@@ -71,6 +71,7 @@ TEST(ShippedProblemFiles, KeepEveryRule) {
 // The files are the program's own maker's, made again by the script beside
 // them; a change of the maker's rules shows here until they are made again.
 TEST(ShippedProblemFiles, AreWhatTheMakerMakes) {
+  SKIP_WITHOUT_PROCESSES();
   const fs::path out = fs::temp_directory_path() / ("bunsu_shipped_" + std::to_string(::getpid()));
   fs::create_directories(out);
   const std::string command = std::string("'") + BUNSU_SOURCE_DIR + "/data/gen/make_problems.sh' '" + BUNSU_BIN_DIR +

@@ -101,8 +101,9 @@ test("colours, faces and the record's schema", () => {
     [["gothic", "ＭＳ ゴシック"], ["pgothic", "ＭＳ Ｐゴシック"], ["mincho", "ＭＳ 明朝"]]);
   assert.equal(core.faces()[0].stand_ins[0], "Noto Sans Mono CJK JP");
   const schema = core.record_schema();
-  assert.equal(schema.latest_version, 2);
-  assert.deepEqual(schema.migrations.map((m) => m.version), [1, 2]);
+  assert.equal(schema.latest_version, 3);
+  assert.deepEqual(schema.migrations.map((m) => m.version), [1, 2, 3]);
+  assert.deepEqual(schema.migrations[2].statements, ["ALTER TABLE drill ADD COLUMN practice TEXT"]);
   assert.ok(schema.migrations[0].statements[0].startsWith("CREATE TABLE drill ("));
   assert.equal(schema.sqlite.write_version[0], "PRAGMA user_version = %1");
 });
