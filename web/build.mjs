@@ -27,7 +27,9 @@ await build({
   target: ["es2022", "safari15"],
   minify: true,
   sourcemap: true,
-  outfile: join(dist, "app.js"),
+  splitting: true,
+  outdir: dist,
+  chunkNames: "chunks/[name]-[hash]",
   alias: { "bunsu-core-module": coreModule },
   logLevel: "warning",
 });
@@ -39,6 +41,7 @@ await build({
 const sqliteDir = join(here, "node_modules", "@sqlite.org", "sqlite-wasm", "sqlite-wasm", "jswasm");
 for (const f of ["sqlite3.wasm", "sqlite3-opfs-async-proxy.js"]) cpSync(join(sqliteDir, f), join(dist, f));
 cpSync(join(here, "src", "app.css"), join(dist, "app.css"));
+cpSync(join(here, "node_modules", "uplot", "dist", "uPlot.min.css"), join(dist, "uplot.css"));
 cpSync(join(here, "index.html"), join(dist, "index.html"));
 cpSync(join(coreDir, "bunsu_core.wasm"), join(dist, "bunsu_core.wasm"));
 for (const sound of ["seikai.wav", "matigai.wav"]) cpSync(join(top, "data", sound), join(dist, sound));

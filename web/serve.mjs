@@ -2,6 +2,7 @@
 // headers a school's web server needs to give them (see README).
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
+import { gzipSync } from "node:zlib";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -12,7 +13,7 @@ const types = {
   ".map": "application/json", ".txt": "text/plain; charset=utf-8", ".png": "image/png",
 };
 
-export function serve(root, port = 0, host = "127.0.0.1", { isolated = true } = {}) {
+export function serve(root, port = 0, host = "127.0.0.1", { isolated = true, sent = null } = {}) {
   const base = resolve(root);
   const server = createServer(async (req, res) => {
     try {
@@ -20,18 +21,23 @@ export function serve(root, port = 0, host = "127.0.0.1", { isolated = true } = 
       let file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error("outside");
       if ((await stat(file)).isDirectory()) file = join(file, "index.html");
-      const body = await readFile(file);
+      let body = await readFile(file);
+      // Text and the modules go compressed, as any school web server can send them.
+      const squeeze = /\.(html|js|mjs|css|wasm|svg|json|webmanifest|txt)$/.test(file) && /\bgzip\b/.test(req.headers["accept-encoding"] ?? "");
+      if (squeeze) body = gzipSync(body, { level: 9 });
       const isolation = isolated
         ? { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" }
         : {};
       // The record's SQLite needs a cross-origin isolated page.
       res.writeHead(200, {
         ...isolation,
+        ...(squeeze ? { "Content-Encoding": "gzip", Vary: "Accept-Encoding" } : {}),
         "Content-Type": types[extname(file)] ?? "application/octet-stream",
         "Cache-Control": file.endsWith("sw.js") || file.endsWith(".html") ? "no-cache" : "max-age=3600",
         "X-Content-Type-Options": "nosniff",
       });
       res.end(body);
+      sent?.(path, body.length);
     } catch {
       res.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" });
       res.end("not found");

@@ -12,6 +12,25 @@ import { menuScreen } from "./windows/menu.js";
 import { scoreScreen } from "./windows/score.js";
 import { kirokuScreen } from "./windows/kiroku.js";
 import { RecordKeeper } from "./record/record.js";
+import { teacherDialog, teacherFile } from "./windows/teacher.js";
+
+// Settles once the menu has been drawn (or after a few seconds in any case).
+function afterMenu(): Promise<void> {
+  return new Promise((resolve) => {
+    const started = performance.now();
+    const look = () => {
+      if (performance.getEntriesByName("menu-drawn").length || performance.now() - started > 5000) resolve();
+      else setTimeout(look, 50);
+    };
+    look();
+  });
+}
+
+// A teacher's own file kept for this type takes the shipped file's place.
+function teacherOptions(syurui: number): { bytes?: Uint8Array; file_name?: string } {
+  const kept = teacherFile(syurui);
+  return kept ? { bytes: kept.bytes, file_name: kept.name } : {};
+}
 
 class App {
   private current: Screen | null = null;
@@ -21,7 +40,9 @@ class App {
 
   constructor(private core: BunsuCore, private captions: Captions) {
     this.stage = document.getElementById("stage")!;
-    this.record = new RecordKeeper(core);
+    // The record and the offline store load once the menu stands, so that they
+    // do not hold up its first drawing on a slow line.
+    this.record = new RecordKeeper(core, afterMenu());
     (window as unknown as { bunsuRecord: RecordKeeper }).bunsuRecord = this.record;
     window.addEventListener("resize", () => this.layout());
     window.addEventListener("keydown", (ev) => {
@@ -43,6 +64,12 @@ class App {
     this.layout();
   }
 
+  // Notes, for the figures, when a window has first been painted in its faces.
+  private markDrawn(name: string): void {
+    if (performance.getEntriesByName(name).length) return;
+    void document.fonts.ready.then(() => requestAnimationFrame(() => performance.mark(name)));
+  }
+
   private layout(): void {
     const box = fitStage(window.innerWidth, window.innerHeight);
     const s = this.stage.style;
@@ -54,8 +81,10 @@ class App {
   }
 
   menu(): void {
+    this.markDrawn("menu-drawn");
     this.put(menuScreen(this.core, this.captions, {
       start: (syurui) => this.drill(syurui),
+      teacher: (syurui) => void teacherDialog(this.core, this.captions, this.stage, syurui),
       record: () => this.put(kirokuScreen(this.core, this.captions, this.record, () => this.menu()), this.captions.kiroku.lblmidasi),
       sound: (on) => (this.sounds.silent = !on),
       soundOn: () => !this.sounds.silent,
@@ -71,7 +100,7 @@ class App {
       goodbye: () => this.goodbye(),
       score: (s, score) => this.score(s, score),
       observer: this.record.observer(),
-    }, seed > 0 ? { seed } : {}), this.captions.drill.title);
+    }, { ...(seed > 0 ? { seed } : {}), ...teacherOptions(syurui) }), this.captions.drill.title);
   }
 
   score(syurui: number, score: number): void {
@@ -90,7 +119,9 @@ class App {
 async function main(): Promise<void> {
   // Kept for starts with no network; a page served without a secure origin
   // simply runs without it.
-  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => undefined);
+  if ("serviceWorker" in navigator) {
+    void afterMenu().then(() => navigator.serviceWorker.register("sw.js")).catch(() => undefined);
+  }
   const core = await loadCore();
   new App(core, windowCaptions(core)).menu();
 }

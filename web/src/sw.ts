@@ -11,7 +11,8 @@ export {};
 worker.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(store);
-    await cache.addAll(BUNSU_FILES.map((f) => new Request(f, { cache: "reload" })));
+    // Taken through the browser's own cache: the page has just fetched most of them.
+    await cache.addAll(BUNSU_FILES);
     await worker.skipWaiting();
   })());
 });

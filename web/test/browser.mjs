@@ -55,7 +55,10 @@ async function startWebKit(width, height) {
       s.close(() => done(p));
     });
   });
-  const server = spawn(which("WebKitWebDriver"), [`--port=${port}`], { stdio: "ignore" });
+  // The browser takes its language from the environment; the children's is Japanese.
+  const server = spawn(which("WebKitWebDriver"), [`--port=${port}`], {
+    stdio: "ignore", env: { ...process.env, LANG: "ja_JP.UTF-8", LANGUAGE: "ja" },
+  });
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 50; i++) {
     try {

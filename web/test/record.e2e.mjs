@@ -28,6 +28,10 @@ async function answerThree(seed) {
   return { problems, written };
 }
 
+// The chart's data as uPlot holds it: one point per finished drill.
+const chartPoints = () => page.driver.executeScript(
+  "return document.querySelectorAll('[data-name=chtten] canvas').length ? document.querySelector('[data-name=chtten] .u-over') && window.bunsuChartPoints : 0");
+
 async function openRecordWindow() {
   await find("cmdkiroku").click();
   await page.driver.wait(until.elementLocated(By.css("body[data-window=frmkiroku]")), 3000);
@@ -53,6 +57,8 @@ test("each judged answer is kept over a reload, shown and downloaded as CSV", { 
   assert.equal(drill.ending, "back_to_menu");
   await openRecordWindow();
   assert.match(await text("lbljotai"), new RegExp(`答え ${r.answers.length} こ`));
+  const finishedBefore = r.drills.filter((x) => x.ending === "finished").length;
+  assert.equal(await chartPoints(), finishedBefore);
   await find("cmdcsv").click();
   const file = join(page.downloads, "kiroku.csv");
   await waitFor("download", async () => existsSync(file) && !readdirSync(page.downloads).some((f) => f.endsWith(".crdownload")), 5000);
@@ -68,13 +74,34 @@ test("each judged answer is kept over a reload, shown and downloaded as CSV", { 
 // the record; WebKitGTK here refuses it for want of the file system too.
 test("where storage is refused the drill goes on and the record window says why", { skip }, async () => {
   const bare = await serve(new URL("../dist", import.meta.url).pathname, 0, "127.0.0.1", { isolated: false });
-  page.base = page.base.replace(/:\d+\//, `:${bare.address().port}/`);
+  const base = page.base;
+  page.base = base.replace(/:\d+\//, `:${bare.address().port}/`);
   await page.driver.get(page.base);
   await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
   await answerThree(9);
   assert.notEqual(await refusal(), "");
   await openRecordWindow();
   assert.match(await text("lbljotai"), /きろくをのこせません|きろくのしくみが動きません/);
+  page.base = base;
   bare.closeAllConnections();
   bare.close();
+});
+
+test("a finished drill is a point on the record window's chart and a row of its table", { skip: skip || (engine !== "chromium" && "this engine keeps no record") }, async () => {
+  await openDrill(0, 12);
+  const problems = drillProblems(page.core, 0, 12);
+  for (let k = 0; k < 10; k++) {
+    await writeByKeys(slotsFor(problems[k].answer));
+    if (k < 9) await waitFor(`problem ${k + 2}`, async () => (await text("lblmondaisu")) === `第${k + 2}問`);
+  }
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmtokuten]")), 5000);
+  await page.driver.get(page.base);
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
+  const finished = (await rows()).drills.filter((d) => d.ending === "finished");
+  assert.equal(finished.at(-1).score, 100);
+  await openRecordWindow();
+  await waitFor("chart", async () => (await chartPoints()) === finished.length, 3000);
+  const row = await page.driver.executeScript("return [...document.querySelectorAll('[data-name=tblsyurui] tr[data-syurui=\"0\"] td')].map((td) => td.textContent)");
+  assert.equal(row[1], String(finished.filter((d) => d.syurui === 0).length));
+  assert.equal(row[3], "100");
 });

@@ -10,6 +10,7 @@ export interface Captions extends CoreCaptions {
   refusal_title: string;
   pictures: Record<string, string>;
   kiroku: Record<string, string>;
+  teacher: Record<string, string>;
   browser: Record<string, string>;
 }
 
@@ -32,6 +33,19 @@ const own = {
     "refused.full": "ほぞんする場所がいっぱいで、きろくをのこせません。ドリルはそのままできます。",
     "refused.damaged": "きろくのファイルがこわれていて、読めません。ドリルはそのままできます。",
     "refused.newer": "新しい版のプログラムのきろくなので、この版では書きこめません。ドリルはそのままできます。",
+  },
+  // 先生用: a teacher's own problem file (the desktop reads it from a folder).
+  teacher: {
+    button: "先生用",
+    title: "先生用：自分の問題ファイルをつかう",
+    shipped: "いまは、はじめからある問題ファイルをつかっています。",
+    kept: "いまは「%1」をつかっています。",
+    usable: "このファイルはつかえます。「つかう」をおしてください。",
+    not_kept: "このブラウザには、ファイルをのこせませんでした。",
+    line: "%1行目：",
+    use: "つかう",
+    remove: "もとにもどす",
+    close: "とじる",
   },
   browser: {
     goodbye: "おつかれさま",

@@ -29,7 +29,11 @@ export class RecordKeeper {
   refusal = "";
   written = 0;
 
-  constructor(core: BunsuCore) {
+  constructor(core: BunsuCore, ready: Promise<void> = Promise.resolve()) {
+    this.opened = ready.then(() => this.start(core));
+  }
+
+  private start(core: BunsuCore): Promise<RecordReply> {
     try {
       this.worker = new Worker("record_worker.js", { type: "module" });
       this.worker.onmessage = (ev: MessageEvent<{ id: number; reply: RecordReply }>) => {
@@ -37,13 +41,13 @@ export class RecordKeeper {
         this.waiting.delete(ev.data.id);
       };
       this.worker.onerror = () => this.refuse("engine");
-      this.opened = this.ask({ kind: "open", schema: core.record_schema() }).then((r) => {
+      return this.ask({ kind: "open", schema: core.record_schema() }).then((r) => {
         if (!r.ok) this.refuse(r.reason);
         return r;
       });
     } catch {
       this.refuse("engine");
-      this.opened = Promise.resolve({ kind: "refused", ok: false, reason: "engine" });
+      return Promise.resolve({ kind: "refused", ok: false, reason: "engine" });
     }
   }
 

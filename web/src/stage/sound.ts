@@ -6,7 +6,7 @@
 export type SoundName = "seikai" | "matigai" | "beep";
 
 declare global {
-  interface Window { bunsuTrace?: { sounds: SoundName[] } }
+  interface Window { bunsuTrace?: { sounds: SoundName[] }; bunsuTiming?: number[] }
 }
 
 export class Sounds {

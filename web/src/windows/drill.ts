@@ -157,7 +157,7 @@ export function drillScreen(
   });
   const tasikame = control("button", "cmdtasikame", keypad, captions.keypad.cmdtasikame);
   tasikame.style.background = colours["cmdtasikame.back"].css;
-  tasikame.addEventListener("click", () => void judge());
+  tasikame.addEventListener("click", (ev) => void judge(ev.timeStamp));
 
   const tool = control("div", "pictool", root);
   const commands: Command[] = ["first_hint", "further_hint", "once_more", "back_to_menu", "end"];
@@ -243,7 +243,7 @@ export function drillScreen(
     paintSlots();
   }
 
-  async function judge(): Promise<void> {
+  async function judge(pressedAt = performance.now()): Promise<void> {
     if (!session || !session.state().started || disposed) return;
     const checked = session.check(entry.texts());
     if (checked.locked) {
@@ -254,6 +254,8 @@ export function drillScreen(
     show(right ? maru : batu, true);
     sounds.play(right ? "seikai" : "matigai");
     if (checked.mark !== null && !three) show(marks[checked.mark], true);
+    // For the figures: from the press to the frame that shows the mark.
+    requestAnimationFrame(() => (window.bunsuTiming ??= []).push(performance.now() - pressedAt));
     if (three && right) tokuten.textContent = `${session.score()}${captions.drill.points}`;
     const advice = checked.judgement.advice;
     if (advice) await messageBox(root, advice.text, advice.title, captions.message_ok);

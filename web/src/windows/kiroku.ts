@@ -5,7 +5,8 @@
 import type { BunsuCore } from "../core/bunsu_core.js";
 import type { Captions } from "../core/captions.js";
 import type { RecordKeeper, RecordRows } from "../record/record.js";
-import { el, place, rowsByName, type Screen, type StageBox } from "../stage/stage.js";
+import { el, fontFamily, place, rowsByName, type Screen, type StageBox } from "../stage/stage.js";
+import type uPlot from "uplot";
 
 export function csvText(rows: RecordRows): string {
   const columns = rows.answers.length ? Object.keys(rows.answers[0]) : [];
@@ -36,6 +37,7 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
   state.className = "label loose";
   const table = control("table", "tblsyurui");
   table.className = "record-table";
+  const chart = control("div", "chtten");
   const empty = control("div", "lblkara", "");
   empty.className = "label loose";
   const csv = control("button", "cmdcsv", words.cmdcsv);
@@ -45,6 +47,35 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
   shut.addEventListener("click", close);
 
   let loaded: RecordRows | null = null;
+  // The scores of the finished drills over time.
+  let scores: [number, number][] = [];
+  let plot: uPlot | null = null;
+  // The chart library is loaded only here, and a failure to load it leaves
+  // the chart out, never the window.
+  let UPlot: typeof uPlot | null = null;
+  const drawChart = () => {
+    plot?.destroy();
+    plot = null;
+    if (scores.length === 0 || chart.clientWidth === 0) return;
+    if (!UPlot) {
+      import("uplot").then((m) => {
+        UPlot = m.default;
+        drawChart();
+      }).catch(() => undefined);
+      return;
+    }
+    const size = { width: chart.clientWidth, height: chart.clientHeight };
+    const font = `${Math.max(9, Math.round(size.height / 22))}px ${fontFamily("gothic")}`;
+    plot = new UPlot({
+      ...size,
+      legend: { show: false },
+      cursor: { show: false },
+      scales: { y: { range: [0, 100] } },
+      axes: [{ font }, { font }],
+      series: [{}, { stroke: colours.line.css, width: 2, points: { show: true, size: 6, fill: colours.line.css } }],
+    }, [scores.map((p) => p[0]), scores.map((p) => p[1])], chart);
+    (window as unknown as { bunsuChartPoints: number }).bunsuChartPoints = plot.data[0].length;
+  };
   csv.addEventListener("click", () => {
     if (!loaded) return;
     const blob = new Blob([csvText(loaded)], { type: "text/csv;charset=utf-8" });
@@ -68,6 +99,8 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     const finished = r.drills.filter((d) => d.ending === "finished");
     state.textContent = words.state.replace("%1", String(r.drills.length)).replace("%2", String(r.answers.length));
     if (finished.length === 0) empty.textContent = words.lblkara;
+    else scores = finished.map((d) => [Date.parse(String(d.ended_at ?? d.started_at)) / 1000, Number(d.score)]);
+    drawChart();
     const head = document.createElement("tr");
     for (const h of [words.col_type, words.col_count, words.col_best, words.col_last]) {
       const th = document.createElement("th");
@@ -96,7 +129,10 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     layout(box: StageBox) {
       const f = core.kiroku_factor(box.width, box.height);
       for (const [e, name] of placed) place(core, e, rows.get(name)!, f);
+      drawChart();
     },
-    dispose() {},
+    dispose() {
+      plot?.destroy();
+    },
   };
 }

@@ -8,6 +8,7 @@ import { el, place, rowsByName, type Screen, type StageBox } from "../stage/stag
 export interface MenuActions {
   start(syurui: number): void;
   record(): void;
+  teacher(syurui: number): void;
   sound(on: boolean): void;
   soundOn(): boolean;
 }
@@ -56,6 +57,11 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
   recordButton.style.background = colours["record.back"].css;
   recordButton.addEventListener("click", () => actions.record());
 
+  // 先生用 stands above the record button, in its size and face.
+  const teacherButton = el("button", "cmdsensei", root, captions.teacher.button);
+  teacherButton.style.background = colours["record.back"].css;
+  teacherButton.addEventListener("click", () => actions.teacher(selected));
+
   const frame = el("div", "picoto", root);
   frame.style.background = colours["sound.frame"].css;
   const option = (name: "opotoari" | "opotonasi", on: boolean) => {
@@ -85,6 +91,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
         place(core, e, rows.get(name)!, f);
       }
       place(core, recordButton, layout.record_button, f);
+      place(core, teacherButton, { ...layout.record_button, name: "cmdsensei", top: layout.record_button.top - 60 }, f);
     },
     key(ev: KeyboardEvent) {
       if (ev.key === "Enter") actions.start(selected);
