@@ -318,7 +318,7 @@ TEST_F(RecordServer, TheServersJudgingIsTheDrillsOnEveryShippedLine) {
           {a.whole + b.whole, a.den + b.den, a.num + b.num}, {a.whole - b.whole, a.den - b.den, a.num - b.num},
           {0, a.den * b.den, a.num + b.num}, {0, a.den * b.den, a.num * b.den + b.num}, {0, a.den * b.den, a.num * b.num},
           {0, a.den * b.num, a.num * b.den}, {0, a.num * b.den, a.den * b.num}, {0, a.den * b.den, b.num * a.den - a.num},
-          {a.whole, a.den, a.num}};
+          {a.whole, a.den, a.num}, {cs - 1, cb, cn + cb}, {a.whole - b.whole, b.den, b.num}};
       for (const auto& [w, d, n] : likely) {
         add(t, line, {cs == 0 && w == 0 ? "" : text(w), cb == 0 && d == 0 ? "" : text(d), cb == 0 && n == 0 ? "" : text(n)});
         add(t, line, {text(w), text(d), text(n)});
