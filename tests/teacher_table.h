@@ -45,18 +45,18 @@ inline std::vector<std::string> split(const std::string& s, char sep) {
 
 // "w", "n/d" or "w n/d" from a list of tokens; "_" an empty slot.
 inline std::array<std::string, 3> slots_of(const std::vector<std::string>& tokens) {
-  std::array<std::string, 3> slots;
+  std::array<std::string, 3> out;
   for (const std::string& t : tokens) {
     const auto slash = t.find('/');
     const auto slot = [](const std::string& s) { return s == "_" ? std::string() : s; };
     if (slash == std::string::npos) {
-      slots[0] = slot(t);
+      out[0] = slot(t);
     } else {
-      slots[2] = slot(t.substr(0, slash));
-      slots[1] = slot(t.substr(slash + 1));
+      out[2] = slot(t.substr(0, slash));
+      out[1] = slot(t.substr(slash + 1));
     }
   }
-  return slots;
+  return out;
 }
 
 inline Mixed mixed_of(const std::vector<std::string>& tokens) {

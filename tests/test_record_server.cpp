@@ -32,6 +32,7 @@
 #include "record/server_sender.h"
 #include "record/server_setting.h"
 #include "record_fixture.h"
+#include "teacher_table.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -317,7 +318,7 @@ TEST_F(RecordServer, TheServersJudgingIsTheDrillsOnEveryShippedLine) {
           {a.whole + b.whole, a.den + b.den, a.num + b.num}, {a.whole - b.whole, a.den - b.den, a.num - b.num},
           {0, a.den * b.den, a.num + b.num}, {0, a.den * b.den, a.num * b.den + b.num}, {0, a.den * b.den, a.num * b.num},
           {0, a.den * b.num, a.num * b.den}, {0, a.num * b.den, a.den * b.num}, {0, a.den * b.den, b.num * a.den - a.num},
-          {a.whole, a.den, a.num}};
+          {a.whole, a.den, a.num}, {cs - 1, cb, cn + cb}, {a.whole - b.whole, b.den, b.num}};
       for (const auto& [w, d, n] : likely) {
         add(t, line, {cs == 0 && w == 0 ? "" : text(w), cb == 0 && d == 0 ? "" : text(d), cb == 0 && n == 0 ? "" : text(n)});
         add(t, line, {text(w), text(d), text(n)});
@@ -338,6 +339,12 @@ TEST_F(RecordServer, TheServersJudgingIsTheDrillsOnEveryShippedLine) {
   add(3, " 0  4  1  0  7  3  0 28 19", {"", "11", "4"});
   add(20, "04 01 06 01 03 01 00 04 01 00 01", {"", "4", "1"});
   add(20, "04 01 06 01 03 01 00 04 01 07 01", {"", "13", "3"});
+  // The teachers' table of diagnosed answers: the slips children make, some
+  // of which no line above writes.
+  const auto table = teacher_table::read_table(BUNSU_SOURCE_DIR "/tests/cases/mistake_diagnoses.txt");
+  for (const std::string& e : table.errors) ADD_FAILURE() << e;
+  ASSERT_FALSE(table.rows.empty());
+  for (const auto& r : table.rows) add(r.syurui, r.file_line, r.written);
   q.prepare(QStringLiteral("INSERT INTO slot_case VALUES (?, ?, ?, ?, ?, ?)"));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Expected& c = cases[i];

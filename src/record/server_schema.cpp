@@ -90,6 +90,329 @@ BEGIN
   END LOOP;
   RETURN v;
 END $$)sql",
+    // Exact fractions for the mistake patterns: a value is a two-element
+    // array, numerator and a positive denominator in lowest terms, or NULL
+    // where there is none (a zero denominator, a division by 0).
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_q(n BIGINT, d BIGINT) RETURNS BIGINT[] LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN n IS NULL OR d IS NULL OR d = 0 THEN NULL
+            ELSE ARRAY[CASE WHEN d < 0 THEN -n ELSE n END / gcd(n, d), abs(d) / gcd(n, d)] END
+$$)sql",
+    // whole + num/den as a mixed number reads: 0/0 is no fraction part.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_qm(w BIGINT, d BIGINT, n BIGINT) RETURNS BIGINT[] LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN d = 0 THEN CASE WHEN n = 0 THEN bunsu_q(w, 1) END ELSE bunsu_q(w * d + n, d) END
+$$)sql",
+    // a op b for the operator codes 0 +, 1 -, 2 x, 3 /; NULL for any other.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_qop(code BIGINT, a BIGINT[], b BIGINT[]) RETURNS BIGINT[] LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE code WHEN 0 THEN bunsu_q(a[1] * b[2] + b[1] * a[2], a[2] * b[2])
+                 WHEN 1 THEN bunsu_q(a[1] * b[2] - b[1] * a[2], a[2] * b[2])
+                 WHEN 2 THEN bunsu_q(a[1] * b[1], a[2] * b[2])
+                 WHEN 3 THEN CASE WHEN b[1] <> 0 THEN bunsu_q(a[1] * b[2], a[2] * b[1]) END END
+$$)sql",
+    // Off by a little: by one or two, or in one digit of a number of two or more.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_little_off(a BIGINT, b BIGINT) RETURNS BOOLEAN LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  k INTEGER := 0;
+BEGIN
+  IF abs(a - b) <= 2 THEN RETURN true; END IF;
+  IF a < 10 OR b < 10 THEN RETURN false; END IF;
+  WHILE a > 0 OR b > 0 LOOP
+    IF a % 10 <> b % 10 THEN k := k + 1; END IF;
+    a := a / 10;
+    b := b / 10;
+  END LOOP;
+  RETURN k = 1;
+END $$)sql",
+    // The mistake a wrong, written answer shows: the drill's patterns tried in
+    // the drill's order, the first that fits naming it. The terms are given as
+    // written (whole, denominator, numerator), the operator codes h1 and h2 of
+    // a three-term line, the right answer and the slots as numbers.
+    R"sql(CREATE OR REPLACE FUNCTION bunsu_mistake(op TEXT, cnt INTEGER, ow BIGINT[], od BIGINT[], onum BIGINT[],
+    h1 BIGINT, h2 BIGINT, cs BIGINT, cb BIGINT, cn BIGINT, w BIGINT, d BIGINT, n BIGINT) RETURNS TEXT
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  correct BIGINT[] := bunsu_qm(cs, cb, cn);
+  val BIGINT[] := bunsu_qm(w, d, n);
+  one CONSTANT BIGINT[] := ARRAY[1, 1];
+  vn BIGINT[] := ARRAY[0, 0, 0]; vd BIGINT[] := ARRAY[1, 1, 1];
+  codes BIGINT[];   -- the operator code before terms 2 and 3
+  sg BIGINT[] := ARRAY[1, 1, 1];
+  fp BIGINT[];      -- fraction parts, numerators then denominators: ARRAY[n1, d1, n2, d2]
+  two BOOLEAN := cnt = 2;
+  add_sub BOOLEAN := op IN ('add', 'sub', 'three_add_sub');
+  mul_div BOOLEAN := op IN ('mul', 'div', 'three_mul_div');
+  two_mul_div BOOLEAN := op IN ('mul', 'div');
+  frac BOOLEAN[] := ARRAY[false, false, false];
+  mixed BOOLEAN[] := ARRAY[false, false, false];
+  whole_second BOOLEAN;
+  v BIGINT[]; u BIGINT[]; a BIGINT[]; b BIGINT[]; r BIGINT[];
+  tn BIGINT[]; td BIGINT[]; nn BIGINT[]; dd BIGINT[];
+  cc BIGINT[];
+  sw BIGINT; sn BIGINT; sd BIGINT; x BIGINT; y BIGINT; g BIGINT; dn BIGINT;
+  product BIGINT; common BIGINT; differ BOOLEAN; ok BOOLEAN; changed BOOLEAN; ten BOOLEAN;
+  bw BIGINT; bden BIGINT; bna BIGINT; bnb BIGINT; borrow BOOLEAN := false;
+  part_right BOOLEAN; carry BIGINT;
+  k INTEGER;
+BEGIN
+  FOR i IN 1 .. cnt LOOP
+    v := bunsu_qm(ow[i], od[i], onum[i]);
+    vn[i] := v[1]; vd[i] := v[2];
+    frac[i] := od[i] > 0 AND onum[i] > 0;
+    mixed[i] := ow[i] > 0 AND frac[i];
+  END LOOP;
+  codes := CASE op WHEN 'add' THEN ARRAY[0, 0] WHEN 'sub' THEN ARRAY[1, 0] WHEN 'mul' THEN ARRAY[2, 0]
+                   WHEN 'div' THEN ARRAY[3, 0] ELSE ARRAY[h1, h2] END;
+  IF op = 'sub' THEN sg := ARRAY[1, -1, 0]; END IF;
+  IF op = 'three_add_sub' THEN
+    sg := ARRAY[1, CASE WHEN h1 = 1 THEN -1 ELSE 1 END, CASE WHEN h2 = 1 THEN -1 ELSE 1 END];
+  END IF;
+  fp := ARRAY[CASE WHEN frac[1] THEN (bunsu_q(onum[1], od[1]))[1] ELSE 0 END,
+              CASE WHEN frac[1] THEN (bunsu_q(onum[1], od[1]))[2] ELSE 1 END,
+              CASE WHEN frac[2] THEN (bunsu_q(onum[2], od[2]))[1] ELSE 0 END,
+              CASE WHEN frac[2] THEN (bunsu_q(onum[2], od[2]))[2] ELSE 1 END];
+  whole_second := two AND NOT frac[2] AND ow[2] > 0;
+  -- The written fraction part worth the right one (where the right answer has one).
+  part_right := CASE WHEN d <= 0 THEN n = 0 AND cn = 0 ELSE bunsu_q(n, d) = bunsu_q(cn, cb) AND n < d END;
+  carry := CASE WHEN op = 'add' THEN -1 ELSE 1 END;
+
+  -- The right value in another form.
+  IF val = correct AND d <> 0 AND n < d AND gcd(d, n) > 1 THEN RETURN 'not_reduced'; END IF;
+  IF val = correct AND d <> 0 AND n >= d AND w > 0 THEN RETURN 'fraction_part_over_one'; END IF;
+  IF val = correct AND d <> 0 AND n >= d THEN RETURN 'improper'; END IF;
+
+  -- The right numbers in swapped slots, or (but for a division, where the
+  -- first operand turned over gives the same value) the value upside down.
+  IF correct[1] > 0 AND correct <> one
+     AND ((w = 0 AND d = correct[1] AND n = correct[2]) OR (correct[1] = 1 AND w = correct[2] AND d = 0 AND n = 0)) THEN
+    RETURN 'reciprocal';
+  END IF;
+  IF NOT (op = 'div' OR (op = 'three_mul_div' AND (h1 = 3 OR h2 = 3))) AND val IS NOT NULL AND correct[1] > 0
+     AND val[1] > 0 AND correct <> one AND ARRAY[val[2], val[1]] = correct THEN
+    RETURN 'reciprocal';
+  END IF;
+
+  -- Numerators and denominators taken across as they stand, the larger
+  -- from the smaller.
+  IF add_sub AND frac[1] AND frac[2] AND (cnt = 2 OR frac[3]) THEN
+    sw := 0; sn := 0; sd := 0;
+    FOR i IN 1 .. cnt LOOP
+      sw := sw + sg[i] * ow[i]; sn := sn + sg[i] * onum[i]; sd := sd + sg[i] * od[i];
+    END LOOP;
+    sn := abs(sn); sd := abs(sd);
+    IF sw >= 0 THEN
+      IF sd = 0 THEN
+        IF sn <> 0 AND d = 0 AND n = sn AND w = sw THEN RETURN 'straight_across'; END IF;
+      ELSIF COALESCE(bunsu_qm(sw, sd, sn) = val AND val <> correct, false) THEN
+        RETURN 'straight_across';
+      END IF;
+    END IF;
+  END IF;
+
+  -- A common denominator, the numerators left as they were or only some made to match.
+  IF add_sub AND od[1] > 0 AND od[2] > 0 AND (cnt = 2 OR od[3] > 0) THEN
+    product := 1; common := 1; sw := 0; differ := false;
+    FOR i IN 1 .. cnt LOOP
+      differ := differ OR od[i] <> od[1];
+      product := product * od[i];
+      common := common / gcd(common, od[i]) * od[i];
+      sw := sw + sg[i] * ow[i];
+    END LOOP;
+    IF differ THEN
+      FOREACH dn IN ARRAY ARRAY[common, product, d] LOOP
+        CONTINUE WHEN dn <= 0;
+        ok := true;
+        FOR i IN 1 .. cnt LOOP ok := ok AND dn % od[i] = 0; END LOOP;
+        CONTINUE WHEN NOT ok;
+        y := 0;
+        FOR i IN 1 .. cnt LOOP y := y + sg[i] * onum[i] * (dn / od[i]); END LOOP;
+        FOR scaled IN 0 .. (1 << cnt) - 2 LOOP
+          x := 0;
+          FOR i IN 1 .. cnt LOOP
+            x := x + sg[i] * onum[i] * CASE WHEN (scaled >> (i - 1)) & 1 = 1 THEN dn / od[i] ELSE 1 END;
+          END LOOP;
+          CONTINUE WHEN x = y OR x <= 0;
+          IF d = dn AND n = x THEN RETURN 'common_denominator'; END IF;
+          IF sw >= 0 AND COALESCE(bunsu_qm(sw, dn, x) = val AND val <> correct, false) THEN
+            RETURN 'common_denominator';
+          END IF;
+        END LOOP;
+      END LOOP;
+    END IF;
+  END IF;
+
+  -- A subtraction of mixed numbers whose first fraction part is the
+  -- smaller, over the common denominator; the borrowed one counted as ten.
+  IF op = 'sub' AND frac[1] AND frac[2] THEN
+    bden := od[1] / gcd(od[1], od[2]) * od[2];
+    bna := onum[1] * (bden / od[1]);
+    bnb := onum[2] * (bden / od[2]);
+    borrow := bna < bnb AND ow[1] > ow[2];
+  END IF;
+  ten := borrow AND bna + 10 > bnb;
+  IF borrow AND NOT (ten AND w = ow[1] - 1 - ow[2] AND d = bden AND n = bna + 10 - bnb)
+     AND COALESCE(bunsu_qm(ow[1] - ow[2], bden, bnb - bna) = val AND val <> correct, false) THEN
+    RETURN 'smaller_from_larger';
+  END IF;
+
+  -- The fraction right, the whole part off by the carry or the borrow.
+  IF two AND cb <> 0 AND ((op = 'add' AND fp[1] * fp[4] + fp[3] * fp[2] >= fp[2] * fp[4])
+                          OR (op = 'sub' AND fp[1] * fp[4] < fp[3] * fp[2])) THEN
+    IF part_right AND w = cs + carry THEN
+      RETURN 'whole_slip';
+    END IF;
+  END IF;
+
+  IF ten AND COALESCE(bunsu_qm(ow[1] - 1 - ow[2], bden, bna + 10 - bnb) = val AND val <> correct, false) THEN
+    RETURN 'borrow_ten';
+  END IF;
+
+  -- Whole minus mixed: the fraction part brought down as it stood.
+  IF op = 'sub' AND NOT frac[1] AND frac[2] AND ow[1] > ow[2]
+     AND COALESCE(bunsu_qop(0, ARRAY[ow[1] - ow[2], 1], ARRAY[fp[3], fp[4]]) = val AND val <> correct, false) THEN
+    RETURN 'whole_minus_mixed';
+  END IF;
+
+  -- Mixed numbers multiplied or divided part by part, or only the whole part.
+  IF two_mul_div AND mixed[1] AND mixed[2]
+     AND COALESCE(bunsu_qop(0, bunsu_qop(codes[1], ARRAY[ow[1], 1], ARRAY[ow[2], 1]),
+                            bunsu_qop(codes[1], ARRAY[fp[1], fp[2]], ARRAY[fp[3], fp[4]])) = val AND val <> correct, false) THEN
+    RETURN 'part_by_part';
+  END IF;
+  IF two_mul_div AND ((mixed[1] AND NOT frac[2] AND ow[2] > 0
+                       AND COALESCE(bunsu_qop(0, bunsu_qop(codes[1], ARRAY[ow[1], 1], ARRAY[ow[2], 1]), ARRAY[fp[1], fp[2]])
+                                    = val AND val <> correct, false))
+                      OR (NOT frac[1] AND ow[1] > 0 AND mixed[2]
+                       AND COALESCE(bunsu_qop(0, bunsu_qop(codes[1], ARRAY[ow[1], 1], ARRAY[ow[2], 1]), ARRAY[fp[3], fp[4]])
+                                    = val AND val <> correct, false))) THEN
+    RETURN 'whole_part_only';
+  END IF;
+
+  -- A mixed number turned into an improper fraction wrongly.
+  IF two_mul_div THEN
+    FOR i IN 1 .. 2 LOOP
+      CONTINUE WHEN NOT mixed[i];
+      FOREACH u SLICE 1 IN ARRAY ARRAY[bunsu_q(ow[i] + onum[i], od[i]), bunsu_q(ow[i] * onum[i] + od[i], od[i]),
+                               bunsu_q(ow[i] * od[i] + onum[i], ow[i] * od[i])] LOOP
+        CONTINUE WHEN u = ARRAY[vn[i], vd[i]];
+        a := CASE WHEN i = 1 THEN u ELSE ARRAY[vn[1], vd[1]] END;
+        b := CASE WHEN i = 2 THEN u ELSE ARRAY[vn[2], vd[2]] END;
+        IF COALESCE(bunsu_qop(codes[1], a, b) = val AND val <> correct, false) THEN RETURN 'mixed_conversion'; END IF;
+      END LOOP;
+    END LOOP;
+  END IF;
+
+  -- A fraction and a whole number: the whole number taken to the denominator.
+  a := ARRAY[vn[1], vd[1]];
+  IF op = 'mul' AND whole_second
+     AND COALESCE((a = val AND val <> correct)
+                  OR (bunsu_qop(3, a, ARRAY[ow[2], 1]) = val AND val <> correct), false) THEN
+    RETURN 'whole_times_denominator';
+  END IF;
+  IF op = 'div' AND whole_second
+     AND COALESCE((a = val AND val <> correct)
+                  OR (d > 0 AND d * ow[2] = od[1] AND bunsu_qop(2, a, ARRAY[ow[2], 1]) = val AND val <> correct), false) THEN
+    RETURN 'whole_divides_denominator';
+  END IF;
+
+  -- Division: multiplied as it stands, the first turned over, or both;
+  -- in three terms one division or both worked as multiplications.
+  IF op = 'div' AND vn[1] > 0 AND vn[2] > 0 THEN
+    FOREACH u SLICE 1 IN ARRAY ARRAY[bunsu_q(vn[1] * vn[2], vd[1] * vd[2]), bunsu_q(vd[1] * vn[2], vn[1] * vd[2]),
+                             bunsu_q(vd[1] * vd[2], vn[1] * vn[2])] LOOP
+      IF COALESCE(u = val AND val <> correct, false) THEN RETURN 'wrong_flip'; END IF;
+    END LOOP;
+  END IF;
+  IF op = 'three_mul_div' THEN
+    FOR mask IN 1 .. 3 LOOP
+      cc := codes; changed := false;
+      FOR j IN 1 .. 2 LOOP
+        IF (mask >> (j - 1)) & 1 = 1 AND cc[j] = 3 THEN cc[j] := 2; changed := true; END IF;
+      END LOOP;
+      IF changed AND COALESCE(bunsu_qop(cc[2], bunsu_qop(cc[1], ARRAY[vn[1], vd[1]], ARRAY[vn[2], vd[2]]),
+                                        ARRAY[vn[3], vd[3]]) = val AND val <> correct, false) THEN
+        RETURN 'wrong_flip';
+      END IF;
+    END LOOP;
+  END IF;
+
+  -- A multiplication worked over a common denominator, as an addition is.
+  IF op = 'mul' AND NOT whole_second AND od[1] > 0 AND od[2] > 0 THEN
+    dn := od[1] / gcd(od[1], od[2]) * od[2];
+    IF d = dn AND COALESCE(bunsu_q((ow[1] * od[1] + onum[1]) * (dn / od[1]) * (ow[2] * od[2] + onum[2]) * (dn / od[2]), dn)
+                           = val AND val <> correct, false) THEN
+      RETURN 'denominator_kept';
+    END IF;
+  END IF;
+
+  -- Two numerators (or two denominators) cancelled against each other, in
+  -- the product the answer is worked from, each divisor turned over.
+  IF mul_div THEN
+    nn := ARRAY[1, 1, 1]; dd := ARRAY[1, 1, 1]; ok := true;
+    FOR i IN 1 .. cnt LOOP
+      x := CASE WHEN od[i] > 0 THEN ow[i] * od[i] + onum[i] ELSE ow[i] END;
+      y := CASE WHEN od[i] > 0 THEN od[i] ELSE 1 END;
+      IF i > 1 AND codes[i - 1] = 3 THEN nn[i] := y; dd[i] := x; ELSE nn[i] := x; dd[i] := y; END IF;
+      IF nn[i] <= 0 OR dd[i] <= 0 THEN ok := false; END IF;
+    END LOOP;
+    IF ok THEN
+      FOR i IN 1 .. cnt LOOP
+        FOR j IN i + 1 .. cnt LOOP
+          FOR side IN 1 .. 2 LOOP
+            tn := nn; td := dd;
+            IF side = 1 THEN
+              g := gcd(nn[i], nn[j]);
+              CONTINUE WHEN g <= 1;
+              tn[i] := tn[i] / g; tn[j] := tn[j] / g;
+            ELSE
+              g := gcd(dd[i], dd[j]);
+              CONTINUE WHEN g <= 1;
+              td[i] := td[i] / g; td[j] := td[j] / g;
+            END IF;
+            IF COALESCE(bunsu_q(tn[1] * tn[2] * tn[3], td[1] * td[2] * td[3]) = val AND val <> correct, false) THEN
+              RETURN 'cancel_same_side';
+            END IF;
+          END LOOP;
+        END LOOP;
+      END LOOP;
+    END IF;
+  END IF;
+
+  -- The fraction right, the whole part left out.
+  IF cs > 0 AND cb > 0 AND w = 0 AND part_right THEN
+    RETURN 'whole_dropped';
+  END IF;
+
+  -- Another of + - x / worked (a division multiplied is the turning over forgotten).
+  IF two THEN
+    FOR code IN 0 .. 3 LOOP
+      CONTINUE WHEN code = codes[1] OR (codes[1] = 3 AND code = 2);
+      v := bunsu_qop(code, ARRAY[vn[1], vd[1]], ARRAY[vn[2], vd[2]]);
+      IF v[1] > 0 AND COALESCE(v = val AND val <> correct, false) THEN RETURN 'wrong_operation'; END IF;
+    END LOOP;
+  ELSE
+    FOR mask IN 1 .. 3 LOOP
+      cc := codes; changed := false;
+      FOR j IN 1 .. 2 LOOP
+        CONTINUE WHEN (mask >> (j - 1)) & 1 = 0;
+        IF cc[j] IN (0, 1) THEN cc[j] := 1 - cc[j];
+        ELSIF cc[j] = 2 THEN cc[j] := 3;
+        ELSE CONTINUE;
+        END IF;
+        changed := true;
+      END LOOP;
+      CONTINUE WHEN NOT changed;
+      v := bunsu_qop(cc[2], bunsu_qop(cc[1], ARRAY[vn[1], vd[1]], ARRAY[vn[2], vd[2]]), ARRAY[vn[3], vd[3]]);
+      IF v[1] > 0 AND COALESCE(v = val AND val <> correct, false) THEN RETURN 'wrong_operation'; END IF;
+    END LOOP;
+  END IF;
+
+  -- One number off by a little.
+  k := 0; ok := true;
+  IF w <> cs THEN k := k + 1; ok := bunsu_little_off(w, cs); END IF;
+  IF d <> cb THEN k := k + 1; ok := bunsu_little_off(d, cb); END IF;
+  IF n <> cn THEN k := k + 1; ok := bunsu_little_off(n, cn); END IF;
+  IF k = 1 AND ok THEN RETURN 'one_slot'; END IF;
+  RETURN 'other';
+END $$)sql",
     // The judging of one answer: the verdict as the drill finds it, the
     // mistake its pattern shows, the problem as the record writes it and
     // its right answer; or, in `fault`, why the row is no answer this
@@ -108,14 +431,7 @@ DECLARE
   w BIGINT; d BIGINT; n BIGINT;
   cnt INTEGER;
   ow BIGINT[]; od BIGINT[]; onum BIGINT[];
-  vn BIGINT[] := ARRAY[0, 0, 0]; vd BIGINT[] := ARRAY[1, 1, 1];
-  cvn BIGINT; cvd BIGINT; wvn BIGINT; wvd BIGINT;
-  has_value BOOLEAN;
-  same BOOLEAN;
-  sg INTEGER[];
-  sw BIGINT := 0; sn BIGINT := 0; sd BIGINT := 0;
-  sgn INTEGER; ka BIGINT; kb BIGINT; rn BIGINT; x BIGINT;
-  ns BIGINT[]; ds BIGINT[];
+  cvn BIGINT; cvd BIGINT;
   signs TEXT[] := ARRAY['＋', '－', '×', '÷'];
   parts TEXT[] := ARRAY[]::TEXT[];
   part TEXT;
@@ -173,64 +489,26 @@ BEGIN
     part := CASE WHEN ow[i] <> 0 OR od[i] = 0 THEN ow[i]::TEXT ELSE '' END;
     IF od[i] <> 0 THEN part := part || CASE WHEN part <> '' THEN ' ' ELSE '' END || onum[i] || '/' || od[i]; END IF;
     parts := parts || part;
-    IF od[i] <> 0 THEN vn[i] := ow[i] * od[i] + onum[i]; vd[i] := od[i]; ELSE vn[i] := ow[i]; END IF;
   END LOOP;
   problem := array_to_string(parts, ' ');
 
   -- The verdict, as the drill judges: the two ratios of "not reduced"
-  -- compared in single precision.
+  -- compared in single precision; an improper fraction or a whole number
+  -- over a denominator only when it is worth the right answer exactly.
+  IF cb = 0 THEN cvn := cs; cvd := 1; ELSE cvn := cs * cb + cn; cvd := cb; END IF;
   IF w = cs AND d = cb AND n = cn THEN
     verdict := 'right';
   ELSIF cb <> 0 AND cn <> 0 AND w = cs AND (d::FLOAT8 / cb)::FLOAT4 = (n::FLOAT8 / cn)::FLOAT4 AND n < d THEN
     verdict := 'not_reduced';
-  ELSIF d <> 0 AND d < n THEN
+  ELSIF d <> 0 AND d < n AND (w * d + n) * cvd = cvn * d THEN
     verdict := CASE WHEN n % d = 0 THEN 'whole_number' ELSE 'improper' END;
   ELSE
     verdict := 'wrong';
   END IF;
 
-  -- The mistake, the patterns tried in their order.
   IF verdict = 'right' THEN mistake := 'none'; RETURN; END IF;
   IF ww = '' AND wd = '' AND wn = '' THEN mistake := 'blank'; RETURN; END IF;
-  IF cb = 0 THEN cvn := cs; cvd := 1; ELSE cvn := cs * cb + cn; cvd := cb; END IF;
-  has_value := NOT (d = 0 AND n <> 0);
-  IF d = 0 THEN wvn := w; wvd := 1; ELSE wvn := w * d + n; wvd := d; END IF;
-  same := has_value AND wvn * cvd = cvn * wvd;
-  IF same AND d <> 0 AND n < d AND gcd(d, n) > 1 THEN mistake := 'not_reduced'; RETURN; END IF;
-  IF same AND d <> 0 AND n >= d THEN mistake := 'improper'; RETURN; END IF;
-  IF has_value AND t.op IN ('add', 'sub', 'three_add_sub') THEN
-    sg := CASE WHEN t.op = 'sub' THEN ARRAY[1, -1, 0]
-               WHEN t.op = 'three_add_sub' THEN ARRAY[1, CASE WHEN h1 = 1 THEN -1 ELSE 1 END, CASE WHEN h2 = 1 THEN -1 ELSE 1 END]
-               ELSE ARRAY[1, 1, 1] END;
-    FOR i IN 1 .. cnt LOOP
-      sw := sw + sg[i] * ow[i]; sn := sn + sg[i] * onum[i]; sd := sd + sg[i] * od[i];
-    END LOOP;
-    IF sd > 0 AND sn >= 0 AND (sw * sd + sn) * wvd = wvn * sd AND (sw * sd + sn) * cvd <> cvn * sd THEN
-      mistake := 'straight_across'; RETURN;
-    END IF;
-  END IF;
-  IF t.op IN ('add', 'sub') AND d <> 0 AND od[1] <> 0 AND od[2] <> 0 AND od[1] <> od[2]
-     AND d % od[1] = 0 AND d % od[2] = 0 THEN
-    sgn := CASE WHEN t.op = 'sub' THEN -1 ELSE 1 END;
-    ka := d / od[1];
-    kb := d / od[2];
-    rn := onum[1] * ka + sgn * onum[2] * kb;
-    FOREACH x IN ARRAY ARRAY[onum[1] + sgn * onum[2], onum[1] * ka + sgn * onum[2], onum[1] + sgn * onum[2] * kb] LOOP
-      IF x <> rn AND (n = x OR (x < 0 AND n = -x)) THEN mistake := 'common_denominator'; RETURN; END IF;
-    END LOOP;
-  END IF;
-  IF has_value AND t.op = 'div' AND vn[1] > 0 AND vn[2] > 0 THEN
-    -- Multiplied as it stands, the first turned over instead, or both.
-    ns := ARRAY[vn[1] * vn[2], vd[1] * vn[2], vd[1] * vd[2]];
-    ds := ARRAY[vd[1] * vd[2], vn[1] * vd[2], vn[1] * vn[2]];
-    FOR i IN 1 .. 3 LOOP
-      IF ns[i] * cvd <> cvn * ds[i] AND ns[i] * wvd = wvn * ds[i] THEN mistake := 'wrong_flip'; RETURN; END IF;
-    END LOOP;
-  END IF;
-  IF has_value AND cvn > 0 AND wvn > 0 AND cvn <> cvd AND wvd * cvd = cvn * wvn THEN mistake := 'reciprocal'; RETURN; END IF;
-  IF d = cb AND n = cn AND cb <> 0 AND w <> cs AND (w = 0 OR abs(w - cs) = 1) THEN mistake := 'whole_slip'; RETURN; END IF;
-  IF (w <> cs)::INTEGER + (d <> cb)::INTEGER + (n <> cn)::INTEGER = 1 THEN mistake := 'one_slot'; RETURN; END IF;
-  mistake := 'other';
+  mistake := bunsu_mistake(t.op, cnt, ow, od, onum, h1, h2, cs, cb, cn, w, d, n);
 END $$)sql",
     // Why a drill row is none this program writes; NULL when it is sound.
     R"sql(CREATE OR REPLACE FUNCTION bunsu_drill_fault(d drill) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
