@@ -207,8 +207,9 @@ BEGIN
     END IF;
   END IF;
 
-  -- A common denominator, the numerators left as they were or only some made to match.
-  IF add_sub AND od[1] > 0 AND od[2] > 0 AND (cnt = 2 OR od[3] > 0) THEN
+  -- A common denominator, the numerators left as they were or only some made to match;
+  -- never a fraction part written as the answer's.
+  IF add_sub AND od[1] > 0 AND od[2] > 0 AND (cnt = 2 OR od[3] > 0) AND NOT (cb <> 0 AND d = cb AND n = cn) THEN
     product := 1; common := 1; sw := 0; differ := false;
     FOR i IN 1 .. cnt LOOP
       differ := differ OR od[i] <> od[1];
