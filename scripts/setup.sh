@@ -14,11 +14,12 @@ packages=(g++ cmake ninja-build pkg-config
 # sound server of their own with a null sink for the real audio output; CI
 # checks the Debian package with the desktop's own validators and builds the
 # fuzz targets with clang; the worksheet tests read PDFs back with pdftotext;
-# the record's server tests start a throwaway PostgreSQL of their own.
+# the record's server tests start a throwaway PostgreSQL of their own; the
+# screen-reader test runs Orca under a window manager, speaking to nowhere.
 if [ "${1:-}" = "--test" ]; then
   shift
   packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
-    dbus at-spi2-core python3-pyatspi postgresql)
+    dbus at-spi2-core python3-pyatspi postgresql orca speech-dispatcher openbox)
 fi
 
 missing=()

@@ -64,6 +64,14 @@ constexpr std::array<SharedPanel, 4> shared_panels{{
 
 constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子"};
 
+// What a screen reader says of the marks as the focus lands on them.
+// How long the focus rests out of the way before it comes back: long enough
+// for a screen reader to see it go.
+constexpr int refocus_ms = 150;
+
+constexpr std::string_view right_said = "○ せいかい";
+constexpr std::string_view wrong_said = "× まちがい";
+
 DesignLabel* make_shared_label(QWidget* parent, std::string_view name) {
   for (const SharedLabel& s : shared_labels) {
     if (s.name != name) continue;
@@ -99,6 +107,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
       ctx_(context),
       exercise_(exercise(context.syurui).value_or(catalogue[0])) {
   setWindowTitle(QStringLiteral("ポムロ"));
+  setAccessibleDescription(QStringLiteral("分数ドリル：問題をといて答えを書く画面"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(system_window));
@@ -121,11 +130,18 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     auto* slot = new LabelButton(this);
     slot->setObjectName(QStringLiteral("lblkotae(%1)").arg(i));
     slot->setAccessibleName(to_qstring(slot_names[static_cast<std::size_t>(i)]));
+    // Focus follows the active slot, for a screen reader; it draws nothing.
+    slot->setFocusPolicy(Qt::ClickFocus);
+    slot->installEventFilter(this);
     BoxLook look = box_look({resting_colour, system_button_text, false, true, true});
     look.align = Qt::AlignCenter;
     slot->set_look(look);
     connect(slot, &QAbstractButton::clicked, this, [this, i] {
-      if (!state().closed()) entry_.choose(i);
+      if (state().closed()) return;
+      entry_.choose(i);
+      problem_slot_ = -1;
+      show_slots();
+      focus_slot(false);
     });
     lblkotae[static_cast<std::size_t>(i)] = slot;
   }
@@ -145,6 +161,23 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
 
   lblmaru = make_shared_label(this, "lblmaru");
   lblbatu = make_shared_label(this, "lblbatu");
+  lblmaru->setAccessibleName(to_qstring(right_said));
+  lblbatu->setAccessibleName(to_qstring(wrong_said));
+  for (DesignLabel* mark : {lblmaru, lblbatu}) {
+    mark->setFocusPolicy(Qt::ClickFocus);
+    mark->installEventFilter(this);
+  }
+  refocus_ = new QWidget(this);
+  refocus_->setObjectName(QStringLiteral("refocus"));
+  refocus_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  refocus_->setFocusPolicy(Qt::ClickFocus);
+  refocus_->setGeometry(0, 0, 1, 1);
+  refocus_timer_ = new QTimer(this);
+  refocus_timer_->setSingleShot(true);
+  refocus_timer_->setInterval(refocus_ms);
+  connect(refocus_timer_, &QTimer::timeout, this, [this] {
+    if (refocus_target_ && refocus_->hasFocus()) refocus_target_->setFocus();
+  });
 
   pickeisan = new Keypad(this);
   look_as_panel(pickeisan, "pickeisan");
@@ -230,6 +263,8 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   pichajime->raise();
 
   lblmondaisu->setText(to_qstring(state().caption()));
+  // Over the banner the focus rests where a screen reader has nothing to say.
+  refocus_->setFocus();
   Timer1->start();
   Timer2->start();
 }
@@ -268,39 +303,69 @@ void DrillWindow::mondai_hyoji(const Problem& problem) {
   lblmondaisu->setAccessibleDescription(to_qstring(spoken_problem(problem, ctx_.syurui)));
   lblhinto1->show();
   lblhinto2->show();
+  focus_slot(true);
+}
+
+void DrillWindow::focus_slot(bool fresh) {
+  const int active = entry_.kotaeno();
+  LabelButton* slot = lblkotae[static_cast<std::size_t>(active)];
+  if (fresh && session_) {
+    // 「第2問。7ぶんの2 たす 7ぶんの3。答えの整数を書いてね」
+    slot->setAccessibleName(to_qstring(state().caption()) + QStringLiteral("。") +
+                            to_qstring(spoken_problem(problem(), ctx_.syurui)) + QStringLiteral("。答えの") +
+                            to_qstring(slot_names[static_cast<std::size_t>(active)]) + QStringLiteral("を書いてね"));
+  }
+  problem_slot_ = fresh && session_ ? active : -1;
+  focus_again(slot);
+}
+
+void DrillWindow::focus_mark(QWidget* mark) { focus_again(mark); }
+
+void DrillWindow::focus_again(QWidget* target) {
+  if (target->hasFocus() || (refocus_->hasFocus() && refocus_timer_->isActive())) {
+    refocus_target_ = target;
+    refocus_->setFocus();
+    refocus_timer_->start();
+    return;
+  }
+  refocus_timer_->stop();
+  target->setFocus();
 }
 
 void DrillWindow::keypad_digit(int digit) {
   if (state().closed()) return;
   entry_.digit(digit);
+  problem_slot_ = -1;
   show_slots();
-  cmdtasikame->setFocus();
+  focus_slot(false);
 }
 
 void DrillWindow::clear_slot() {
   if (state().closed()) return;
   entry_.clear_active();
+  problem_slot_ = -1;
   show_slots();
-  cmdtasikame->setFocus();
+  focus_slot(false);
 }
 
 void DrillWindow::next_slot() {
   if (state().closed()) return;
   entry_.next_slot();
+  problem_slot_ = -1;
   show_slots();
-  cmdtasikame->setFocus();
+  focus_slot(false);
 }
 
 void DrillWindow::show_slots() {
   for (int i = 0; i < 3; ++i) {
     LabelButton* slot = lblkotae[static_cast<std::size_t>(i)];
     const QString text = QString::fromStdString(entry_.slot(i));
-    if (slot->text() != text) {
-      slot->setText(text);
-      // A screen reader says what is in the slot, not only which it is.
-      const QString name = to_qstring(slot_names[static_cast<std::size_t>(i)]);
-      slot->setAccessibleName(text.isEmpty() ? name : name + QLatin1Char(' ') + text);
-    }
+    if (slot->text() != text) slot->setText(text);
+    // A screen reader says what is in the slot, not only which it is; the
+    // problem said with it at the start goes once anything is done.
+    const QString name = to_qstring(slot_names[static_cast<std::size_t>(i)]);
+    const QString said = text.isEmpty() ? name : name + QLatin1Char(' ') + text;
+    if (i != problem_slot_ && slot->accessibleName() != said) slot->setAccessibleName(said);
     slot->set_fill(qcolour(entry_.colour(i) == SlotColour::highlight ? highlight_colour : resting_colour));
   }
 }
@@ -357,19 +422,25 @@ void DrillWindow::tasikame() {
 
 void DrillWindow::maru_syori(std::optional<int> mark) {
   lblmaru->show();
+  focus_mark(lblmaru);
   if (ctx_.otonasi == 0) ctx_.services->play(Sound::seikai);
   show_point(mark);
 }
 
 void DrillWindow::batu_syori() {
   lblbatu->show();
+  focus_mark(lblbatu);
   if (ctx_.otonasi == 0) ctx_.services->play(Sound::matigai);
 }
 
 void DrillWindow::tugi_junbi() {
   clear_problem();
   entry_.reset();
+  problem_slot_ = -1;
   show_slots();
+  // A focused mark that hides would hand the focus on to the keypad, which
+  // a screen reader would say.
+  if (lblmaru->hasFocus() || lblbatu->hasFocus()) refocus_->setFocus();
   lblmaru->hide();
   lblbatu->hide();
 }
@@ -417,12 +488,14 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       return;
     case Qt::Key_Backspace:
       entry_.clear_active();
+      problem_slot_ = -1;
       show_slots();
+      if (state().started()) focus_slot(false);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Enter presses the focused button, as Space does.
-      if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
           button && button->window() == this && button->isVisible()) {
         if (!key->isAutoRepeat()) button->click();
         return;
@@ -433,12 +506,27 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       if (const std::string text = half_width(key->text().toStdString());
           text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
         entry_.digit(text[0] - '0');
+        problem_slot_ = -1;
         show_slots();
+        if (state().started()) focus_slot(false);
         return;
       }
       break;
   }
   QWidget::keyPressEvent(key);
+}
+
+bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The slots and the marks hold the focus where たしかめる held it before
+  // they took it: Enter and Space there still press たしかめる.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+      if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && cmdtasikame->isVisible()) cmdtasikame->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void DrillWindow::closeEvent(QCloseEvent* event) {
@@ -449,6 +537,7 @@ void DrillWindow::closeEvent(QCloseEvent* event) {
   Timer1->stop();
   Timer2->stop();
   pause_->stop();
+  refocus_timer_->stop();
   closing();
   QWidget::closeEvent(event);
 }

@@ -33,11 +33,14 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   lblkoyakusu->setObjectName(QStringLiteral("lblkoyakusu"));
   lblkoyakusu->set_look(box_look({0x00FFFF00, system_button_text, false, true, true}));
   lblkoyakusu->setToolTip(QStringLiteral("公約数をさがせるよ"));
+  // Reached by Tab and pressed with Enter or Space, as well as clicked.
+  lblkoyakusu->setFocusPolicy(Qt::TabFocus);
   connect(lblkoyakusu, &QAbstractButton::clicked, this, [this] { run(Command::divisors); });
   lblkobaisu = new LabelButton(QStringLiteral("公倍数をみつける"), this);
   lblkobaisu->setObjectName(QStringLiteral("lblkobaisu"));
   lblkobaisu->set_look(box_look({0x00FF00FF, system_button_text, false, true, true}));
   lblkobaisu->setToolTip(QStringLiteral("公倍数をさがせるよ"));
+  lblkobaisu->setFocusPolicy(Qt::TabFocus);
   connect(lblkobaisu, &QAbstractButton::clicked, this, [this] { run(Command::multiples); });
 
   for (int i = 0; i < 4; ++i)
