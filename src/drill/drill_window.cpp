@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drill_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,10 +165,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   lblbatu = make_shared_label(this, "lblbatu");
   lblmaru->setAccessibleName(to_qstring(right_said));
   lblbatu->setAccessibleName(to_qstring(wrong_said));
-  for (DesignLabel* mark : {lblmaru, lblbatu}) {
-    mark->setFocusPolicy(Qt::ClickFocus);
-    mark->installEventFilter(this);
-  }
+  for (DesignLabel* mark : {lblmaru, lblbatu}) mark->setFocusPolicy(Qt::ClickFocus);
   refocus_ = new QWidget(this);
   refocus_->setObjectName(QStringLiteral("refocus"));
   refocus_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -322,7 +321,9 @@ void DrillWindow::focus_slot(bool fresh) {
 void DrillWindow::focus_mark(QWidget* mark) { focus_again(mark); }
 
 void DrillWindow::focus_again(QWidget* target) {
-  if (target->hasFocus() || (refocus_->hasFocus() && refocus_timer_->isActive())) {
+  // Only a widget that has the focus, or is about to have it back, needs
+  // the focus to leave first.
+  if (target->hasFocus() || (refocus_->hasFocus() && refocus_timer_->isActive() && refocus_target_ == target)) {
     refocus_target_ = target;
     refocus_->setFocus();
     refocus_timer_->start();
@@ -494,6 +495,14 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // The slots, the marks and the moment between hold the focus where
+      // たしかめる held it before they took it: Enter and Space press it.
+      if (QWidget* focused = QApplication::focusWidget(); focused && stands_for_check(focused)) {
+        if (!key->isAutoRepeat() && cmdtasikame->isVisible()) cmdtasikame->click();
+        return;
+      }
+      if (key->key() == Qt::Key_Space) break;
       // Enter presses the focused button, as Space does.
       if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
           button && button->window() == this && button->isVisible()) {
@@ -516,13 +525,18 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
   QWidget::keyPressEvent(key);
 }
 
+bool DrillWindow::stands_for_check(const QWidget* w) const {
+  return w == refocus_ || w == lblmaru || w == lblbatu ||
+         std::find(lblkotae.begin(), lblkotae.end(), w) != lblkotae.end();
+}
+
 bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
-  // The slots and the marks hold the focus where たしかめる held it before
-  // they took it: Enter and Space there still press たしかめる.
+  // A slot would take Space for a click of its own; it goes to the window,
+  // which presses たしかめる.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
-      if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && cmdtasikame->isVisible()) cmdtasikame->click();
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      if (event->type() == QEvent::KeyPress) keyPressEvent(key);
       return true;
     }
   }

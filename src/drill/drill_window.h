@@ -135,6 +135,8 @@ class DrillWindow : public QWidget {
   void focus_mark(QWidget* mark);
   // Focus onto `target`, so that it arrives there again when it is there.
   void focus_again(QWidget* target);
+  // Whether Enter and Space on `w` press たしかめる.
+  bool stands_for_check(const QWidget* w) const;
   void keypad_digit(int digit);
   void next_slot();
   void clear_slot();
