@@ -66,11 +66,11 @@ constexpr std::array<SharedPanel, 4> shared_panels{{
 
 constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子"};
 
-// What a screen reader says of the marks as the focus lands on them.
 // How long the focus rests out of the way before it comes back: long enough
 // for a screen reader to see it go.
 constexpr int refocus_ms = 250;
 
+// What a screen reader says of the marks as the focus lands on them.
 constexpr std::string_view right_said = "○ せいかい";
 constexpr std::string_view wrong_said = "× まちがい";
 
