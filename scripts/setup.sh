@@ -16,12 +16,13 @@ packages=(g++ cmake ninja-build pkg-config
 # checks the Debian package with the desktop's own validators and builds the
 # fuzz targets with clang; the worksheet tests read PDFs back with pdftotext;
 # the record's server tests start a throwaway PostgreSQL of their own; the
-# plain floors are built once more with em++ and tested under node.
+# plain floors are built once more with em++ and tested under node; the
+# screen-reader test runs Orca under a window manager, speaking to nowhere.
 if [ "${1:-}" = "--test" ]; then
   shift
   packages+=(xvfb xdotool python3 pulseaudio dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-dev poppler-utils
     dbus at-spi2-core python3-pyatspi postgresql emscripten nodejs node-acorn googletest
-    chromium chromium-driver webkit2gtk-driver fonttools python3-brotli openbox)
+    chromium chromium-driver webkit2gtk-driver fonttools python3-brotli openbox orca speech-dispatcher)
   # The browser shell's build and tests (web/) use npm; take Debian's only
   # where the machine has none of its own.
   command -v npm > /dev/null || packages+=(npm)

@@ -3,6 +3,8 @@
 // has a name in Japanese (or the digit or sign it shows), found by walking
 // the accessibility tree the way an assistive tool does.
 #include <QAccessible>
+#include <QApplication>
+#include <cstring>
 #include <QListWidget>
 #include <QPushButton>
 #include <set>
@@ -11,6 +13,7 @@
 #include "drill_fixture.h"
 #include "menu/frmhyosi.h"
 #include "rules/spoken_problem.h"
+#include "base/widgets.h"
 #include "score/frmtokuten.h"
 #include "tools/frmkobaisu.h"
 #include "tools/frmkobaisu2.h"
@@ -121,7 +124,9 @@ TEST_F(Accessibility, BothDrillWindowsWithTheirHints) {
     QTest::qWait(20);
     const Walk w = walk_window(d);
     EXPECT_TRUE(w.unnamed.empty()) << ::testing::PrintToString(w.unnamed);
-    for (const char* name : {"整数", "分母", "分子", "7", "0", "たしかめる", "なおす", "ヒント１", "もう一度", "もどる",
+    // The active slot is named with the problem, the others by their place.
+    EXPECT_TRUE(d->lblkotae[0]->accessibleName().startsWith(QStringLiteral("第1問。")));
+    for (const char* name : {"分母", "分子", "7", "0", "たしかめる", "なおす", "ヒント１", "もう一度", "もどる",
                              "終わる"})
       EXPECT_TRUE(w.names.count(QString::fromUtf8(name))) << name;
     EXPECT_GT(w.named, 30);
@@ -135,9 +140,107 @@ TEST_F(Accessibility, TheScoreWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
   const Walk w = walk_window(score);
   EXPECT_TRUE(w.unnamed.empty()) << ::testing::PrintToString(w.unnamed);
-  for (const char* name : {"あなたのとくてんは", "70", "てん", "もう一度する", "別の問題をする", "終わりにする"})
+  for (const char* name : {"あなたのとくてんは 70 てん", "70", "てん", "もう一度する", "別の問題をする", "終わりにする"})
     EXPECT_TRUE(w.names.count(QString::fromUtf8(name))) << name;
   delete score;
+}
+
+// The focus goes where a screen reader says what a child must hear: the
+// active slot named with the problem at each problem, the slot again with
+// what is written at each key, the mark of the judgement, with the sound on
+// or off.
+TEST_F(Accessibility, TheFocusCarriesTheProblemTheDigitsAndTheJudgement) {
+  for (const int syurui : {0, 20}) {
+    for (const std::int16_t otonasi : {std::int16_t{0}, std::int16_t{1}}) {
+      SCOPED_TRACE(::testing::Message() << "type " << syurui << " sound off " << otonasi);
+      ctx.otonasi = otonasi;
+      DrillWindow* d = open_started(syurui);
+      d->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      auto focused = [] { return QApplication::focusWidget(); };
+      auto said = [&](int slot) { return d->lblkotae[static_cast<std::size_t>(slot)]->accessibleName(); };
+      const QString first = QStringLiteral("第1問。") + QString::fromStdString(spoken_problem(d->problem(), syurui)) +
+                            QStringLiteral("。答えの整数を書いてね");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == d->lblkotae[0]; }));
+      EXPECT_EQ(said(0), first);
+      // The blinking slot keeps the problem in its name until a key.
+      QTest::qWait(3 * ctx.timings.blink_ms);
+      EXPECT_EQ(said(0), first);
+
+      QTest::keyClick(focused(), Qt::Key_Shift);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == d->lblkotae[1]; }));
+      EXPECT_EQ(said(0), QStringLiteral("整数"));
+      EXPECT_EQ(said(1), QStringLiteral("分母"));
+      for (const char* typed : {"2", "21"}) {
+        QTest::keyClick(focused(), static_cast<char>(typed[std::strlen(typed) - 1]));
+        EXPECT_EQ(said(1), QStringLiteral("分母 ") + QLatin1String(typed));
+        // The focus leaves and comes back, so that it arrives on the new name.
+        EXPECT_NE(focused(), d->lblkotae[1]);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == d->lblkotae[1]; }));
+      }
+      QTest::keyClick(focused(), Qt::Key_Backspace);
+      EXPECT_EQ(said(1), QStringLiteral("分母"));
+      // A wrong answer; Enter on the slot presses たしかめる, as it did when
+      // たしかめる had the focus.
+      write(d, wrong(d->answer()));
+      QTest::keyClick(focused(), Qt::Key_Return);
+      EXPECT_EQ(focused(), d->lblbatu);
+      EXPECT_EQ(d->lblbatu->accessibleName(), QStringLiteral("× まちがい"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d->lblmondaisu->text() == QStringLiteral("第2問") && !d->pausing(); }, 3000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == d->lblkotae[0]; }));
+      EXPECT_TRUE(said(0).startsWith(QStringLiteral("第2問。"))) << said(0).toStdString();
+
+      write(d, d->answer());
+      QTest::keyClick(focused(), Qt::Key_Space);
+      EXPECT_EQ(focused(), d->lblmaru);
+      EXPECT_EQ(d->lblmaru->accessibleName(), QStringLiteral("○ せいかい"));
+      delete d;
+    }
+  }
+}
+
+// The score window starts with the focus on the score; Enter and Space there
+// press 「もう一度する」 as they did when it had the focus.
+TEST_F(Accessibility, TheScoreWindowStartsOnTheScore) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    hand_over.asked.clear();
+    auto* score = new frmtokuten(ctx, {9});
+    score->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(score));
+    EXPECT_EQ(QApplication::focusWidget(), score->Label1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(score->Label1)->text(QAccessible::Name),
+              QStringLiteral("あなたのとくてんは 90 てん"));
+    QTest::keyClick(score->Label1, key);
+    ASSERT_EQ(hand_over.asked.size(), 1u) << key;
+    EXPECT_EQ(hand_over.asked[0], drill_screen(ctx.syurui));
+    delete score;
+  }
+}
+
+// The two tool buttons of the drill are reached by Tab and pressed by keys.
+TEST_F(Accessibility, TheNumberToolButtonsByKeys) {
+  auto* d = static_cast<frmbunsu*>(open_started(0));
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  for (LabelButton* tool : {d->lblkoyakusu, d->lblkobaisu}) {
+    SCOPED_TRACE(tool->objectName().toStdString());
+    bool reached = false;
+    for (int i = 0; i < 30 && !reached; ++i) {
+      QWidget* focused = QApplication::focusWidget();
+      QTest::keyClick(focused ? focused : d, Qt::Key_Tab);
+      reached = QApplication::focusWidget() == tool;
+    }
+    ASSERT_TRUE(reached);
+    QTest::keyClick(tool, Qt::Key_Return);
+    QWidget* opened = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      opened = QApplication::activeModalWidget();
+      return opened != nullptr;
+    }));
+    if (opened) opened->close();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  }
 }
 
 TEST_F(Accessibility, TheNumberTools) {

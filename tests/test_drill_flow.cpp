@@ -176,7 +176,8 @@ TEST_P(Flow, AnswerEntryByKeypadKeysAndClicks) {
   QTest::mouseClick(w->cmd1[1], Qt::LeftButton);
   QTest::mouseClick(w->cmd1[2], Qt::LeftButton);
   EXPECT_EQ(w->lblkotae[0]->text(), QStringLiteral("12"));
-  EXPECT_TRUE(w->cmdtasikame->hasFocus());
+  // The focus follows the active slot, for a screen reader to say it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->lblkotae[0]->hasFocus(); }));
   QTest::keyClick(w, Qt::Key_Backspace);
   EXPECT_TRUE(w->lblkotae[0]->text().isEmpty());
   QTest::keyClick(w, Qt::Key_7, Qt::KeypadModifier);

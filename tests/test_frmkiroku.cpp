@@ -3,6 +3,7 @@
 // what it says when the record cannot be kept, the CSV for a teacher, the
 // keyboard and the close, and the buttons that open it from the menu and
 // the score window without covering anything of theirs.
+#include <QAccessible>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -283,13 +284,19 @@ TEST_F(RecordWindow, KeyboardAndAClearClose) {
   // Tab walks the controls a parent uses, in the order they stand.
   w.cmbsyurui->setFocus();
   std::vector<QWidget*> seen;
-  for (int i = 0; i < 5; ++i) {
+  // The plot, for its text, and the line of what to practise next are
+  // reached too, for a screen reader.
+  ASSERT_TRUE(w.chtten->isVisible());
+  for (int i = 0; i < 7; ++i) {
     seen.push_back(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(seen, (std::vector<QWidget*>{w.cmbsyurui, w.tblsyurui, w.tbltumazuki, w.cmdcsv, w.cmdtojiru}));
+  EXPECT_EQ(seen, (std::vector<QWidget*>{w.cmbsyurui, w.chtten, w.tblsyurui, w.tbltumazuki, w.lbltugi, w.cmdcsv,
+                                         w.cmdtojiru}));
   for (QWidget* c : std::initializer_list<QWidget*>{w.cmbsyurui, w.chtten, w.tblsyurui, w.tbltumazuki, w.lbltugi, w.lbljotai})
-    EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty() &&
+                 c->accessibleName().isEmpty())
+        << c->objectName().toStdString();
   w.cmdtojiru->click();
   EXPECT_FALSE(w.isVisible());
 }

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QLabel>
 #include <vector>
 
 #include "base/qt_look.h"
@@ -82,9 +83,24 @@ class ToolCommandInterface : public QAccessibleWidget {
   }
 };
 
+// A label that takes the focus (a mark of the judgement, the score) is there
+// to be said as the focus lands on it: by its name, which says more than the
+// sign it shows, and without the text a screen reader would read instead.
+class SpokenLabelInterface : public QAccessibleWidget {
+ public:
+  explicit SpokenLabelInterface(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.focusable = true;
+    return s;
+  }
+};
+
 QAccessibleInterface* program_interface(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
+  if (qobject_cast<QLabel*>(widget) && widget->focusPolicy() != Qt::NoFocus && !widget->accessibleName().isEmpty())
+    return new SpokenLabelInterface(widget);
   if (widget->isWindow() && (qobject_cast<DrillWindow*>(widget) || qobject_cast<frmtokuten*>(widget)))
     return new WindowInterface(widget);
   if (auto* bar = qobject_cast<ToolBar*>(widget)) return new ToolBarInterface(bar);

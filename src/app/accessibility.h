@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader meets beyond each control's own name: the drill and
-// score windows as frames with their titles, and the tool bar's commands
-// once each, with their keys.
+// score windows as frames with their titles, the tool bar's commands once
+// each, with their keys, and the labels that take the focus (the marks, the
+// score) read by their names.
 #pragma once
 
 namespace bunsu {

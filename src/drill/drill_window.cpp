@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/drill_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +74,14 @@ constexpr std::array<SharedPanel, 4> shared_panels{{
 
 constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子"};
 
+// How long the focus rests out of the way before it comes back: long enough
+// for a screen reader to see it go.
+constexpr int refocus_ms = 250;
+
+// What a screen reader says of the marks as the focus lands on them.
+constexpr std::string_view right_said = "○ せいかい";
+constexpr std::string_view wrong_said = "× まちがい";
+
 DesignLabel* make_shared_label(QWidget* parent, std::string_view name) {
   for (const SharedLabel& s : shared_labels) {
     if (s.name != name) continue;
@@ -109,6 +119,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
       practice_(std::exchange(context.practice, std::nullopt)) {
   if (practice_ && practice_->syurui != context.syurui) practice_.reset();
   setWindowTitle(to_qstring(words("title")));
+  setAccessibleDescription(QStringLiteral("分数ドリル：問題をといて答えを書く画面"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(system_window));
@@ -131,11 +142,18 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     auto* slot = new LabelButton(this);
     slot->setObjectName(QStringLiteral("lblkotae(%1)").arg(i));
     slot->setAccessibleName(to_qstring(slot_names[static_cast<std::size_t>(i)]));
+    // Focus follows the active slot, for a screen reader; it draws nothing.
+    slot->setFocusPolicy(Qt::ClickFocus);
+    slot->installEventFilter(this);
     BoxLook look = box_look({resting_colour, system_button_text, false, true, true});
     look.align = Qt::AlignCenter;
     slot->set_look(look);
     connect(slot, &QAbstractButton::clicked, this, [this, i] {
-      if (!state().closed()) entry_.choose(i);
+      if (state().closed()) return;
+      entry_.choose(i);
+      problem_slot_ = -1;
+      show_slots();
+      focus_slot(false);
     });
     lblkotae[static_cast<std::size_t>(i)] = slot;
   }
@@ -155,6 +173,20 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
 
   lblmaru = make_shared_label(this, "lblmaru");
   lblbatu = make_shared_label(this, "lblbatu");
+  lblmaru->setAccessibleName(to_qstring(right_said));
+  lblbatu->setAccessibleName(to_qstring(wrong_said));
+  for (DesignLabel* mark : {lblmaru, lblbatu}) mark->setFocusPolicy(Qt::ClickFocus);
+  refocus_ = new QWidget(this);
+  refocus_->setObjectName(QStringLiteral("refocus"));
+  refocus_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  refocus_->setFocusPolicy(Qt::ClickFocus);
+  refocus_->setGeometry(0, 0, 1, 1);
+  refocus_timer_ = new QTimer(this);
+  refocus_timer_->setSingleShot(true);
+  refocus_timer_->setInterval(refocus_ms);
+  connect(refocus_timer_, &QTimer::timeout, this, [this] {
+    if (refocus_target_ && refocus_->hasFocus()) refocus_target_->setFocus();
+  });
 
   pickeisan = new Keypad(this);
   look_as_panel(pickeisan, "pickeisan");
@@ -246,6 +278,8 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   pichajime->raise();
 
   lblmondaisu->setText(to_qstring(state().caption()));
+  // Over the banner the focus rests where a screen reader has nothing to say.
+  refocus_->setFocus();
   Timer1->start();
   Timer2->start();
 }
@@ -288,39 +322,71 @@ void DrillWindow::mondai_hyoji(const Problem& problem) {
   lblmondaisu->setAccessibleDescription(to_qstring(spoken_problem(problem, ctx_.syurui)));
   lblhinto1->show();
   lblhinto2->show();
+  focus_slot(true);
+}
+
+void DrillWindow::focus_slot(bool fresh) {
+  const int active = entry_.kotaeno();
+  LabelButton* slot = lblkotae[static_cast<std::size_t>(active)];
+  if (fresh && session_) {
+    // 「第2問。7ぶんの2 たす 7ぶんの3。答えの整数を書いてね」
+    slot->setAccessibleName(to_qstring(state().caption()) + QStringLiteral("。") +
+                            to_qstring(spoken_problem(problem(), ctx_.syurui)) + QStringLiteral("。答えの") +
+                            to_qstring(slot_names[static_cast<std::size_t>(active)]) + QStringLiteral("を書いてね"));
+  }
+  problem_slot_ = fresh && session_ ? active : -1;
+  focus_again(slot);
+}
+
+void DrillWindow::focus_mark(QWidget* mark) { focus_again(mark); }
+
+void DrillWindow::focus_again(QWidget* target) {
+  // Only a widget that has the focus, or is about to have it back, needs
+  // the focus to leave first.
+  if (target->hasFocus() || (refocus_->hasFocus() && refocus_timer_->isActive() && refocus_target_ == target)) {
+    refocus_target_ = target;
+    refocus_->setFocus();
+    refocus_timer_->start();
+    return;
+  }
+  refocus_timer_->stop();
+  target->setFocus();
 }
 
 void DrillWindow::keypad_digit(int digit) {
   if (state().closed()) return;
   entry_.digit(digit);
+  problem_slot_ = -1;
   show_slots();
-  cmdtasikame->setFocus();
+  focus_slot(false);
 }
 
 void DrillWindow::clear_slot() {
   if (state().closed()) return;
   entry_.clear_active();
+  problem_slot_ = -1;
   show_slots();
-  cmdtasikame->setFocus();
+  focus_slot(false);
 }
 
 void DrillWindow::next_slot() {
   if (state().closed()) return;
   entry_.next_slot();
+  problem_slot_ = -1;
   show_slots();
-  cmdtasikame->setFocus();
+  focus_slot(false);
 }
 
 void DrillWindow::show_slots() {
   for (int i = 0; i < 3; ++i) {
     LabelButton* slot = lblkotae[static_cast<std::size_t>(i)];
     const QString text = QString::fromStdString(entry_.slot(i));
-    if (slot->text() != text) {
-      slot->setText(text);
-      // A screen reader says what is in the slot, not only which it is.
-      const QString name = to_qstring(slot_names[static_cast<std::size_t>(i)]);
-      slot->setAccessibleName(text.isEmpty() ? name : name + QLatin1Char(' ') + text);
-    }
+    if (slot->text() != text) slot->setText(text);
+    // A screen reader says what is in the slot, not only which it is; the
+    // problem said with it at the start goes once anything is done.
+    const QString name = to_qstring(slot_names[static_cast<std::size_t>(i)]);
+    const QString said = text.isEmpty() ? name : name + QLatin1Char(' ') + text;
+    if (i != problem_slot_ && slot->accessibleName() != said) slot->setAccessibleName(said);
     slot->set_fill(qcolour(entry_.colour(i) == SlotColour::highlight ? highlight_colour : resting_colour));
   }
 }
@@ -377,19 +443,25 @@ void DrillWindow::tasikame() {
 
 void DrillWindow::maru_syori(std::optional<int> mark) {
   lblmaru->show();
+  focus_mark(lblmaru);
   if (ctx_.otonasi == 0) ctx_.services->play(Sound::seikai);
   show_point(mark);
 }
 
 void DrillWindow::batu_syori() {
   lblbatu->show();
+  focus_mark(lblbatu);
   if (ctx_.otonasi == 0) ctx_.services->play(Sound::matigai);
 }
 
 void DrillWindow::tugi_junbi() {
   clear_problem();
   entry_.reset();
+  problem_slot_ = -1;
   show_slots();
+  // A focused mark that hides would hand the focus on to the keypad, which
+  // a screen reader would say.
+  if (lblmaru->hasFocus() || lblbatu->hasFocus()) refocus_->setFocus();
   lblmaru->hide();
   lblbatu->hide();
 }
@@ -437,12 +509,22 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       return;
     case Qt::Key_Backspace:
       entry_.clear_active();
+      problem_slot_ = -1;
       show_slots();
+      if (state().started()) focus_slot(false);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // The slots, the marks and the moment between hold the focus where
+      // たしかめる held it before they took it: Enter and Space press it.
+      if (QWidget* focused = QApplication::focusWidget(); focused && stands_for_check(focused)) {
+        if (!key->isAutoRepeat() && cmdtasikame->isVisible()) cmdtasikame->click();
+        return;
+      }
+      if (key->key() == Qt::Key_Space) break;
       // Enter presses the focused button, as Space does.
-      if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
           button && button->window() == this && button->isVisible()) {
         if (!key->isAutoRepeat()) button->click();
         return;
@@ -453,12 +535,32 @@ void DrillWindow::keyPressEvent(QKeyEvent* key) {
       if (const std::string text = half_width(key->text().toStdString());
           text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
         entry_.digit(text[0] - '0');
+        problem_slot_ = -1;
         show_slots();
+        if (state().started()) focus_slot(false);
         return;
       }
       break;
   }
   QWidget::keyPressEvent(key);
+}
+
+bool DrillWindow::stands_for_check(const QWidget* w) const {
+  return w == refocus_ || w == lblmaru || w == lblbatu ||
+         std::find(lblkotae.begin(), lblkotae.end(), w) != lblkotae.end();
+}
+
+bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A slot would take Space for a click of its own; it goes to the window,
+  // which presses たしかめる.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      if (event->type() == QEvent::KeyPress) keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void DrillWindow::closeEvent(QCloseEvent* event) {
@@ -469,6 +571,7 @@ void DrillWindow::closeEvent(QCloseEvent* event) {
   Timer1->stop();
   Timer2->stop();
   pause_->stop();
+  refocus_timer_->stop();
   closing();
   QWidget::closeEvent(event);
 }

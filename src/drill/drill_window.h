@@ -5,6 +5,7 @@
 // drill window of one kind adds its own controls and fills in the hooks.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -110,6 +111,7 @@ class DrillWindow : public QWidget {
   virtual void closing() {}
 
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
   AppContext& ctx_;
@@ -126,6 +128,15 @@ class DrillWindow : public QWidget {
   void once_more();
   void back_to_menu();
   void show_slots();
+  // Gives the active slot the focus, named as a screen reader should say it
+  // as it arrives: with the problem when `fresh`, else with what is written.
+  void focus_slot(bool fresh);
+  // A focus that lands on the window's mark of the judgement (○ or ×).
+  void focus_mark(QWidget* mark);
+  // Focus onto `target`, so that it arrives there again when it is there.
+  void focus_again(QWidget* target);
+  // Whether Enter and Space on `w` press たしかめる.
+  bool stands_for_check(const QWidget* w) const;
   void keypad_digit(int digit);
   void next_slot();
   void clear_slot();
@@ -140,6 +151,16 @@ class DrillWindow : public QWidget {
   DrillState waiting_;  // the state over the start banner, before the session
   AnswerEntry entry_;
   QTimer* pause_ = nullptr;
+  // Takes the focus for a moment so that it can arrive again on the widget
+  // that had it: a screen reader says a widget when focus arrives, not when
+  // its name changes.
+  QWidget* refocus_ = nullptr;
+  // Hands the focus back from refocus_ a moment later: a screen reader
+  // passes over a focus that moves on before it has looked.
+  QTimer* refocus_timer_ = nullptr;
+  QPointer<QWidget> refocus_target_;
+  // The slot named with the problem, until the child does anything.
+  int problem_slot_ = -1;
 };
 
 }  // namespace bunsu

@@ -38,11 +38,14 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   lblkoyakusu->setObjectName(QStringLiteral("lblkoyakusu"));
   lblkoyakusu->set_look(box_look({colour("lblkoyakusu.back"), system_button_text, false, true, true}));
   lblkoyakusu->setToolTip(QStringLiteral("公約数をさがせるよ"));
+  // Reached by Tab and pressed with Enter or Space, as well as clicked.
+  lblkoyakusu->setFocusPolicy(Qt::TabFocus);
   connect(lblkoyakusu, &QAbstractButton::clicked, this, [this] { run(Command::divisors); });
   lblkobaisu = new LabelButton(to_qstring(words("lblkobaisu")), this);
   lblkobaisu->setObjectName(QStringLiteral("lblkobaisu"));
   lblkobaisu->set_look(box_look({colour("lblkobaisu.back"), system_button_text, false, true, true}));
   lblkobaisu->setToolTip(QStringLiteral("公倍数をさがせるよ"));
+  lblkobaisu->setFocusPolicy(Qt::TabFocus);
   connect(lblkobaisu, &QAbstractButton::clicked, this, [this] { run(Command::multiples); });
 
   for (int i = 0; i < 4; ++i)

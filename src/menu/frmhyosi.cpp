@@ -58,6 +58,7 @@ int indicator_px(const QWidget* option) {
 
 frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), ctx_(context) {
   setWindowTitle(to_qstring(words("title")));
+  setAccessibleDescription(QStringLiteral("分数ドリル：学習する問題をえらぶ画面"));
   auto* area = new QWidget(this);
   area->setAutoFillBackground(true);
   QPalette back = area->palette();

@@ -157,6 +157,7 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
                      QWidget* parent, QDate today)
     : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
   setWindowTitle(QStringLiteral("きろく"));
+  setAccessibleDescription(QStringLiteral("分数ドリル：これまでの点数とつまずきのきろく"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(window_colour));
@@ -166,17 +167,25 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
-  lbljotai->setAccessibleName(QStringLiteral("きろくのようす"));
+  // Read by what it says; what it is for, as its description.
+  lbljotai->setAccessibleDescription(QStringLiteral("きろくのようす"));
 
   cmbsyurui = new QComboBox(this);
   cmbsyurui->setAccessibleName(QStringLiteral("グラフにする問題"));
+  // A combo box is read by its value and by the label whose buddy it is;
+  // this one stands unseen, so the box is read by what it is for.
+  auto* combo_label = new QLabel(QStringLiteral("グラフにする問題"), this);
+  combo_label->setObjectName(QStringLiteral("lblsyurui"));
+  combo_label->setBuddy(cmbsyurui);
+  combo_label->hide();
   cmbsyurui->addItem(QStringLiteral("ぜんぶの問題"), -1);
   for (int t = 0; t < exercise_count; ++t) cmbsyurui->addItem(u8(catalogue[static_cast<std::size_t>(t)].menu_text), t);
 
   chtten = new QChartView(this);
   chtten->setAccessibleName(QStringLiteral("日ごとの点数のグラフ"));
   chtten->setRenderHint(QPainter::Antialiasing);
-  chtten->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab, for its text: the scores by day.
+  chtten->setFocusPolicy(Qt::TabFocus);
   lblkara = new QLabel(QStringLiteral("まだ終わりまでしたドリルがありません。\nドリルを終わりまですると、ここに点数のグラフが出ます。"),
                        this);
   lblkara->setAlignment(Qt::AlignCenter);
@@ -196,7 +205,9 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   tbltumazuki->setAccessibleName(QStringLiteral("つまずき"));
   lbltugi = new QLabel(this);
   lbltugi->setWordWrap(true);
-  lbltugi->setAccessibleName(QStringLiteral("つぎにれんしゅうする問題"));
+  lbltugi->setAccessibleDescription(QStringLiteral("つぎにれんしゅうする問題"));
+  // Reached by Tab too, as a screen reader passes over a line without spaces.
+  lbltugi->setFocusPolicy(Qt::TabFocus);
 
   cmdcsv = new QPushButton(QStringLiteral("先生用に CSV で書き出す"), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
@@ -210,9 +221,11 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
                          {tblsyurui, "tblsyurui"}, {lbltumazuki, "lbltumazuki"}, {tbltumazuki, "tbltumazuki"},
                          {lbltugi, "lbltugi"}, {cmdcsv, "cmdcsv"}, {cmdtojiru, "cmdtojiru"}})
     w->setObjectName(QString::fromLatin1(name));
-  setTabOrder(cmbsyurui, tblsyurui);
+  setTabOrder(cmbsyurui, chtten);
+  setTabOrder(chtten, tblsyurui);
   setTabOrder(tblsyurui, tbltumazuki);
-  setTabOrder(tbltumazuki, cmdcsv);
+  setTabOrder(tbltumazuki, lbltugi);
+  setTabOrder(lbltugi, cmdcsv);
   setTabOrder(cmdcsv, cmdtojiru);
 
   choose_csv_path = [](QWidget* over, const QString& suggested) {
@@ -448,6 +461,13 @@ void frmkiroku::plot(int syurui) {
   }
   chtten->setVisible(points > 0);
   lblkara->setVisible(points == 0);
+  // The plot as words, for a screen reader: each day and its score.
+  QStringList said;
+  if (view_)
+    for (const DayScore& d : view_->days)
+      if (d.syurui == syurui)
+        said << QStringLiteral("%1月%2日 %3点").arg(d.day.month()).arg(d.day.day()).arg(std::lround(d.mean));
+  chtten->setAccessibleDescription(said.join(QStringLiteral("、")));
 }
 
 void frmkiroku::lay_out() {

@@ -37,6 +37,7 @@ void place(QWidget* w, const ScoreBox& b) {
 frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
     : QWidget(parent, Qt::Window), ctx_(context) {
   setWindowTitle(to_qstring(words("title")));
+  setAccessibleDescription(QStringLiteral("分数ドリル：とくてんの画面"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(system_window));
@@ -51,6 +52,10 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   Label2 = make_label(this, QStringLiteral("Label2"), {.text = score_red, .transparent = true},
                       QString::number(result.tokuten * 10));
   Label3 = make_label(this, QStringLiteral("Label3"), {.text = unit_green, .transparent = true}, to_qstring(words("Label3")));
+  // The focus starts on the heading, which a screen reader says with the
+  // score; Enter and Space there press the first way on, as they did.
+  Label1->setAccessibleName(QStringLiteral("あなたのとくてんは %1 てん").arg(result.tokuten * 10));
+  Label1->setFocusPolicy(Qt::ClickFocus);
 
   Command1 = new QPushButton(to_qstring(words("Command1")), this);
   Command1->setStyleSheet(button_style(again_cyan));
@@ -100,6 +105,7 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
   const QSize screen = ctx_.screen_size();
   setGeometry(0, 0, screen.width(), screen.height());
   lay_out();
+  Label1->setFocus();
 }
 
 void frmtokuten::lay_out() {
@@ -138,7 +144,12 @@ void frmtokuten::lay_out() {
 
 void frmtokuten::keyPressEvent(QKeyEvent* event) {
   // Enter presses the focused button, as Space does.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if ((press || event->key() == Qt::Key_Space) && focusWidget() == Label1) {
+    if (!event->isAutoRepeat()) Command1->click();
+    return;
+  }
+  if (press) {
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     if (button && button->isVisible() && button->isEnabled()) {
       if (!event->isAutoRepeat()) button->click();

@@ -188,6 +188,7 @@ ToolDialog::ToolDialog(QWidget* parent, const ToolWindow& design)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(to_qstring(design.name));
   setWindowTitle(to_qstring(design.caption));
+  setAccessibleDescription(QStringLiteral("分数ドリル：") + to_qstring(design.caption) + QStringLiteral("の道具"));
   set_colours(this, design.background, design.text_colour);
   const float factor = factor_over(parent);
   if (design.font) setFont(scaled_font(*design.font, factor));
