@@ -253,6 +253,9 @@ void show_message(QWidget* over, const QString& text, const QString& title) {
     qreal longest = 0;
     for (const QString& line : lines.split(QLatin1Char('\n'))) longest = std::max(longest, metrics.horizontalAdvance(line));
     label->setMinimumWidth(std::min(widest, static_cast<int>(std::ceil(longest)) + 2));
+    // A screen reader reads the message as it was written, not as its lines
+    // happen to fall.
+    label->setAccessibleName(text);
   }
   if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box->exec();
