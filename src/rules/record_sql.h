@@ -57,6 +57,9 @@ inline constexpr std::array<std::string_view, 2> version_2{{
     "ALTER TABLE drill ADD COLUMN machine TEXT",
 }};
 
+// The record window's つまずき looks this many weeks back.
+inline constexpr int mistake_weeks = 4;
+
 struct Step {
   int version;  // the version the file has after this step
   std::span<const std::string_view> statements;
@@ -110,6 +113,12 @@ inline constexpr std::string_view read_answers =
     "SELECT uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem,"
     " correct_whole, correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake,"
     " help, think_ms, tokuten FROM answer ORDER BY judged_at";
+// The mistakes since a time (the child's midnight mistake_weeks before today,
+// in UTC like judged_at), each with how often it was made, the most frequent
+// first and a tie by its key; a right answer is no mistake.
+inline constexpr std::string_view read_mistakes =
+    "SELECT mistake, COUNT(*) AS count FROM answer WHERE judged_at >= ? AND mistake <> 'none'"
+    " GROUP BY mistake ORDER BY count DESC, mistake";
 }  // namespace sqlite
 
 }  // namespace bunsu::record_sql

@@ -293,6 +293,7 @@ export interface CoreCaptions {
 export interface Migration { version: number; statements: string[] }
 export interface RecordSchema {
   latest_version: number;
+  mistake_weeks: number;                   // how far back the record window's つまずき looks
   migrations: Migration[];                 // run those above the file's version, each in one transaction
   sqlite: {                                // what the desktop's SQLite record runs besides the steps
     on_connect: string[]; quick_check: string; before_writing: string[]; checkpoint: string;
@@ -303,6 +304,7 @@ export interface RecordSchema {
     end_drill: string;                     // ended_at, ending, score, uuid
     read_drills: string;                   // every drill, by its start
     read_answers: string;                  // every answer, by the time it was judged
+    read_mistakes: string;                 // since: each mistake's key and count, the most frequent first
   };
 }
 

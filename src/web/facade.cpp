@@ -717,6 +717,7 @@ val system_stand_ins_val() { return strings(system_stand_ins); }
 val record_schema_val() {
   val out = val::object();
   out.set("latest_version", record_sql::latest_version);
+  out.set("mistake_weeks", record_sql::mistake_weeks);
   out.set("migrations", array_of(record_sql::steps, [](const record_sql::Step& s) {
             val step = val::object();
             step.set("version", s.version);
@@ -735,6 +736,7 @@ val record_schema_val() {
   sqlite.set("end_drill", text(record_sql::sqlite::end_drill));
   sqlite.set("read_drills", text(record_sql::sqlite::read_drills));
   sqlite.set("read_answers", text(record_sql::sqlite::read_answers));
+  sqlite.set("read_mistakes", text(record_sql::sqlite::read_mistakes));
   out.set("sqlite", sqlite);
   return out;
 }

@@ -108,8 +108,8 @@ test("colours, faces and the record's schema", () => {
   assert.equal(schema.sqlite.write_version[0], "PRAGMA user_version = %1");
   // The row statements take as many values as the browser's worker binds.
   const holes = (sql) => sql.split("?").length - 1;
-  assert.deepEqual(["insert_drill", "insert_answer", "end_drill", "read_drills", "read_answers"].map((k) => holes(schema.sqlite[k])),
-    [7, 19, 4, 0, 0]);
+  assert.deepEqual(["insert_drill", "insert_answer", "end_drill", "read_drills", "read_answers", "read_mistakes"].map((k) => holes(schema.sqlite[k])),
+    [7, 19, 4, 0, 0, 1]);
   assert.match(schema.sqlite.read_answers, /^SELECT .* FROM answer ORDER BY judged_at$/);
 });
 

@@ -87,7 +87,8 @@ async function handle(req: RecordRequest): Promise<RecordReply> {
       if (req.kind === "rows") {
         const drills = d.exec({ sql: sql.read_drills, rowMode: "object", returnValue: "resultRows" });
         const answers = d.exec({ sql: sql.read_answers, rowMode: "object", returnValue: "resultRows" });
-        return { kind: "rows", ok: true, reason: "", drills, answers } as RecordReply;
+        const mistakes = d.exec({ sql: sql.read_mistakes, bind: [req.since], rowMode: "object", returnValue: "resultRows" });
+        return { kind: "rows", ok: true, reason: "", drills, answers, mistakes } as RecordReply;
       }
       d.transaction((t) => {
         const drill = req.drill;
