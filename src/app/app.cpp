@@ -10,6 +10,7 @@
 #include "base/qt_look.h"
 #include "drill/frmbunsu.h"
 #include "drill3/frmbunsu2.h"
+#include "layout/window_texts.h"
 #include "menu/frmhyosi.h"
 #include "record/frmkiroku.h"
 #include "record/practice_choice.h"
@@ -94,7 +95,8 @@ bool App::start_practice(QWidget* asking) {
   QWidget* under = current_.data();
   if (!under) return false;
   const auto tell = [&](const QString& text) {
-    if (ctx_.services) ctx_.services->message(asking ? asking : under, text, QStringLiteral("お知らせ"));
+    if (ctx_.services)
+      ctx_.services->message(asking ? asking : under, text, to_qstring(text_named(window_texts::message, "title")));
   };
   std::optional<PracticeTarget> target;
   if (record_) {

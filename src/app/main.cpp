@@ -18,6 +18,7 @@
 #include "base/data_folders.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "layout/window_texts.h"
 #include "record/record_store.h"
 #include "record/server_sender.h"
 #include "teacher/maker_window.h"
@@ -99,7 +100,8 @@ int main(int argc, char* argv[]) {
   if (const QString fault = options.folder.isEmpty() ? QString() : bunsu::named_folder_fault(options.folder);
       !fault.isEmpty()) {
     set_icon();
-    bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"), QStringLiteral("お知らせ"));
+    bunsu::show_message(nullptr, fault + QStringLiteral("\nいつもの問題で始めます。"),
+                        bunsu::to_qstring(bunsu::text_named(bunsu::window_texts::message, "title")));
   }
   // Windows close themselves as they hand over; the end commands leave at once.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -163,7 +163,7 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
 
   imghinto2 = new PictureButton(QStringLiteral(":/art/hinto2.svg"), this);
   imghinto2->setObjectName(QStringLiteral("imghinto2"));
-  imghinto2->setAccessibleName(QStringLiteral("ヒントの先生"));
+  imghinto2->setAccessibleName(to_qstring(text_named(window_texts::pictures, "imghinto2")));
   connect(imghinto2, &QAbstractButton::clicked, this, [this] {
     if (picture_opens_hint()) run(Command::first_hint);
   });
@@ -296,7 +296,7 @@ void DrillWindow::start_drill() {
   auto made = DrillSession::make(ctx_.syurui, read, file, folder, ctx_.make_random(), ctx_.observer);
   if (auto* refusal = std::get_if<DrillSession::Refusal>(&made)) {
     const QPointer<DrillWindow> alive(this);
-    ctx_.services->message(this, to_qstring(refusal->message), QStringLiteral("お知らせ"));
+    ctx_.services->message(this, to_qstring(refusal->message), to_qstring(text_named(window_texts::message, "title")));
     if (alive && !state().closed()) back_to_menu();
     return;
   }

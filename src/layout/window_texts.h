@@ -65,6 +65,78 @@ inline constexpr std::array<NamedText, 7> score{{
     {"cmdkiroku", "きろくを見る"},
 }};
 
+// The record window. A column's heading is its table's name with the
+// column's; lbltumazuki takes the number of weeks for %1.
+inline constexpr std::array<NamedText, 16> kiroku{{
+    {"title", "きろく"},
+    {"lblmidasi", "きろく"},
+    {"lblkara", "まだ終わりまでしたドリルがありません。\nドリルを終わりまですると、ここに点数のグラフが出ます。"},
+    {"tblsyurui.type", "問題"},
+    {"tblsyurui.count", "回数"},
+    {"tblsyurui.best", "最高"},
+    {"tblsyurui.last", "最後"},
+    {"tblsyurui.first", "1回目○"},
+    {"lbltumazuki", "つまずき（この%1週間）"},
+    {"tbltumazuki", "つまずき"},  // what a screen reader calls the table
+    {"tbltumazuki.pattern", "まちがいのかたち"},
+    {"tbltumazuki.count", "回数"},
+    {"tbltumazuki.example", "れい（問題 → 書いた答え）"},
+    {"tbltumazuki.line", "ひとこと"},
+    {"cmdcsv", "先生用に CSV で書き出す"},
+    {"cmdtojiru", "とじる"},
+}};
+
+// The browser's record window, besides the words above: the download's
+// button, how the record stands (%1 drills, %2 answers), and why the browser
+// may keep no record, by the reason its record's thread gives.
+inline constexpr std::array<NamedText, 8> kiroku_web{{
+    {"cmdcsv", "CSVでほぞん"},
+    {"state", "ドリル %1 回、答え %2 こ のきろくがあります。"},
+    {"refused.isolation",
+     "このページのおくり方では、きろくをのこせません（サーバーの設定が必要です）。ドリルはそのままできます。"},
+    {"refused.engine", "このブラウザでは、きろくのしくみが動きません。ドリルはそのままできます。"},
+    {"refused.storage", "このブラウザでは、きろくをのこせません（プライベートモードなど）。ドリルはそのままできます。"},
+    {"refused.full", "ほぞんする場所がいっぱいで、きろくをのこせません。ドリルはそのままできます。"},
+    {"refused.damaged", "きろくのファイルがこわれていて、読めません。ドリルはそのままできます。"},
+    {"refused.newer", "新しい版のプログラムのきろくなので、この版では書きこめません。ドリルはそのままできます。"},
+}};
+
+// A message box: its title and, where the shell draws the box itself, its
+// button.
+inline constexpr std::array<NamedText, 2> message{{
+    {"title", "お知らせ"},
+    {"ok", "OK"},
+}};
+
+// What a screen reader says for each picture, by its design name (the score
+// window's boy is "score").
+inline constexpr std::array<NamedText, 3> pictures{{
+    {"Image1", "えらんでね"},
+    {"imghinto2", "ヒントの先生"},
+    {"score", "ブイサインをする男の子"},
+}};
+
+// The browser's 先生用 dialog: a teacher's own problem file, picked from the
+// machine and kept in the browser (%1 the file's name, or the line's number).
+inline constexpr std::array<NamedText, 10> teacher_web{{
+    {"button", "先生用"},
+    {"title", "先生用：自分の問題ファイルをつかう"},
+    {"shipped", "いまは、はじめからある問題ファイルをつかっています。"},
+    {"kept", "いまは「%1」をつかっています。"},
+    {"usable", "このファイルはつかえます。「つかう」をおしてください。"},
+    {"not_kept", "このブラウザには、ファイルをのこせませんでした。"},
+    {"line", "%1行目："},
+    {"use", "つかう"},
+    {"remove", "もとにもどす"},
+    {"close", "とじる"},
+}};
+
+// The browser's closing screen, where the desktop's program would end.
+inline constexpr std::array<NamedText, 2> goodbye_web{{
+    {"goodbye", "おつかれさま"},
+    {"goodbye_again", "もういちど はじめる"},
+}};
+
 // The keypad's three command keys: caption, tool tip, what a screen reader says.
 struct KeyText {
   std::string_view name;
@@ -109,7 +181,15 @@ struct WindowTexts {
   std::span<const NamedText> texts;
 };
 
-inline constexpr std::array<WindowTexts, 3> all{{{"menu", menu}, {"drill", drill}, {"score", score}}};
+inline constexpr std::array<WindowTexts, 9> all{{{"menu", menu},
+                                                 {"drill", drill},
+                                                 {"score", score},
+                                                 {"kiroku", kiroku},
+                                                 {"kiroku_web", kiroku_web},
+                                                 {"message", message},
+                                                 {"pictures", pictures},
+                                                 {"teacher_web", teacher_web},
+                                                 {"goodbye_web", goodbye_web}}};
 
 }  // namespace window_texts
 

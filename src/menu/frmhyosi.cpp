@@ -80,7 +80,7 @@ frmhyosi::frmhyosi(AppContext& context, QWidget* parent) : QMainWindow(parent), 
   for (const Exercise& e : catalogue) List1->addItem(to_qstring(e.menu_text));
 
   Image1 = new SvgPicture(QStringLiteral(":/art/image1.svg"), area);
-  Image1->setAccessibleName(QStringLiteral("えらんでね"));
+  Image1->setAccessibleName(to_qstring(text_named(window_texts::pictures, "Image1")));
 
   Command1 = new QPushButton(to_qstring(words("Command1")), area);
   Command1->setStyleSheet(button_style(start_green));

@@ -31,6 +31,7 @@
 #include "base/qt_look.h"
 #include "layout/kiroku_layout.h"
 #include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "record/record_store.h"
 
 namespace bunsu {
@@ -48,6 +49,8 @@ constexpr std::uint32_t practice_colour = colour("practice.back");
 constexpr std::uint32_t line_colour = colour("line");
 
 QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+consteval std::string_view words(std::string_view name) { return text_named(window_texts::kiroku, name); }
 
 // 「４.たし算」 from the menu text, for a narrow column.
 QString short_name(int syurui) {
@@ -156,14 +159,14 @@ frmkiroku::frmkiroku(AppContext& context, RecordView view, QString note, QWidget
 frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note,
                      QWidget* parent, QDate today)
     : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
-  setWindowTitle(QStringLiteral("きろく"));
+  setWindowTitle(u8(words("title")));
   setAccessibleDescription(QStringLiteral("分数ドリル：これまでの点数とつまずきのきろく"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(window_colour));
   setPalette(back);
 
-  lblmidasi = new QLabel(QStringLiteral("きろく"), this);
+  lblmidasi = new QLabel(u8(words("lblmidasi")), this);
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
@@ -186,32 +189,31 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   chtten->setRenderHint(QPainter::Antialiasing);
   // Reached by Tab, for its text: the scores by day.
   chtten->setFocusPolicy(Qt::TabFocus);
-  lblkara = new QLabel(QStringLiteral("まだ終わりまでしたドリルがありません。\nドリルを終わりまですると、ここに点数のグラフが出ます。"),
-                       this);
+  lblkara = new QLabel(u8(words("lblkara")), this);
   lblkara->setAlignment(Qt::AlignCenter);
   lblkara->setWordWrap(true);
 
-  tblsyurui = make_table(this, {QStringLiteral("問題"), QStringLiteral("回数"), QStringLiteral("最高"),
-                                QStringLiteral("最後"), QStringLiteral("1回目○")});
+  tblsyurui = make_table(this, {u8(words("tblsyurui.type")), u8(words("tblsyurui.count")), u8(words("tblsyurui.best")),
+                                u8(words("tblsyurui.last")), u8(words("tblsyurui.first"))});
   tblsyurui->horizontalHeaderItem(1)->setToolTip(QStringLiteral("終わりまでしたドリルの数"));
   tblsyurui->horizontalHeaderItem(2)->setToolTip(QStringLiteral("いちばんよかった点"));
   tblsyurui->horizontalHeaderItem(3)->setToolTip(QStringLiteral("さいごにしたときの点"));
   tblsyurui->horizontalHeaderItem(4)->setToolTip(QStringLiteral("1回目の答えで正かいだったわりあい"));
   tblsyurui->setAccessibleName(QStringLiteral("問題ごとのきろく"));
-  lbltumazuki = new QLabel(QStringLiteral("つまずき（この%1週間）").arg(mistake_weeks), this);
+  lbltumazuki = new QLabel(u8(words("lbltumazuki")).arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
-  tbltumazuki = make_table(this, {QStringLiteral("まちがいのかたち"), QStringLiteral("回数"),
-                                  QStringLiteral("れい（問題 → 書いた答え）"), QStringLiteral("ひとこと")});
-  tbltumazuki->setAccessibleName(QStringLiteral("つまずき"));
+  tbltumazuki = make_table(this, {u8(words("tbltumazuki.pattern")), u8(words("tbltumazuki.count")),
+                                  u8(words("tbltumazuki.example")), u8(words("tbltumazuki.line"))});
+  tbltumazuki->setAccessibleName(u8(words("tbltumazuki")));
   lbltugi = new QLabel(this);
   lbltugi->setWordWrap(true);
   lbltugi->setAccessibleDescription(QStringLiteral("つぎにれんしゅうする問題"));
   // Reached by Tab too, as a screen reader passes over a line without spaces.
   lbltugi->setFocusPolicy(Qt::TabFocus);
 
-  cmdcsv = new QPushButton(QStringLiteral("先生用に CSV で書き出す"), this);
+  cmdcsv = new QPushButton(u8(words("cmdcsv")), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
-  cmdtojiru = new QPushButton(QStringLiteral("とじる"), this);
+  cmdtojiru = new QPushButton(u8(words("cmdtojiru")), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setDefault(true);
   cmdtojiru->setToolTip(QStringLiteral("きろくをとじて、もとの画面にもどります（Esc キーでも）"));

@@ -20,12 +20,15 @@
 #include "base/data_folders.h"
 #include "record/schema.h"
 #include "record/sql_engine.h"
+#include "rules/record_sql.h"
 
 namespace bunsu {
 
 namespace {
 
 const EngineSql& sql() { return engine_sql(Engine::sqlite); }
+
+QString statement(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // SQLite's primary result codes, as Qt's driver reports them.
 enum : int {
@@ -348,17 +351,11 @@ FileOutcome RecordFile::open_once() {
   }
 
   insert_drill_.emplace(db);
-  insert_drill_->prepare(QStringLiteral(
-      "INSERT INTO drill (uuid, syurui, started_at, day, login, machine, practice) VALUES (?, ?, ?, ?, ?, ?, ?) "
-      "ON CONFLICT (uuid) DO NOTHING"));
+  insert_drill_->prepare(statement(record_sql::sqlite::insert_drill));
   insert_answer_.emplace(db);
-  insert_answer_->prepare(QStringLiteral(
-      "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem,"
-      " correct_whole, correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake,"
-      " help, think_ms, tokuten) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-      "ON CONFLICT (uuid) DO NOTHING"));
+  insert_answer_->prepare(statement(record_sql::sqlite::insert_answer));
   end_drill_.emplace(db);
-  end_drill_->prepare(QStringLiteral("UPDATE drill SET ended_at = ?, ending = ?, score = ? WHERE uuid = ?"));
+  end_drill_->prepare(statement(record_sql::sqlite::end_drill));
   // Swapped for another file while it was being opened: looked at again.
   if (!in_place()) return {FileProblem::failed, QStringLiteral("taken away"), true};
   open_ = true;

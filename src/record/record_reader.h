@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rules/mistake_patterns.h"
+#include "rules/record_sql.h"
 
 namespace bunsu {
 
@@ -50,7 +51,7 @@ struct RecordView {
   long long answers = 0;
 };
 
-inline constexpr int mistake_weeks = 4;
+inline constexpr int mistake_weeks = record_sql::mistake_weeks;
 
 // Reads the record at `path` as of `today`. Nothing, with the reason in
 // `error`, when it cannot be read.

@@ -57,6 +57,9 @@ inline constexpr std::array<std::string_view, 2> version_2{{
     "ALTER TABLE drill ADD COLUMN machine TEXT",
 }};
 
+// The record window's つまずき looks this many weeks back.
+inline constexpr int mistake_weeks = 4;
+
 struct Step {
   int version;  // the version the file has after this step
   std::span<const std::string_view> statements;
@@ -88,6 +91,34 @@ inline constexpr std::string_view checkpoint = "PRAGMA wal_checkpoint(PASSIVE)";
 inline constexpr std::string_view empty_journal = "PRAGMA wal_checkpoint(TRUNCATE)";
 inline constexpr std::string_view read_version = "PRAGMA user_version";  // one row, one number
 inline constexpr std::array<std::string_view, 1> write_version{"PRAGMA user_version = %1"};
+
+// A judged answer is written in one transaction with its drill's row, which
+// the first answer makes; a row already there (written twice after a retry)
+// is left as it is. Parameters in the order of the column lists.
+inline constexpr std::string_view insert_drill =
+    "INSERT INTO drill (uuid, syurui, started_at, day, login, machine, practice) VALUES (?, ?, ?, ?, ?, ?, ?) "
+    "ON CONFLICT (uuid) DO NOTHING";
+inline constexpr std::string_view insert_answer =
+    "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem,"
+    " correct_whole, correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake,"
+    " help, think_ms, tokuten) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "ON CONFLICT (uuid) DO NOTHING";
+inline constexpr std::string_view end_drill = "UPDATE drill SET ended_at = ?, ending = ?, score = ? WHERE uuid = ?";
+
+// The record window's reads: every drill by its start, every answer by the
+// time it was judged.
+inline constexpr std::string_view read_drills =
+    "SELECT uuid, syurui, started_at, day, ended_at, ending, score FROM drill ORDER BY started_at";
+inline constexpr std::string_view read_answers =
+    "SELECT uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem,"
+    " correct_whole, correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake,"
+    " help, think_ms, tokuten FROM answer ORDER BY judged_at";
+// The mistakes since a time (the child's midnight mistake_weeks before today,
+// in UTC like judged_at), each with how often it was made, the most frequent
+// first and a tie by its key; a right answer is no mistake.
+inline constexpr std::string_view read_mistakes =
+    "SELECT mistake, COUNT(*) AS count FROM answer WHERE judged_at >= ? AND mistake <> 'none'"
+    " GROUP BY mistake ORDER BY count DESC, mistake";
 }  // namespace sqlite
 
 }  // namespace bunsu::record_sql

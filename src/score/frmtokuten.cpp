@@ -45,7 +45,7 @@ frmtokuten::frmtokuten(AppContext& context, DrillResult result, QWidget* parent)
 
   background = new SvgPicture(QStringLiteral(":/art/score_boy.svg"), this);
   background->setAttribute(Qt::WA_TransparentForMouseEvents);
-  background->setAccessibleName(QStringLiteral("ブイサインをする男の子"));
+  background->setAccessibleName(to_qstring(text_named(window_texts::pictures, "score")));
 
   Label1 = make_label(this, QStringLiteral("Label1"), {.text = heading_blue, .transparent = true},
                       to_qstring(words("Label1")));

@@ -19,6 +19,7 @@
 #include "bank/problem_check.h"
 #include "bank/problem_file.h"
 #include "base/qt_look.h"
+#include "layout/window_texts.h"
 #include "teacher/teacher_look.h"
 
 namespace bunsu {
@@ -175,7 +176,7 @@ WorksheetDialog* open_drill_worksheet(AppContext& context, QWidget* parent) {
   if (read.error != ReadError::none || unusable) {
     const std::string text =
         unusable ? unusable_line_message(file, *unusable, folder) : read_error_message(read.error, file, folder);
-    context.services->message(parent, to_qstring(text), QStringLiteral("お知らせ"));
+    context.services->message(parent, to_qstring(text), to_qstring(text_named(window_texts::message, "title")));
     return nullptr;
   }
   return open_worksheet_dialog(worksheet_of(context.syurui, read.problems, mazeru(context.make_random())),

@@ -280,6 +280,12 @@ export interface CoreCaptions {
   tool_bar: { picture: string; caption: string; label: string; key: string; tip: string }[];
   score: Record<string, string>;
   mark_unit: string;
+  message_ok: string;                      // the button of a message box the page draws
+  refusal_title: string;                   // a message box's title
+  pictures: Record<string, string>;        // what a screen reader says, by picture
+  kiroku: Record<string, string>;          // the record window's; refused.<reason> for each refusal
+  teacher: Record<string, string>;         // the 先生用 dialog's
+  browser: Record<string, string>;         // the closing screen's: goodbye, goodbye_again
 }
 
 // ---- the record ----------------------------------------------------------
@@ -287,11 +293,18 @@ export interface CoreCaptions {
 export interface Migration { version: number; statements: string[] }
 export interface RecordSchema {
   latest_version: number;
+  mistake_weeks: number;                   // how far back the record window's つまずき looks
   migrations: Migration[];                 // run those above the file's version, each in one transaction
   sqlite: {                                // what the desktop's SQLite record runs besides the steps
     on_connect: string[]; quick_check: string; before_writing: string[]; checkpoint: string;
     read_version: string;                  // one row, one number
     write_version: string[];               // with %1 for the version
+    insert_drill: string;                  // uuid, syurui, started_at, day, login, machine, practice
+    insert_answer: string;                 // the answer's columns in the table's order
+    end_drill: string;                     // ended_at, ending, score, uuid
+    read_drills: string;                   // every drill, by its start
+    read_answers: string;                  // every answer, by the time it was judged
+    read_mistakes: string;                 // since: each mistake's key and count, the most frequent first
   };
 }
 

@@ -656,8 +656,8 @@ val tool_bar_val() {
   });
 }
 
-// The same words in the shape the browser's shell gathered them in before
-// the core had them (web/src/core/captions.ts), less its own texts.
+// The same words in the shape the browser's shell reads them in
+// (web/src/core/captions.ts).
 val captions_val() {
   const auto table = [](const auto& rows) {
     val out = val::object();
@@ -684,6 +684,19 @@ val captions_val() {
           }));
   out.set("score", table(window_texts::score));
   out.set("mark_unit", text(text_named(window_texts::drill, "mark_unit")));
+  out.set("message_ok", text(text_named(window_texts::message, "ok")));
+  out.set("refusal_title", text(text_named(window_texts::message, "title")));
+  out.set("pictures", table(window_texts::pictures));
+  // The desktop's record window words, the browser's own over them.
+  val kiroku = table(window_texts::kiroku);
+  for (const NamedText& t : window_texts::kiroku_web) kiroku.set(std::string(t.name), text(t.text));
+  kiroku.set("col_type", text(text_named(window_texts::kiroku, "tblsyurui.type")));
+  kiroku.set("col_count", text(text_named(window_texts::kiroku, "tblsyurui.count")));
+  kiroku.set("col_best", text(text_named(window_texts::kiroku, "tblsyurui.best")));
+  kiroku.set("col_last", text(text_named(window_texts::kiroku, "tblsyurui.last")));
+  out.set("kiroku", kiroku);
+  out.set("teacher", table(window_texts::teacher_web));
+  out.set("browser", table(window_texts::goodbye_web));
   return out;
 }
 
@@ -704,6 +717,7 @@ val system_stand_ins_val() { return strings(system_stand_ins); }
 val record_schema_val() {
   val out = val::object();
   out.set("latest_version", record_sql::latest_version);
+  out.set("mistake_weeks", record_sql::mistake_weeks);
   out.set("migrations", array_of(record_sql::steps, [](const record_sql::Step& s) {
             val step = val::object();
             step.set("version", s.version);
@@ -717,6 +731,12 @@ val record_schema_val() {
   sqlite.set("checkpoint", text(record_sql::sqlite::checkpoint));
   sqlite.set("read_version", text(record_sql::sqlite::read_version));
   sqlite.set("write_version", strings(record_sql::sqlite::write_version));
+  sqlite.set("insert_drill", text(record_sql::sqlite::insert_drill));
+  sqlite.set("insert_answer", text(record_sql::sqlite::insert_answer));
+  sqlite.set("end_drill", text(record_sql::sqlite::end_drill));
+  sqlite.set("read_drills", text(record_sql::sqlite::read_drills));
+  sqlite.set("read_answers", text(record_sql::sqlite::read_answers));
+  sqlite.set("read_mistakes", text(record_sql::sqlite::read_mistakes));
   out.set("sqlite", sqlite);
   return out;
 }

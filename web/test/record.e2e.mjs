@@ -57,6 +57,17 @@ test("each judged answer is kept over a reload, shown and downloaded as CSV", { 
   assert.equal(drill.ending, "back_to_menu");
   await openRecordWindow();
   assert.match(await text("lbljotai"), new RegExp(`答え ${r.answers.length} こ`));
+  // つまずき: every answer here is of today, so the counts are the answers'
+  // own tally, the most frequent first; the blank answer above is one of them.
+  const tally = new Map();
+  for (const a of r.answers) if (a.mistake !== "none") tally.set(a.mistake, (tally.get(a.mistake) ?? 0) + 1);
+  const ranked = [...tally].sort((x, y) => y[1] - x[1] || (x[0] < y[0] ? -1 : 1));
+  assert.ok(tally.has("blank"));
+  assert.deepEqual(r.mistakes.map((m) => [m.mistake, m.count]), ranked);
+  const names = new Map(page.core.mistake_patterns().map((p) => [p.key, p]));
+  const shown = await page.driver.executeScript(
+    "return [...document.querySelectorAll('[data-name=tbltumazuki] tr[data-mistake]')].map((tr) => [...tr.children].map((td) => td.textContent))");
+  assert.deepEqual(shown, ranked.map(([key, count]) => [names.get(key).parent_name, String(count), names.get(key).child_line]));
   const finishedBefore = r.drills.filter((x) => x.ending === "finished").length;
   assert.equal(await chartPoints(), finishedBefore);
   await find("cmdcsv").click();

@@ -106,6 +106,11 @@ test("colours, faces and the record's schema", () => {
   assert.deepEqual(schema.migrations[2].statements, ["ALTER TABLE drill ADD COLUMN practice TEXT"]);
   assert.ok(schema.migrations[0].statements[0].startsWith("CREATE TABLE drill ("));
   assert.equal(schema.sqlite.write_version[0], "PRAGMA user_version = %1");
+  // The row statements take as many values as the browser's worker binds.
+  const holes = (sql) => sql.split("?").length - 1;
+  assert.deepEqual(["insert_drill", "insert_answer", "end_drill", "read_drills", "read_answers", "read_mistakes"].map((k) => holes(schema.sqlite[k])),
+    [7, 19, 4, 0, 0, 1]);
+  assert.match(schema.sqlite.read_answers, /^SELECT .* FROM answer ORDER BY judged_at$/);
 });
 
 test("the windows' words, by design name and in the shell's caption shape", () => {
@@ -124,5 +129,15 @@ test("the windows' words, by design name and in the shell's caption shape", () =
   assert.equal(c.drill.lblkakeru2, "×");
   assert.equal(c.keypad.cmdtasikame, "たしかめる");
   assert.equal(c.mark_unit, "　点");
-  assert.equal("browser" in c, false);
+  // The browser's own words are the core's too, and the record window's
+  // shared words are the desktop's.
+  assert.equal(c.browser.goodbye, "おつかれさま");
+  assert.equal(c.refusal_title, t.message.title);
+  assert.equal(c.pictures.imghinto2, "ヒントの先生");
+  assert.equal(c.kiroku.cmdtojiru, t.kiroku.cmdtojiru);
+  assert.equal(c.kiroku.col_best, t.kiroku["tblsyurui.best"]);
+  assert.equal(c.kiroku.cmdcsv, t.kiroku_web.cmdcsv);
+  for (const reason of ["isolation", "engine", "storage", "full", "damaged", "newer"])
+    assert.ok(c.kiroku[`refused.${reason}`], reason);
+  assert.match(c.teacher.kept, /%1/);
 });

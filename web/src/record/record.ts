@@ -5,7 +5,11 @@
 import type { BunsuCore, DrillObserver, JudgedAnswer } from "../core/bunsu_core.js";
 import type { DrillKey, RecordReply, RecordRequest } from "./record_messages.js";
 
-export interface RecordRows { drills: Record<string, unknown>[]; answers: Record<string, unknown>[] }
+export interface RecordRows {
+  drills: Record<string, unknown>[];
+  answers: Record<string, unknown>[];
+  mistakes: { mistake: string; count: number }[];  // the last weeks', the most frequent first
+}
 
 function localDay(d: Date): string {
   const p = (n: number) => String(n).padStart(2, "0");
@@ -28,8 +32,10 @@ export class RecordKeeper {
   private opened: Promise<RecordReply>;
   refusal = "";
   written = 0;
+  private weeks: number;
 
   constructor(core: BunsuCore, ready: Promise<void> = Promise.resolve()) {
+    this.weeks = core.record_schema().mistake_weeks;
     this.opened = ready.then(() => this.start(core));
   }
 
@@ -77,8 +83,12 @@ export class RecordKeeper {
 
   async rows(): Promise<RecordRows | null> {
     await this.opened;
-    const r = await this.ask({ kind: "rows" });
-    return r.ok ? { drills: r.drills as RecordRows["drills"], answers: r.answers as RecordRows["answers"] } : null;
+    const now = new Date();
+    const since = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 7 * this.weeks).toISOString();
+    const r = await this.ask({ kind: "rows", since });
+    return r.ok
+      ? { drills: r.drills as RecordRows["drills"], answers: r.answers as RecordRows["answers"], mistakes: r.mistakes as RecordRows["mistakes"] }
+      : null;
   }
 
   // The observer of one drill; the last write is awaited by `settled`.

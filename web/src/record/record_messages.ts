@@ -6,7 +6,7 @@ export type RecordRequest =
   | { kind: "open"; schema: RecordSchema }
   | { kind: "answer"; drill: DrillKey; values: unknown[] }
   | { kind: "end"; drill: DrillKey; ended_at: string; ending: string; score: number }
-  | { kind: "rows" };
+  | { kind: "rows"; since: string };
 // Why the record cannot be kept: no isolation (the server's headers), no
 // private file system, a full quota, a damaged or newer file.
 export type Refusal = "" | "isolation" | "engine" | "storage" | "full" | "damaged" | "newer";
@@ -16,4 +16,5 @@ export interface RecordReply {
   reason: Refusal | string;
   drills?: unknown;
   answers?: unknown;
+  mistakes?: unknown;
 }

@@ -69,34 +69,32 @@ async function open(schema: RecordSchema): Promise<RecordReply> {
   }
 }
 
-const insertDrill =
-  "INSERT INTO drill (uuid, syurui, started_at, day, login, machine) VALUES (?, ?, ?, ?, NULL, NULL) ON CONFLICT (uuid) DO NOTHING";
-const insertAnswer =
-  "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem, correct_whole, correct_den," +
-  " correct_num, written_whole, written_den, written_num, verdict, mistake, help, think_ms, tokuten)" +
-  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uuid) DO NOTHING";
-const endDrill = "UPDATE drill SET ended_at = ?, ending = ?, score = ? WHERE uuid = ?";
+// The statements are the core's, the same the desktop's record runs.
+let schema: RecordSchema | null = null;
 
 async function handle(req: RecordRequest): Promise<RecordReply> {
   if (req.kind === "open") {
+    schema = req.schema;
     const reply = await open(req.schema);
     if (!reply.ok) refusal = reply.reason;
     return reply;
   }
-  if (!db) return { kind: "refused", ok: false, reason: refusal || "storage" };
+  if (!db || !schema) return { kind: "refused", ok: false, reason: refusal || "storage" };
   const d = db;
+  const sql = schema.sqlite;
   try {
     return await locked(() => {
       if (req.kind === "rows") {
-        const drills = d.exec({ sql: "SELECT uuid, syurui, started_at, day, ended_at, ending, score FROM drill ORDER BY started_at", rowMode: "object", returnValue: "resultRows" });
-        const answers = d.exec({ sql: "SELECT * FROM answer ORDER BY judged_at", rowMode: "object", returnValue: "resultRows" });
-        return { kind: "rows", ok: true, reason: "", drills, answers } as RecordReply;
+        const drills = d.exec({ sql: sql.read_drills, rowMode: "object", returnValue: "resultRows" });
+        const answers = d.exec({ sql: sql.read_answers, rowMode: "object", returnValue: "resultRows" });
+        const mistakes = d.exec({ sql: sql.read_mistakes, bind: [req.since], rowMode: "object", returnValue: "resultRows" });
+        return { kind: "rows", ok: true, reason: "", drills, answers, mistakes } as RecordReply;
       }
       d.transaction((t) => {
         const drill = req.drill;
-        t.exec({ sql: insertDrill, bind: [drill.uuid, drill.syurui, drill.started_at, drill.day] });
-        if (req.kind === "answer") t.exec({ sql: insertAnswer, bind: req.values });
-        if (req.kind === "end") t.exec({ sql: endDrill, bind: [req.ended_at, req.ending, req.score, drill.uuid] });
+        t.exec({ sql: sql.insert_drill, bind: [drill.uuid, drill.syurui, drill.started_at, drill.day, null, null, null] });
+        if (req.kind === "answer") t.exec({ sql: sql.insert_answer, bind: req.values });
+        if (req.kind === "end") t.exec({ sql: sql.end_drill, bind: [req.ended_at, req.ending, req.score, drill.uuid] });
       });
       return { kind: "written", ok: true, reason: "" } as RecordReply;
     });

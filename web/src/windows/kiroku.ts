@@ -37,6 +37,12 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
   state.className = "label loose";
   const table = control("table", "tblsyurui");
   table.className = "record-table";
+  const mistakesHeading = control("div", "lbltumazuki", words.lbltumazuki.replace("%1", String(core.record_schema().mistake_weeks)));
+  mistakesHeading.style.color = colours.heading.css;
+  mistakesHeading.className = "label";
+  const mistakes = control("table", "tbltumazuki");
+  mistakes.className = "record-table";
+  mistakes.setAttribute("aria-label", words.tbltumazuki);
   const chart = control("div", "chtten");
   const empty = control("div", "lblkara", "");
   empty.className = "label loose";
@@ -108,6 +114,24 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
       head.appendChild(th);
     }
     table.appendChild(head);
+    // つまずき: the last weeks' mistakes, the most frequent first, each with
+    // its pattern's name for a parent and its line for the child.
+    const patterns = new Map(core.mistake_patterns().map((p) => [p.key, p]));
+    const row = (cells: (string | number)[], tag: "th" | "td") => {
+      const tr = document.createElement("tr");
+      for (const v of cells) {
+        const c = document.createElement(tag);
+        c.textContent = String(v);
+        tr.appendChild(c);
+      }
+      mistakes.appendChild(tr);
+      return tr;
+    };
+    row([words["tbltumazuki.pattern"], words["tbltumazuki.count"], words["tbltumazuki.line"]], "th");
+    for (const m of r.mistakes) {
+      const p = patterns.get(m.mistake);
+      if (p) row([p.parent_name, Number(m.count), p.child_line], "td").dataset.mistake = m.mistake;
+    }
     for (const ex of core.catalogue()) {
       const mine = finished.filter((d) => d.syurui === ex.syurui);
       if (mine.length === 0) continue;
