@@ -301,15 +301,15 @@ def run(s, speech):
     speech.wait(r"とじる push button", what="the record's first focus")
     # Tab goes round: the combo box, the plot, the two tables, what to
     # practise next, the CSV, とじる.
-    s.key("Tab")
-    speech.wait(r"^グラフにする問題 combo box", what="the plot's combo box by its name")
+    # (このまちがいをれんしゅうする, after a mistake, stands between とじる and it.)
+    key_until(s, speech, "Tab", r"^グラフにする問題 combo box", "the plot's combo box by its name", tries=3)
     s.key("Tab")
     speech.wait(r"日ごとの点数のグラフ", what="the plot")
     speech.wait(r"^\d+月\d+日 (90|100)点", what="the plot's scores by day")
-    # Then the same as a table, its first cell said as the focus comes to it.
+    # Then the same as a table, walked cell by cell from the day.
     s.key("Tab")
-    speech.wait(r"日ごとの点数の表", what="the plot's table")
-    speech.wait(r"\d+月\d+日", what="the table's first cell, the day")
+    speech.wait(r"^日ごとの点数の表", what="the plot's table")
+    speech.wait(r"table with 1 row 3 columns", what="the table's size")
     s.key("Right")
     speech.wait(r"(90|100)点", what="the day's mean, a cell to the right")
     s.key("Right")
