@@ -107,6 +107,10 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
   EXPECT_TRUE(w.chtten->isVisible());
   EXPECT_TRUE(w.cmdcsv->isEnabled());
+  // The line under the heading is said with the window as it opens.
+  EXPECT_TRUE(w.lbljotai->text().startsWith(QStringLiteral("これまでに答えた問題：")));
+  EXPECT_TRUE(w.accessibleDescription().endsWith(QStringLiteral("。") + w.lbljotai->text()))
+      << w.accessibleDescription().toStdString();
   // The record's file is named beside the CSV button, not in the child's view.
   const QString file = QDir::toNativeSeparators(path);
   EXPECT_TRUE(w.cmdcsv->toolTip().contains(file)) << w.cmdcsv->toolTip().toStdString();

@@ -207,7 +207,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
                      QWidget* parent, QDate today)
     : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
   setWindowTitle(QStringLiteral("きろく"));
-  setAccessibleDescription(QStringLiteral("分数ドリル：これまでの点数とつまずきのきろく"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(window_colour));
@@ -361,6 +360,7 @@ void frmkiroku::fill() {
   lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
                                   : QString());
   lbljotai->setVisible(!why.isEmpty());
+  describe();
   cmdcsv->setEnabled(view_ && view_->answers > 0);
 
   tblsyurui->setRowCount(0);
@@ -633,7 +633,15 @@ void frmkiroku::add_note(const QString& line) {
   if (line.isEmpty()) return;
   lbljotai->setText(lbljotai->text().isEmpty() ? line : lbljotai->text() + QLatin1Char('\n') + line);
   lbljotai->setVisible(true);
+  describe();
   lay_out();
+}
+
+void frmkiroku::describe() {
+  // A screen reader says the window's description as the window opens, and
+  // not the labels in it then: the line under the heading goes with it.
+  const QString what = QStringLiteral("分数ドリル：これまでの点数とつまずきのきろく");
+  setAccessibleDescription(lbljotai->text().isEmpty() ? what : what + QStringLiteral("。") + lbljotai->text());
 }
 
 void frmkiroku::export_csv() {

@@ -75,6 +75,7 @@ class frmkiroku : public QDialog {
   void fill();
   void plot(int syurui);
   void list_days(int syurui);
+  void describe();
 
   AppContext& ctx_;
   RecordStore* store_;

@@ -45,7 +45,9 @@ SETTINGS = {"enableSpeech": True, "speechServerFactory": "speechdispatcherfactor
             "enableSound": False, "enableTutorialMessages": False, "enableMnemonicSpeaking": False,
             "firstStart": False}
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'")
+# An utterance of more than one line goes on, indented, on the log's next lines.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\{'established|\n)", re.S)
+LINE_BREAK = re.compile(r"\n\s*")
 
 
 class Speech:
@@ -62,7 +64,7 @@ class Speech:
                 text = f.read()
         except FileNotFoundError:
             return
-        self.lines = [m.group(1) for m in SPEECH.finditer(text)]
+        self.lines = [LINE_BREAK.sub("", m.group(1)) for m in SPEECH.finditer(text)]
 
     def wait(self, pattern, seconds=15.0, what=None):
         """The first utterance after the last one matched that matches
@@ -297,7 +299,7 @@ def run(s, speech):
     if not key_until(s, speech, "Tab", r"^きろくを見る", "Tab onto きろくを見る"):
         return
     s.key("Return")
-    speech.wait(r"^きろく dialog これまでに答えた問題：10 問", what="the record's window with its count of answers")
+    speech.wait(r"^きろく dialog 分数ドリル：.*これまでに答えた問題：10 問", what="the record's window with its count of answers")
     speech.wait(r"とじる push button", what="the record's first focus")
     # Tab goes round: the combo box, the plot, the two tables, what to
     # practise next, the CSV, とじる.
