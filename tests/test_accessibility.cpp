@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <set>
 
+#include "app/accessibility.h"
 #include "drill/frmbunsu.h"
 #include "drill_fixture.h"
 #include "menu/frmhyosi.h"
@@ -103,6 +104,28 @@ TEST(SpokenProblem, OnePhraseInTheOrderItIsSaid) {
 }
 
 class Accessibility : public DrillTest {};
+
+// Among the programs on the desktop a screen reader names this one by what
+// it is; the short name its settings and folders go by stays.
+TEST_F(Accessibility, TheProgramByItsJapaneseName) {
+  const QString short_name = QCoreApplication::applicationName();
+  // One made before, as a screen reader's bridge may ask early.
+  QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+  install_accessibility();
+  QAccessibleInterface* program = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->role(), QAccessible::Application);
+  EXPECT_EQ(program->text(QAccessible::Name), QStringLiteral("分数ドリル"));
+  EXPECT_EQ(QCoreApplication::applicationName(), short_name);
+  auto* menu = new frmhyosi(ctx);
+  menu->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QAccessibleInterface* above = QAccessible::queryAccessibleInterface(menu)->parent();
+  ASSERT_NE(above, nullptr);
+  EXPECT_EQ(above->text(QAccessible::Name), QStringLiteral("分数ドリル"));
+  EXPECT_EQ(menu->windowTitle(), QStringLiteral("ルミタス ver 2"));
+  delete menu;
+}
 
 TEST_F(Accessibility, TheMenu) {
   auto* menu = new frmhyosi(ctx);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -106,6 +107,10 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
   EXPECT_TRUE(w.chtten->isVisible());
   EXPECT_TRUE(w.cmdcsv->isEnabled());
+  // The line under the heading is said with the window as it opens.
+  EXPECT_TRUE(w.lbljotai->text().startsWith(QStringLiteral("これまでに答えた問題：")));
+  EXPECT_TRUE(w.accessibleDescription().endsWith(QStringLiteral("。") + w.lbljotai->text()))
+      << w.accessibleDescription().toStdString();
   // The record's file is named beside the CSV button, not in the child's view.
   const QString file = QDir::toNativeSeparators(path);
   EXPECT_TRUE(w.cmdcsv->toolTip().contains(file)) << w.cmdcsv->toolTip().toStdString();
@@ -287,18 +292,82 @@ TEST_F(RecordWindow, KeyboardAndAClearClose) {
   // The plot, for its text, and the line of what to practise next are
   // reached too, for a screen reader.
   ASSERT_TRUE(w.chtten->isVisible());
-  for (int i = 0; i < 7; ++i) {
+  // So is the plot's table of days, right after it.
+  for (int i = 0; i < 8; ++i) {
     seen.push_back(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(seen, (std::vector<QWidget*>{w.cmbsyurui, w.chtten, w.tblsyurui, w.tbltumazuki, w.lbltugi, w.cmdcsv,
-                                         w.cmdtojiru}));
+  EXPECT_EQ(seen, (std::vector<QWidget*>{w.cmbsyurui, w.chtten, w.tblhibi, w.tblsyurui, w.tbltumazuki, w.lbltugi,
+                                         w.cmdcsv, w.cmdtojiru}));
   for (QWidget* c : std::initializer_list<QWidget*>{w.cmbsyurui, w.chtten, w.tblsyurui, w.tbltumazuki, w.lbltugi, w.lbljotai})
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty() &&
                  c->accessibleName().isEmpty())
         << c->objectName().toStdString();
   w.cmdtojiru->click();
   EXPECT_FALSE(w.isVisible());
+}
+
+// The plot's days as a table a screen reader walks cell by cell: each day
+// of the type on the plot with its mean and its drills, the year written
+// when the days reach into another; unseen, whether it has the focus or not.
+TEST_F(RecordWindow, ThePlotsDaysAsATableForAScreenReader) {
+  const QDate today(2027, 1, 3);
+  RecordView v;
+  v.answers = 40;
+  v.days = {{QDate(2026, 12, 30), -1, 72.4, 3}, {QDate(2027, 1, 2), -1, 95.6, 1}, {QDate(2027, 1, 2), 3, 50.0, 2}};
+  frmkiroku w(ctx, v, QString(), nullptr, today);
+  w.resize(800, 600);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const auto rows = [&] {
+    std::vector<std::vector<QString>> out;
+    // Met afresh: with no screen reader here, Qt does not tell the table's
+    // interface of its model's changes, and it would keep the cells it made.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w.tblhibi)));
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(w.tblhibi)->tableInterface();
+    if (!table) return out;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      out.emplace_back();
+      for (int c = 0; c < table->columnCount(); ++c) out.back().push_back(table->cellAt(r, c)->text(QAccessible::Name));
+    }
+    return out;
+  };
+  using Rows = std::vector<std::vector<QString>>;
+  EXPECT_EQ(rows(), (Rows{{QStringLiteral("2026年12月30日"), QStringLiteral("72点"), QStringLiteral("3回")},
+                          {QStringLiteral("2027年1月2日"), QStringLiteral("96点"), QStringLiteral("1回")}}));
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.tblhibi);
+  EXPECT_EQ(table->role(), QAccessible::Table);
+  EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("日ごとの点数の表"));
+  EXPECT_FALSE(table->state().invisible);
+  ASSERT_NE(table->tableInterface()->cellAt(0, 1), nullptr);
+  const QList<QAccessibleInterface*> header = table->tableInterface()->cellAt(0, 1)->tableCellInterface()->columnHeaderCells();
+  ASSERT_EQ(header.size(), 1);
+  EXPECT_EQ(header[0]->text(QAccessible::Name), QStringLiteral("平均点"));
+
+  // It follows the type chosen for the plot, and goes with the plot.
+  w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
+  EXPECT_EQ(rows(), (Rows{{QStringLiteral("1月2日"), QStringLiteral("50点"), QStringLiteral("2回")}}));
+  w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(7));
+  EXPECT_FALSE(w.tblhibi->isVisible());
+  EXPECT_TRUE(rows().empty());
+  w.cmbsyurui->setCurrentIndex(0);
+  ASSERT_TRUE(w.tblhibi->isVisible());
+
+  // Nothing of it is seen: the window looks the same with the table there,
+  // focused, as without it and the plot focused.
+  EXPECT_EQ(w.tblhibi->geometry(), w.chtten->geometry());
+  w.tblhibi->setFocus();
+  QTest::keyClick(w.tblhibi, Qt::Key_Down);
+  ASSERT_EQ(w.tblhibi->currentIndex().row(), 1);
+  const QImage with = w.grab().toImage();
+  w.chtten->setFocus();
+  w.tblhibi->hide();
+  const QImage without = w.grab().toImage();
+  EXPECT_TRUE(with == without);
+  if (with != without) {
+    with.save(QDir::temp().filePath(QStringLiteral("kiroku-with-table.png")));
+    without.save(QDir::temp().filePath(QStringLiteral("kiroku-without-table.png")));
+  }
 }
 
 TEST_F(RecordWindow, ScalesWithItsWindow) {

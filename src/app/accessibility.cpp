@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleObject>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLabel>
@@ -96,7 +98,18 @@ class SpokenLabelInterface : public QAccessibleWidget {
   }
 };
 
+// The program as a screen reader names it among the others on the desktop:
+// by what it is, not by the short name its settings and folders go by.
+class ProgramInterface : public QAccessibleApplication {
+ public:
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return QString::fromUtf8(spoken_program_name);
+    return QAccessibleApplication::text(t);
+  }
+};
+
 QAccessibleInterface* program_interface(const QString&, QObject* object) {
+  if (object && object == QCoreApplication::instance()) return new ProgramInterface;
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
   if (qobject_cast<QLabel*>(widget) && widget->focusPolicy() != Qt::NoFocus && !widget->accessibleName().isEmpty())
@@ -114,6 +127,10 @@ QAccessibleInterface* program_interface(const QString&, QObject* object) {
 void install_accessibility() {
   QAccessible::removeFactory(program_interface);
   QAccessible::installFactory(program_interface);
+  // An interface made for the application before would stay in Qt's cache,
+  // with the short name.
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+  if (app && !dynamic_cast<ProgramInterface*>(app)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
 }
 
 }  // namespace bunsu

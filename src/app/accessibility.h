@@ -7,6 +7,9 @@
 
 namespace bunsu {
 
+// The program's name as a screen reader says it.
+inline constexpr char spoken_program_name[] = "分数ドリル";
+
 // Installs the accessibility interfaces of the program's own windows and
 // controls; once, after the application object exists.
 void install_accessibility();

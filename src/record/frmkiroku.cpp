@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/frmkiroku.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolTip>
 #include <cmath>
@@ -148,6 +151,53 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft 
   return item;
 }
 
+// The days of the plot, one row each: the day, its mean score and the number
+// of drills finished that day, as a screen reader walks them cell by cell.
+class DayTable : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  struct Row {
+    QString day, mean, drills;
+  };
+
+  void set_rows(std::vector<Row> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    const Row& r = rows_[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+      case 0: return r.day;
+      case 1: return r.mean;
+      case 2: return r.drills;
+      default: return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    switch (section) {
+      case 0: return QStringLiteral("日");
+      case 1: return QStringLiteral("平均点");
+      case 2: return QStringLiteral("ドリルの回数");
+      default: return {};
+    }
+  }
+
+ private:
+  std::vector<Row> rows_;
+};
+
 }  // namespace
 
 frmkiroku::frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, QDate today)
@@ -160,7 +210,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
                      QWidget* parent, QDate today)
     : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
   setWindowTitle(u8(words("title")));
-  setAccessibleDescription(QStringLiteral("分数ドリル：これまでの点数とつまずきのきろく"));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(window_colour));
@@ -192,6 +241,24 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   lblkara = new QLabel(u8(words("lblkara")), this);
   lblkara->setAlignment(Qt::AlignCenter);
   lblkara->setWordWrap(true);
+  // Walked by a screen reader, never seen: it stands under the plot, takes
+  // its place and paints nothing (no frame, no focus mark), so the plot looks
+  // as it always does whether the table has the focus or not.
+  tblhibi = new QTableView(this);
+  tblhibi->setModel(new DayTable(tblhibi));
+  tblhibi->setAccessibleName(QStringLiteral("日ごとの点数の表"));
+  tblhibi->setAccessibleDescription(QStringLiteral("グラフの点数を日ごとに、平均点とドリルの回数で"));
+  tblhibi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tblhibi->setSelectionMode(QAbstractItemView::SingleSelection);
+  tblhibi->setSelectionBehavior(QAbstractItemView::SelectItems);
+  tblhibi->setTabKeyNavigation(false);  // the arrows go from cell to cell, Tab on to the next control
+  tblhibi->verticalHeader()->setVisible(false);
+  tblhibi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tblhibi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* unseen = new QGraphicsOpacityEffect(tblhibi);
+  unseen->setOpacity(0);
+  tblhibi->setGraphicsEffect(unseen);
+  tblhibi->stackUnder(chtten);
 
   tblsyurui = make_table(this, {u8(words("tblsyurui.type")), u8(words("tblsyurui.count")), u8(words("tblsyurui.best")),
                                 u8(words("tblsyurui.last")), u8(words("tblsyurui.first"))});
@@ -219,12 +286,13 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   cmdtojiru->setToolTip(QStringLiteral("きろくをとじて、もとの画面にもどります（Esc キーでも）"));
 
   for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {lbljotai, "lbljotai"},
-                         {cmbsyurui, "cmbsyurui"}, {chtten, "chtten"}, {lblkara, "lblkara"},
+                         {cmbsyurui, "cmbsyurui"}, {chtten, "chtten"}, {tblhibi, "tblhibi"}, {lblkara, "lblkara"},
                          {tblsyurui, "tblsyurui"}, {lbltumazuki, "lbltumazuki"}, {tbltumazuki, "tbltumazuki"},
                          {lbltugi, "lbltugi"}, {cmdcsv, "cmdcsv"}, {cmdtojiru, "cmdtojiru"}})
     w->setObjectName(QString::fromLatin1(name));
   setTabOrder(cmbsyurui, chtten);
-  setTabOrder(chtten, tblsyurui);
+  setTabOrder(chtten, tblhibi);
+  setTabOrder(tblhibi, tblsyurui);
   setTabOrder(tblsyurui, tbltumazuki);
   setTabOrder(tbltumazuki, lbltugi);
   setTabOrder(lbltugi, cmdcsv);
@@ -294,6 +362,7 @@ void frmkiroku::fill() {
   lbljotai->setStyleSheet(trouble ? QStringLiteral("background-color: %1; padding: 2px;").arg(qcolour(warning_back).name())
                                   : QString());
   lbljotai->setVisible(!why.isEmpty());
+  describe();
   cmdcsv->setEnabled(view_ && view_->answers > 0);
 
   tblsyurui->setRowCount(0);
@@ -470,6 +539,25 @@ void frmkiroku::plot(int syurui) {
       if (d.syurui == syurui)
         said << QStringLiteral("%1月%2日 %3点").arg(d.day.month()).arg(d.day.day()).arg(std::lround(d.mean));
   chtten->setAccessibleDescription(said.join(QStringLiteral("、")));
+  list_days(syurui);
+}
+
+void frmkiroku::list_days(int syurui) {
+  std::vector<const DayScore*> days;
+  if (view_)
+    for (const DayScore& d : view_->days)
+      if (d.syurui == syurui) days.push_back(&d);
+  // The year only when the days reach into another one.
+  const bool years = !days.empty() && days.front()->day.year() != days.back()->day.year();
+  std::vector<DayTable::Row> rows;
+  for (const DayScore* d : days)
+    rows.push_back({years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
+                          : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day()),
+                    QStringLiteral("%1点").arg(std::lround(d->mean)), QStringLiteral("%1回").arg(d->drills)});
+  static_cast<DayTable*>(tblhibi->model())->set_rows(std::move(rows));
+  // Where the plot is, and there only while it is.
+  tblhibi->setGeometry(chtten->geometry());
+  tblhibi->setVisible(!days.empty());
 }
 
 void frmkiroku::lay_out() {
@@ -547,7 +635,15 @@ void frmkiroku::add_note(const QString& line) {
   if (line.isEmpty()) return;
   lbljotai->setText(lbljotai->text().isEmpty() ? line : lbljotai->text() + QLatin1Char('\n') + line);
   lbljotai->setVisible(true);
+  describe();
   lay_out();
+}
+
+void frmkiroku::describe() {
+  // A screen reader says the window's description as the window opens, and
+  // not the labels in it then: the line under the heading goes with it.
+  const QString what = QStringLiteral("分数ドリル：これまでの点数とつまずきのきろく");
+  setAccessibleDescription(lbljotai->text().isEmpty() ? what : what + QStringLiteral("。") + lbljotai->text());
 }
 
 void frmkiroku::export_csv() {

@@ -16,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QChartView;
 
@@ -39,6 +40,9 @@ class frmkiroku : public QDialog {
   QLabel* lbljotai = nullptr;     // why the record cannot be kept, when it cannot
   QComboBox* cmbsyurui = nullptr;  // all types or one, for the plot
   QChartView* chtten = nullptr;
+  // The plot's scores by day as a table for a screen reader: behind the
+  // plot, never drawn, reached by Tab right after it.
+  QTableView* tblhibi = nullptr;
   QLabel* lblkara = nullptr;
   QTableWidget* tblsyurui = nullptr;
   QLabel* lbltumazuki = nullptr;
@@ -70,6 +74,8 @@ class frmkiroku : public QDialog {
   void make_room_for_the_message();
   void fill();
   void plot(int syurui);
+  void list_days(int syurui);
+  void describe();
 
   AppContext& ctx_;
   RecordStore* store_;

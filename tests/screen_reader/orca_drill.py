@@ -45,7 +45,9 @@ SETTINGS = {"enableSpeech": True, "speechServerFactory": "speechdispatcherfactor
             "enableSound": False, "enableTutorialMessages": False, "enableMnemonicSpeaking": False,
             "firstStart": False}
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'")
+# An utterance of more than one line goes on, indented, on the log's next lines.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\{'established|\n)", re.S)
+LINE_BREAK = re.compile(r"\n\s*")
 
 
 class Speech:
@@ -62,7 +64,7 @@ class Speech:
                 text = f.read()
         except FileNotFoundError:
             return
-        self.lines = [m.group(1) for m in SPEECH.finditer(text)]
+        self.lines = [LINE_BREAK.sub("", m.group(1)) for m in SPEECH.finditer(text)]
 
     def wait(self, pattern, seconds=15.0, what=None):
         """The first utterance after the last one matched that matches
@@ -297,15 +299,23 @@ def run(s, speech):
     if not key_until(s, speech, "Tab", r"^きろくを見る", "Tab onto きろくを見る"):
         return
     s.key("Return")
-    speech.wait(r"^きろく dialog これまでに答えた問題：10 問", what="the record's window with its count of answers")
+    speech.wait(r"^きろく dialog 分数ドリル：.*これまでに答えた問題：10 問", what="the record's window with its count of answers")
     speech.wait(r"とじる push button", what="the record's first focus")
     # Tab goes round: the combo box, the plot, the two tables, what to
     # practise next, the CSV, とじる.
-    s.key("Tab")
-    speech.wait(r"^グラフにする問題 combo box", what="the plot's combo box by its name")
+    # (このまちがいをれんしゅうする, after a mistake, stands between とじる and it.)
+    key_until(s, speech, "Tab", r"^グラフにする問題 combo box", "the plot's combo box by its name", tries=3)
     s.key("Tab")
     speech.wait(r"日ごとの点数のグラフ", what="the plot")
     speech.wait(r"^\d+月\d+日 (90|100)点", what="the plot's scores by day")
+    # Then the same as a table, walked cell by cell from the day.
+    s.key("Tab")
+    speech.wait(r"^日ごとの点数の表", what="the plot's table")
+    speech.wait(r"table with 1 row 3 columns", what="the table's size")
+    s.key("Right")
+    speech.wait(r"(90|100)点", what="the day's mean, a cell to the right")
+    s.key("Right")
+    speech.wait(r"1回", what="the day's drills")
     s.key("Tab", "Tab", "Tab")
     speech.wait(r"つぎは「.*」をれんしゅうしよう|このちょうしで、つづけよう", what="what to practise next")
     s.key("Escape")

@@ -40,7 +40,7 @@ def application():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         a = desktop.getChildAtIndex(i)
-        if a is not None and a.name == "bunsu-drill":
+        if a is not None and a.name == "分数ドリル":
             return a
     return None
 
