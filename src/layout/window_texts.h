@@ -88,8 +88,9 @@ inline constexpr std::array<NamedText, 16> kiroku{{
 
 // The browser's record window, besides the words above: the download's
 // button, how the record stands (%1 drills, %2 answers), and why the browser
-// may keep no record, by the reason its record's thread gives.
-inline constexpr std::array<NamedText, 8> kiroku_web{{
+// may keep no record, by the reason its record's thread gives; a file found
+// unfit to be the record, kept under another name (%1).
+inline constexpr std::array<NamedText, 10> kiroku_web{{
     {"cmdcsv", "CSVでほぞん"},
     {"state", "ドリル %1 回、答え %2 こ のきろくがあります。"},
     {"refused.isolation",
@@ -99,6 +100,9 @@ inline constexpr std::array<NamedText, 8> kiroku_web{{
     {"refused.full", "ほぞんする場所がいっぱいで、きろくをのこせません。ドリルはそのままできます。"},
     {"refused.damaged", "きろくのファイルがこわれていて、読めません。ドリルはそのままできます。"},
     {"refused.newer", "新しい版のプログラムのきろくなので、この版では書きこめません。ドリルはそのままできます。"},
+    {"moved.corrupt", "きろくのファイルがこわれていたので、「%1」という名前でとっておき、新しいきろくを始めました。"},
+    {"moved.not_a_record",
+     "きろくの場所にあったのは、このプログラムのきろくではないファイルでした。手をつけずに「%1」という名前でとっておき、新しいきろくを始めました。"},
 }};
 
 // A message box: its title and, where the shell draws the box itself, its

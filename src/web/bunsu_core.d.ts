@@ -283,7 +283,7 @@ export interface CoreCaptions {
   message_ok: string;                      // the button of a message box the page draws
   refusal_title: string;                   // a message box's title
   pictures: Record<string, string>;        // what a screen reader says, by picture
-  kiroku: Record<string, string>;          // the record window's; refused.<reason> for each refusal
+  kiroku: Record<string, string>;          // the record window's; refused.<reason> for each refusal, moved.<found> for a file set aside
   teacher: Record<string, string>;         // the 先生用 dialog's
   browser: Record<string, string>;         // the closing screen's: goodbye, goodbye_again
 }

@@ -31,6 +31,7 @@ export class RecordKeeper {
   private waiting = new Map<number, (r: RecordReply) => void>();
   private opened: Promise<RecordReply>;
   refusal = "";
+  moved: { found: string; name: string } | null = null;
   written = 0;
   private weeks: number;
 
@@ -49,6 +50,7 @@ export class RecordKeeper {
       this.worker.onerror = () => this.refuse("engine");
       return this.ask({ kind: "open", schema: core.record_schema() }).then((r) => {
         if (!r.ok) this.refuse(r.reason);
+        if (r.moved) this.moved = r.moved;
         return r;
       });
     } catch {

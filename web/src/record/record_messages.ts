@@ -17,4 +17,5 @@ export interface RecordReply {
   drills?: unknown;
   answers?: unknown;
   mistakes?: unknown;
+  moved?: { found: string; name: string };  // an unfit file kept under this name; a new record begun
 }

@@ -104,6 +104,11 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     }
     const finished = r.drills.filter((d) => d.ending === "finished");
     state.textContent = words.state.replace("%1", String(r.drills.length)).replace("%2", String(r.answers.length));
+    const moved = record.moved;
+    if (moved) {
+      state.style.background = colours["warning.back"].css;
+      state.textContent += ` ${(words[`moved.${moved.found}`] ?? words["moved.corrupt"]).replace("%1", moved.name)}`;
+    }
     if (finished.length === 0) empty.textContent = words.lblkara;
     else scores = finished.map((d) => [Date.parse(String(d.ended_at ?? d.started_at)) / 1000, Number(d.score)]);
     drawChart();
