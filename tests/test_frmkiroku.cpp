@@ -341,8 +341,11 @@ TEST_F(RecordWindow, ThePlotsDaysAsATableForAScreenReader) {
   EXPECT_FALSE(table->state().invisible);
   ASSERT_NE(table->tableInterface()->cellAt(0, 1), nullptr);
   const QList<QAccessibleInterface*> header = table->tableInterface()->cellAt(0, 1)->tableCellInterface()->columnHeaderCells();
+  // The header cells come made anew for the caller, who lets them go.
+  const QString header_name = header.size() == 1 ? header[0]->text(QAccessible::Name) : QString();
+  for (QAccessibleInterface* h : header) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(h));
   ASSERT_EQ(header.size(), 1);
-  EXPECT_EQ(header[0]->text(QAccessible::Name), QStringLiteral("平均点"));
+  EXPECT_EQ(header_name, QStringLiteral("平均点"));
 
   // It follows the type chosen for the plot, and goes with the plot.
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
