@@ -14,18 +14,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(googletest)
   target=()
 fi
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  lock_wait=(-o DPkg::Lock::Timeout=900)
-  "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install_missing.sh "${packages[@]}"
 
 # Debian's node does not look in /usr/share/nodejs, where emscripten's
 # optimizer finds acorn.

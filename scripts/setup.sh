@@ -28,20 +28,7 @@ if [ "${1:-}" = "--test" ]; then
   command -v npm > /dev/null || packages+=(npm)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  # Another set-up running beside this one holds the package lock for a while:
-  # wait for it rather than fail.
-  lock_wait=(-o DPkg::Lock::Timeout=900)
-  "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install_missing.sh "${packages[@]}"
 
 build_dir="${BUILD_DIR:-build}"
 if [ ! -f "$build_dir/build.ninja" ]; then
