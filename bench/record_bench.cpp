@@ -32,7 +32,7 @@
 #include "bank/problem_line.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 #include "record/record_file.h"
 #include "record/record_store.h"
 #include "rules/mistake_patterns.h"

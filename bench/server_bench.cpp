@@ -26,10 +26,10 @@
 #include "base/app_context.h"
 #include "base/qt_look.h"
 #include "pg_server.h"
-#include "record/class_reader.h"
-#include "record/frmclass.h"
+#include "server/class_reader.h"
+#include "teacher/frmclass.h"
 #include "record/record_store.h"
-#include "record/server_sender.h"
+#include "server/server_sender.h"
 #include "record_fixture.h"
 
 using namespace bunsu;

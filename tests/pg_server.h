@@ -19,8 +19,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "record/server_schema.h"
-#include "record/server_link.h"
+#include "server/server_schema.h"
+#include "server/server_link.h"
 
 namespace bunsu::testing {
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/desktop_services.h"
-#include "app/sound_output.h"
+#include "sound/sound_output.h"
 #include "audio_server.h"
 #include "wav_bytes.h"
 #include "window_fixture.h"

@@ -28,7 +28,7 @@
 #include "drill/frmbunsu.h"
 #include "drill_driver.h"
 #include "menu/frmhyosi.h"
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 #include "record/record_store.h"
 #include "record_fixture.h"
 #include "score/frmtokuten.h"

@@ -15,7 +15,7 @@
 #include "drill/frmbunsu.h"
 #include "drill_driver.h"
 #include "menu/frmhyosi.h"
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 #include "score/frmtokuten.h"
 
 #include "bank/catalogue.h"

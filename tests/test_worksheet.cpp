@@ -18,7 +18,7 @@
 #include "bank/catalogue.h"
 #include "bank/problem_file.h"
 #include "bank/problem_maker.h"
-#include "teacher/worksheet.h"
+#include "print/worksheet.h"
 #include "window_fixture.h"
 
 namespace bunsu {

@@ -12,10 +12,10 @@
 #include "drill3/frmbunsu2.h"
 #include "layout/window_texts.h"
 #include "menu/frmhyosi.h"
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 #include "record/practice_choice.h"
 #include "record/record_store.h"
-#include "record/server_sender.h"
+#include "server/server_sender.h"
 #include "score/frmtokuten.h"
 
 namespace bunsu {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "base/data_folders.h"
-#include "record/server_link.h"
+#include "server/server_link.h"
 
 #ifndef BUNSU_VERSION
 #define BUNSU_VERSION "0"

@@ -25,7 +25,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/sound_output.h"
+#include "sound/sound_output.h"
 #include "bank/sound_files.h"
 #include "base/data_folders.h"
 #include "base/line_breaks.h"

@@ -20,7 +20,7 @@
 #include "base/widgets.h"
 #include "layout/window_texts.h"
 #include "record/record_store.h"
-#include "record/server_sender.h"
+#include "server/server_sender.h"
 #include "teacher/maker_window.h"
 
 #ifndef BUNSU_DESKTOP_ID

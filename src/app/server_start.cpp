@@ -9,12 +9,12 @@
 
 #include "app/desktop_services.h"
 #include "base/data_folders.h"
-#include "record/frmclass.h"
+#include "teacher/frmclass.h"
 #include "record/record_store.h"
-#include "record/server_link.h"
-#include "record/server_schema.h"
-#include "record/server_sender.h"
-#include "record/server_setting.h"
+#include "server/server_link.h"
+#include "server/server_schema.h"
+#include "server/server_sender.h"
+#include "server/server_setting.h"
 
 namespace bunsu {
 

@@ -25,7 +25,7 @@
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
 #include "base/qt_look.h"
-#include "teacher/worksheet.h"
+#include "print/worksheet.h"
 
 namespace {
 

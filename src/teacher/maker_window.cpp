@@ -27,7 +27,7 @@
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "teacher/teacher_look.h"
-#include "teacher/worksheet.h"
+#include "print/worksheet.h"
 #include "teacher/worksheet_dialog.h"
 
 namespace bunsu {

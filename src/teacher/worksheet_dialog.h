@@ -9,7 +9,7 @@
 #include <QDialog>
 
 #include "base/app_context.h"
-#include "teacher/worksheet.h"
+#include "print/worksheet.h"
 
 class QLabel;
 class QPushButton;

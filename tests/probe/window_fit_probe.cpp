@@ -24,7 +24,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "menu/frmhyosi.h"
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 #include "teacher/maker_window.h"
 #include "window_fixture.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "soak/soak_checks.h"
 
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 
 #include <QApplication>
 #include <QEvent>

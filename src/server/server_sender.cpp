@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/server_sender.h"
+#include "server/server_sender.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -19,8 +19,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "record/server_link.h"
-#include "record/server_schema.h"
+#include "server/server_link.h"
+#include "server/server_schema.h"
 
 namespace bunsu {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "teacher/worksheet.h"
+#include "print/worksheet.h"
 
 #include <QFileInfo>
 #include <QPageLayout>

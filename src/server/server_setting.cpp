@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/server_setting.h"
+#include "server/server_setting.h"
 
 #include <QDir>
 #include <QFileInfo>

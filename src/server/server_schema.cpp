@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/server_schema.h"
+#include "server/server_schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/sound_output.h"
+#include "sound/sound_output.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "base/app_context.h"
-#include "record/class_reader.h"
+#include "server/class_reader.h"
 
 class QComboBox;
 class QLabel;

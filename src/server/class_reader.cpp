@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/class_reader.h"
+#include "server/class_reader.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -8,7 +8,7 @@
 #include <map>
 
 #include "bank/catalogue.h"
-#include "record/server_schema.h"
+#include "server/server_schema.h"
 
 namespace bunsu {
 

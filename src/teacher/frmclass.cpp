@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/frmclass.h"
+#include "teacher/frmclass.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,8 +18,8 @@
 #include "base/qt_look.h"
 #include "layout/class_layout.h"
 #include "layout/window_colours.h"
-#include "record/frmkiroku.h"
-#include "record/server_link.h"
+#include "kiroku/frmkiroku.h"
+#include "server/server_link.h"
 
 namespace bunsu {
 

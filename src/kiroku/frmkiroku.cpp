@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/frmkiroku.h"
+#include "kiroku/frmkiroku.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "app/sound_output.h"
+#include "sound/sound_output.h"
 
 namespace bunsu {
 namespace {

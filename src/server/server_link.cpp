@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/server_link.h"
+#include "server/server_link.h"
 
 #include <QRegularExpression>
 #include <QUrl>
