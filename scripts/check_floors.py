@@ -35,7 +35,7 @@ FOLDERS = {
     "checker": (5, False),
     "maker": (5, False),
 }
-QT_GROUND = {"app_context", "data_folders", "line_breaks", "placing", "qt_look", "widgets"}
+QT_GROUND = {"app_context", "data_folders", "qt_text", "line_breaks", "placing", "qt_look", "widgets"}
 QT_GROUND_FLOOR = 3
 FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground or web", 4: "windows", 5: "top"}
 PLAIN_FOLDER_NAMES = {"base": "ground"}  # a plain floor is named by its folder

@@ -133,8 +133,4 @@ QString button_style(std::uint32_t background) {
       .arg(css(background));
 }
 
-QString to_qstring(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 }  // namespace bunsu

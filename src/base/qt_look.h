@@ -3,6 +3,8 @@
 // haiti, which places a control from four pixel values.
 #pragma once
 
+#include "base/qt_text.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -50,7 +52,5 @@ struct LabelLook {
 
 // A flat coloured push button in the given background.
 QString button_style(std::uint32_t background);
-
-QString to_qstring(std::string_view utf8);
 
 }  // namespace bunsu

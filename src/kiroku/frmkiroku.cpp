@@ -51,7 +51,6 @@ constexpr std::uint32_t csv_colour = colour("csv.back");
 constexpr std::uint32_t practice_colour = colour("practice.back");
 constexpr std::uint32_t line_colour = colour("line");
 
-QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 consteval std::string_view words(std::string_view name) { return text_named(window_texts::kiroku, name); }
 
@@ -59,7 +58,7 @@ consteval std::string_view words(std::string_view name) { return text_named(wind
 QString short_name(int syurui) {
   const auto e = exercise(syurui);
   if (!e) return QString::number(syurui + 1);
-  const QString text = u8(e->menu_text);
+  const QString text = to_qstring(e->menu_text);
   const qsizetype bracket = text.indexOf(QStringLiteral("（"));
   return bracket > 0 ? text.left(bracket) : text;
 }
@@ -209,13 +208,13 @@ frmkiroku::frmkiroku(AppContext& context, RecordView view, QString note, QWidget
 frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note,
                      QWidget* parent, QDate today)
     : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
-  setWindowTitle(u8(words("title")));
+  setWindowTitle(to_qstring(words("title")));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(window_colour));
   setPalette(back);
 
-  lblmidasi = new QLabel(u8(words("lblmidasi")), this);
+  lblmidasi = new QLabel(to_qstring(words("lblmidasi")), this);
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
@@ -231,14 +230,14 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   combo_label->setBuddy(cmbsyurui);
   combo_label->hide();
   cmbsyurui->addItem(QStringLiteral("ぜんぶの問題"), -1);
-  for (int t = 0; t < exercise_count; ++t) cmbsyurui->addItem(u8(catalogue[static_cast<std::size_t>(t)].menu_text), t);
+  for (int t = 0; t < exercise_count; ++t) cmbsyurui->addItem(to_qstring(catalogue[static_cast<std::size_t>(t)].menu_text), t);
 
   chtten = new QChartView(this);
   chtten->setAccessibleName(QStringLiteral("日ごとの点数のグラフ"));
   chtten->setRenderHint(QPainter::Antialiasing);
   // Reached by Tab, for its text: the scores by day.
   chtten->setFocusPolicy(Qt::TabFocus);
-  lblkara = new QLabel(u8(words("lblkara")), this);
+  lblkara = new QLabel(to_qstring(words("lblkara")), this);
   lblkara->setAlignment(Qt::AlignCenter);
   lblkara->setWordWrap(true);
   // Walked by a screen reader, never seen: it stands under the plot, takes
@@ -260,27 +259,27 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   tblhibi->setGraphicsEffect(unseen);
   tblhibi->stackUnder(chtten);
 
-  tblsyurui = make_table(this, {u8(words("tblsyurui.type")), u8(words("tblsyurui.count")), u8(words("tblsyurui.best")),
-                                u8(words("tblsyurui.last")), u8(words("tblsyurui.first"))});
+  tblsyurui = make_table(this, {to_qstring(words("tblsyurui.type")), to_qstring(words("tblsyurui.count")), to_qstring(words("tblsyurui.best")),
+                                to_qstring(words("tblsyurui.last")), to_qstring(words("tblsyurui.first"))});
   tblsyurui->horizontalHeaderItem(1)->setToolTip(QStringLiteral("終わりまでしたドリルの数"));
   tblsyurui->horizontalHeaderItem(2)->setToolTip(QStringLiteral("いちばんよかった点"));
   tblsyurui->horizontalHeaderItem(3)->setToolTip(QStringLiteral("さいごにしたときの点"));
   tblsyurui->horizontalHeaderItem(4)->setToolTip(QStringLiteral("1回目の答えで正かいだったわりあい"));
   tblsyurui->setAccessibleName(QStringLiteral("問題ごとのきろく"));
-  lbltumazuki = new QLabel(u8(words("lbltumazuki")).arg(mistake_weeks), this);
+  lbltumazuki = new QLabel(to_qstring(words("lbltumazuki")).arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
-  tbltumazuki = make_table(this, {u8(words("tbltumazuki.pattern")), u8(words("tbltumazuki.count")),
-                                  u8(words("tbltumazuki.example")), u8(words("tbltumazuki.line"))});
-  tbltumazuki->setAccessibleName(u8(words("tbltumazuki")));
+  tbltumazuki = make_table(this, {to_qstring(words("tbltumazuki.pattern")), to_qstring(words("tbltumazuki.count")),
+                                  to_qstring(words("tbltumazuki.example")), to_qstring(words("tbltumazuki.line"))});
+  tbltumazuki->setAccessibleName(to_qstring(words("tbltumazuki")));
   lbltugi = new QLabel(this);
   lbltugi->setWordWrap(true);
   lbltugi->setAccessibleDescription(QStringLiteral("つぎにれんしゅうする問題"));
   // Reached by Tab too, as a screen reader passes over a line without spaces.
   lbltugi->setFocusPolicy(Qt::TabFocus);
 
-  cmdcsv = new QPushButton(u8(words("cmdcsv")), this);
+  cmdcsv = new QPushButton(to_qstring(words("cmdcsv")), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
-  cmdtojiru = new QPushButton(u8(words("cmdtojiru")), this);
+  cmdtojiru = new QPushButton(to_qstring(words("cmdtojiru")), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setDefault(true);
   cmdtojiru->setToolTip(QStringLiteral("きろくをとじて、もとの画面にもどります（Esc キーでも）"));
@@ -371,8 +370,8 @@ void frmkiroku::fill() {
     for (const TypeFigures& t : view_->types) {
       const int row = tblsyurui->rowCount();
       tblsyurui->insertRow(row);
-      tblsyurui->setItem(row, 0, cell(u8(catalogue[static_cast<std::size_t>(t.syurui)].menu_text)));
-      tblsyurui->item(row, 0)->setToolTip(u8(catalogue[static_cast<std::size_t>(t.syurui)].menu_text));
+      tblsyurui->setItem(row, 0, cell(to_qstring(catalogue[static_cast<std::size_t>(t.syurui)].menu_text)));
+      tblsyurui->item(row, 0)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(t.syurui)].menu_text));
       tblsyurui->setItem(row, 1, cell(QString::number(t.drills), Qt::AlignRight | Qt::AlignVCenter));
       tblsyurui->setItem(row, 2, cell(t.best < 0 ? QStringLiteral("－") : QString::number(t.best), Qt::AlignRight | Qt::AlignVCenter));
       tblsyurui->setItem(row, 3, cell(t.last < 0 ? QStringLiteral("－") : QString::number(t.last), Qt::AlignRight | Qt::AlignVCenter));
@@ -382,11 +381,11 @@ void frmkiroku::fill() {
       const MistakePattern& p = pattern_of(m.mistake);
       const int row = tbltumazuki->rowCount();
       tbltumazuki->insertRow(row);
-      tbltumazuki->setItem(row, 0, cell(u8(p.parent_name)));
+      tbltumazuki->setItem(row, 0, cell(to_qstring(p.parent_name)));
       tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
       tbltumazuki->setItem(row, 2, cell(QStringLiteral("%1 → %2（正しくは %3）").arg(m.problem, m.written, m.correct)));
       tbltumazuki->item(row, 2)->setToolTip(short_name(m.syurui));
-      tbltumazuki->setItem(row, 3, cell(u8(p.child_line)));
+      tbltumazuki->setItem(row, 3, cell(to_qstring(p.child_line)));
     }
   }
   if (!view_ && trouble) {
@@ -397,7 +396,7 @@ void frmkiroku::fill() {
     lbltugi->setText(QStringLiteral("まだきろくがありません。ドリルをすると、ここに出てきます。"));
   } else if (view_->practise_next >= 0) {
     lbltugi->setText(QStringLiteral("つぎは「%1」をれんしゅうしよう。")
-                         .arg(u8(catalogue[static_cast<std::size_t>(view_->practise_next)].menu_text)));
+                         .arg(to_qstring(catalogue[static_cast<std::size_t>(view_->practise_next)].menu_text)));
   } else {
     lbltugi->setText(QStringLiteral("このちょうしで、つづけよう。"));
   }

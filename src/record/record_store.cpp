@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include "base/qt_text.h"
 #include "bank/catalogue.h"
 #include "base/data_folders.h"
 #include "rules/mistake_patterns.h"
@@ -17,7 +18,6 @@ QString utc_text(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWith
 
 QString new_id() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString mixed_text(std::int64_t whole, std::int64_t den, std::int64_t num) {
   QString out;
@@ -77,7 +77,7 @@ QString problem_text(int syurui, const Problem& p) {
     if (i > 0) {
       const std::string_view sign = is_three_term(e->operation) ? operator_sign(i == 1 ? p.hojo1 : p.hojo2)
                                                                : operation_sign(e->operation);
-      parts << u8(sign);
+      parts << to_qstring(sign);
     }
     parts << mixed_text(m.whole, m.den, m.num);
   }
@@ -141,7 +141,7 @@ void RecordStore::answer_judged(const JudgedAnswer& a) {
   row.verdict = verdict_key(a.verdict);
   const Mistake m = classify_mistake(a.syurui, a.problem, a.verdict == Verdict::right, a.written[0], a.written[1],
                                      a.written[2]);
-  row.mistake = u8(pattern_of(m).key);
+  row.mistake = to_qstring(pattern_of(m).key);
   row.help = help_.join(QLatin1Char(','));
   row.think_ms = shown_.isValid() ? shown_.elapsed() : 0;
   row.tokuten = a.tokuten;

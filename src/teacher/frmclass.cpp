@@ -71,7 +71,6 @@ constexpr std::array<FigureRow, 4> figures{{
     {Figure::best, "最高の点"},
 }};
 
-QString u8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString number_of(int syurui) { return QString::number(syurui + 1); }
 
@@ -88,7 +87,7 @@ QString cell_text(const ClassCell& c, Figure f) {
 
 QString cell_tip(const QString& login, int syurui, const ClassCell& c) {
   return QStringLiteral("%1 さん　%2\nドリル %3 回　最後 %4 点　最高 %5 点\n1回目で正かい %6 / %7 問")
-      .arg(login, u8(catalogue[static_cast<std::size_t>(syurui)].menu_text))
+      .arg(login, to_qstring(catalogue[static_cast<std::size_t>(syurui)].menu_text))
       .arg(c.drills)
       .arg(c.last >= 0 ? QString::number(c.last) : QStringLiteral("－"))
       .arg(c.best >= 0 ? QString::number(c.best) : QStringLiteral("－"))
@@ -285,12 +284,12 @@ void frmclass::fill() {
       const MistakePattern& p = pattern_of(m.mistake);
       const int row = tbltumazuki->rowCount();
       tbltumazuki->insertRow(row);
-      tbltumazuki->setItem(row, 0, cell(u8(p.parent_name)));
+      tbltumazuki->setItem(row, 0, cell(to_qstring(p.parent_name)));
       tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
       tbltumazuki->setItem(row, 2, cell(QString::number(m.children), Qt::AlignRight | Qt::AlignVCenter));
       tbltumazuki->setItem(row, 3, cell(QStringLiteral("%1：%2 → %3（正しくは %4）").arg(m.login, m.problem, m.written, m.correct)));
-      tbltumazuki->item(row, 3)->setToolTip(u8(catalogue[static_cast<std::size_t>(m.syurui)].menu_text));
-      tbltumazuki->setItem(row, 4, cell(u8(p.child_line)));
+      tbltumazuki->item(row, 3)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(m.syurui)].menu_text));
+      tbltumazuki->setItem(row, 4, cell(to_qstring(p.child_line)));
     }
   }
   tbltumazuki->resizeRowsToContents();
@@ -312,7 +311,7 @@ void frmclass::show_cells() {
   for (const int t : columns_) headers << number_of(t);
   tblclass->setHorizontalHeaderLabels(headers);
   for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
-    tblclass->horizontalHeaderItem(c + 1)->setToolTip(u8(catalogue[static_cast<std::size_t>(columns_[static_cast<std::size_t>(c)])].menu_text));
+    tblclass->horizontalHeaderItem(c + 1)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(columns_[static_cast<std::size_t>(c)])].menu_text));
   tblclass->setRowCount(view_ ? static_cast<int>(view_->children.size()) : 0);
   if (!view_) return;
   for (int r = 0; r < static_cast<int>(view_->children.size()); ++r) {
