@@ -3,21 +3,27 @@
 // shows one label full screen, then a second window and a third as the
 // program does (menu, drill, score), printing the same marks. With
 // --content its first window is the content floor instead: the menu's own
-// heading and 22 entries in the same bold CJK faces, painted by a program
+// texts in the program's faces at the menu's places, painted by a program
 // that does nothing else, so what the program spends beyond it is its own.
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
-#include <QListWidget>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "bank/catalogue.h"
+#include "base/fonts.h"
+#include "base/numbers.h"
+#include "layout/menu_layout.h"
+#include "layout/window_colours.h"
+#include "layout/window_texts.h"
 #include "marks.h"
 
 namespace {
@@ -42,37 +48,89 @@ class BareWindow : public QLabel {
   std::function<void()> painted_;
 };
 
-// The menu's text in the faces the program asks for (the design's names,
-// through the same stand-ins), at the menu's sizes on a 1920-pixel screen.
+// The menu's text in the program's own faces at the menu's own places, and
+// nothing else: the heading and the entries in the bold serif, the buttons'
+// captions in the bold gothic, the menu bar's in the sans the program makes
+// its default. No layout, no list, no buttons: a window that paints text.
 class ContentFloor : public QWidget {
  public:
   explicit ContentFloor(std::function<void()> painted) : painted_(std::move(painted)) {
+    setWindowTitle(text("title"));
     setGeometry(QGuiApplication::primaryScreen()->geometry());
-    const double factor = width() / 800.0;
-    auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("学習することを選んでね"), this);
-    QFont mincho(QStringLiteral("ＭＳ 明朝"));
-    mincho.setBold(true);
-    mincho.setPointSizeF(40 * factor * 0.75);
-    heading->setFont(mincho);
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-    auto* list = new QListWidget(this);
-    mincho.setPointSizeF(12 * factor * 0.75);
-    list->setFont(mincho);
-    list->setUniformItemSizes(true);
-    for (const bunsu::Exercise& e : bunsu::catalogue)
-      list->addItem(QString::fromUtf8(e.menu_text.data(), static_cast<qsizetype>(e.menu_text.size())));
-    layout->addWidget(list);
   }
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
-    QWidget::paintEvent(event);
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), colour(bunsu::colour_named(bunsu::window_colours::menu, "window.back")));
+    // The menu bar: its one menu's caption in the application's font.
+    const QFontMetrics bar(font());
+    const int bar_height = bar.height() + 8;
+    painter.setFont(font());
+    painter.drawText(QRect(8, 0, width() - 8, bar_height), Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("選ぶ(F)"));
+    const bunsu::MenuPlacing placing = bunsu::menu_placing(width(), height() - bar_height);
+    const float f = placing.bairitu;
+    const auto box = [&](const bunsu::LayoutRow& row, QPoint origin) {
+      return QRect(origin.x() + bunsu::scaled_px(f, row.left), origin.y() + bunsu::scaled_px(f, row.top),
+                   bunsu::scaled_px(f, row.width), bunsu::scaled_px(f, row.height));
+    };
+    const auto face = [&](const bunsu::LayoutRow& row) {
+      QFont font(QString::fromUtf8(bunsu::design_name(row.face).data(),
+                                   static_cast<qsizetype>(bunsu::design_name(row.face).size())));
+      font.setBold(row.bold);
+      font.setPointSizeF(bunsu::scaled(f, row.points));
+      return font;
+    };
+    const QPoint area(placing.left, bar_height);
+    for (const bunsu::LayoutRow& row : bunsu::menu_layout) {
+      const QRect at = box(row, area);
+      if (row.name == "Label1") {
+        painter.setFont(face(row));
+        painter.setPen(colour(bunsu::colour_named(bunsu::window_colours::menu, "heading")));
+        painter.drawText(at, Qt::AlignCenter, text("Label1"));
+      } else if (row.name == "List1") {
+        // The entries that show, one line each, as a list of uniform rows draws them.
+        painter.fillRect(at, colour(bunsu::colour_named(bunsu::window_colours::menu, "list.back")));
+        painter.setFont(face(row));
+        painter.setPen(Qt::black);
+        const int line = QFontMetrics(painter.font()).height();
+        int top = at.top() + 2;
+        for (const bunsu::Exercise& e : bunsu::catalogue) {
+          if (top + line > at.bottom()) break;
+          painter.drawText(QRect(at.left() + 4, top, at.width() - 8, line), Qt::AlignVCenter | Qt::AlignLeft,
+                           QString::fromUtf8(e.menu_text.data(), static_cast<qsizetype>(e.menu_text.size())));
+          top += line;
+        }
+      } else if (row.name == "Command1") {
+        painter.setFont(face(row));
+        painter.setPen(Qt::black);
+        painter.drawText(at, Qt::AlignCenter, text("Command1"));
+      } else if (row.name == "picoto") {
+        for (const char* option : {"opotoari", "opotonasi"}) {
+          const auto inside = std::find_if(bunsu::menu_layout.begin(), bunsu::menu_layout.end(),
+                                           [&](const bunsu::LayoutRow& r) { return r.name == option; });
+          painter.setFont(face(*inside));
+          painter.drawText(box(*inside, at.topLeft()), Qt::AlignVCenter | Qt::AlignLeft, text(option));
+        }
+      }
+    }
+    painter.setFont(face(bunsu::record_button_row));
+    painter.drawText(box(bunsu::record_button_row, area), Qt::AlignCenter, text("cmdkiroku"));
     if (painted_) QTimer::singleShot(0, this, std::exchange(painted_, {}));
   }
 
  private:
+  static QColor colour(std::uint32_t bgr) {
+    const bunsu::Rgb c = bunsu::rgb_of(bgr);
+    return QColor(c.r, c.g, c.b);
+  }
+  static QString text(std::string_view name) {
+    for (const bunsu::NamedText& t : bunsu::window_texts::menu)
+      if (t.name == name) return QString::fromUtf8(t.text.data(), static_cast<qsizetype>(t.text.size()));
+    return {};
+  }
+
   std::function<void()> painted_;
 };
 
@@ -82,7 +140,8 @@ class PaintWatch : public QObject {
   PaintWatch(QWidget* window, PaintClock& clock) : window_(window), clock_(clock) { qApp->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint)
-      if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == window_) clock_.painted();
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == window_ && clock_.painted())
+        QTimer::singleShot(0, this, [this] { clock_.done(); });
     return false;
   }
 
@@ -96,9 +155,18 @@ class PaintWatch : public QObject {
 int main(int argc, char* argv[]) {
   const bool content = argc > 1 && std::strcmp(argv[1], "--content") == 0;
   QApplication application(argc, argv);
-  for (auto [design, stand_ins] : {std::pair{"ＭＳ 明朝", QStringList{"Noto Serif CJK JP", "IPAMincho"}},
-                                   std::pair{"ＭＳ ゴシック", QStringList{"Noto Sans Mono CJK JP", "IPAGothic"}}})
-    QFont::insertSubstitutions(QString::fromUtf8(design), stand_ins);
+  // The faces as the program maps them, and its default font.
+  const auto qstring = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+  for (const bunsu::FaceNames& f : bunsu::design_faces) {
+    QStringList stand_ins;
+    for (std::string_view name : f.stand_ins) stand_ins << qstring(name);
+    QFont::insertSubstitutions(qstring(f.design), stand_ins);
+  }
+  QFont font = QApplication::font();
+  QStringList families;
+  for (std::string_view name : bunsu::system_stand_ins) families << qstring(name);
+  font.setFamilies(families);
+  QApplication::setFont(font);
   BareWindow* score = nullptr;
   BareWindow* drill = nullptr;
   QWidget* menu = nullptr;
@@ -109,8 +177,10 @@ int main(int argc, char* argv[]) {
     mark_now("menu_painted");
     mark("menu_cpu", cpu_seconds());  // steadier than the clock on a busy machine
     QTimer::singleShot(500, [&] {
-      menu_paints.mark_last("menu_complete");
+      menu_paints.mark_last();
+      mark("settled_rss", rss_mib());
       watch.reset();
+      if (menu_only()) return QCoreApplication::exit(0);
       asked = monotonic_ns();
       drill = new BareWindow(QStringLiteral("第1問"), [&] {
         mark("drill_ms", static_cast<double>(monotonic_ns() - asked) / 1e6);
@@ -135,7 +205,10 @@ int main(int argc, char* argv[]) {
   else
     menu = new BareWindow(QStringLiteral("学習することを選んでね"), menu_painted);
   watch = std::make_unique<PaintWatch>(menu, menu_paints);
-  menu->show();
+  if (content)
+    menu->showMaximized();  // as the program shows its menu
+  else
+    menu->show();
   const int code = QApplication::exec();
   delete menu;
   delete drill;

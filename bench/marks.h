@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <utility>
 
 namespace bunsu::bench {
 
@@ -23,6 +27,23 @@ inline double cpu_seconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Resident memory now, in MiB (0 where /proc cannot be read).
+inline double rss_mib() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long size = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &size, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Set by the table maker when only the start-up is measured: the subjects
+// leave once the menu is complete instead of walking on to the drill.
+inline bool menu_only() {
+  const char* v = std::getenv("BENCH_MENU_ONLY");
+  return v && *v && *v != '0';
+}
+
 inline void mark(const char* name, double value) {
   std::printf("mark %s %.6f\n", name, value);
   std::fflush(stdout);
@@ -32,13 +53,34 @@ inline void mark_now(const char* name) { mark(name, static_cast<double>(monotoni
 
 // The last time any widget of a window painted, for "visually complete":
 // the menu's last drawing before the quiet in which the benchmark waits.
+// That is when the drawing began; a window that draws everything in one
+// paint has done none of it by then, so the end of the last drawing (the
+// loop's next turn, once the picture is on its way to the screen) and the
+// resident memory right then are kept too.
 class PaintClock {
  public:
-  void painted() { last_ns_ = monotonic_ns(); }
-  void mark_last(const char* name) const { mark(name, static_cast<double>(last_ns_) / 1e9); }
+  // From the event filter, as a paint of one of the window's widgets begins;
+  // true when the caller should call done() on the loop's next turn.
+  bool painted() {
+    last_ns_ = monotonic_ns();
+    return !std::exchange(pending_, true);
+  }
+  void done() {
+    pending_ = false;
+    done_ns_ = monotonic_ns();
+    rss_ = rss_mib();
+  }
+  void mark_last() const {
+    mark("menu_complete", static_cast<double>(last_ns_) / 1e9);
+    mark("menu_done", static_cast<double>(done_ns_) / 1e9);
+    mark("menu_rss", rss_);
+  }
 
  private:
   long long last_ns_ = 0;
+  long long done_ns_ = 0;
+  double rss_ = 0;
+  bool pending_ = false;
 };
 
 // How long the subjects sit idle to measure the CPU a waiting window takes.

@@ -50,7 +50,8 @@ class Probe : public QObject {
     if (!widget) return false;
     if (event->type() == QEvent::Paint) {
       QWidget* window = widget->window();
-      if (clicked_ == 0 && qobject_cast<bunsu::frmhyosi*>(window)) menu_paints_.painted();
+      if (clicked_ == 0 && qobject_cast<bunsu::frmhyosi*>(window) && menu_paints_.painted())
+        QTimer::singleShot(0, this, [this] { menu_paints_.done(); });
       if (!menu_seen_ && qobject_cast<bunsu::frmhyosi*>(window)) {
         menu_seen_ = true;
         QTimer::singleShot(0, this, [this] { menu_painted(); });
@@ -75,7 +76,9 @@ class Probe : public QObject {
     QTimer::singleShot(500, this, [this] {
       bunsu::frmhyosi* menu = top_level<bunsu::frmhyosi>();
       if (!menu) return fail("no menu");
-      menu_paints_.mark_last("menu_complete");
+      menu_paints_.mark_last();
+      mark("settled_rss", rss_mib());
+      if (menu_only()) return QCoreApplication::exit(0);
       clicked_ = monotonic_ns();
       menu->Command1->click();
     });

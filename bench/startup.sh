@@ -7,7 +7,8 @@
 # PulseAudio is there, as on a desktop. Prints one table.
 # Usage: bench/startup.sh [runs, default 5] [an earlier build's bunsu_probe,
 # with the data files beside it, run in the same turns for a before/after]
-# BENCH_DISPLAY=:N picks the X display (default a random one from :120-:179).
+# BENCH_DISPLAY=:N picks the X display (default a random one from :120-:179);
+# BENCH_MENU_ONLY=1 measures the start-up alone (each run ends at the menu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -3,7 +3,8 @@
 // text in its faces, painted by a bare program) and a bare Qt Widgets window,
 // in turns, several times each, and prints one table of medians: exec to the
 // menu's first paint and the CPU spent by then, menu -> drill window painted,
-// drill -> score window, idle CPU while a problem waits, and peak memory.
+// drill -> score window, idle CPU while a problem waits, the memory at the
+// menu complete and the peak. BENCH_MENU_ONLY=1 measures the start-up alone.
 // Usage: startup_bench PROGRAM BARE [RUNS [EARLIER_PROGRAM]]
 // (BARE --content is the floor; an earlier build gets a column of its own)
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ struct Run {
   std::map<std::string, double> marks;
   double exec_to_menu_ms = 0;
   double exec_to_complete_ms = 0;
+  double exec_to_done_ms = 0;
   double peak_mib = 0;
   bool ok = false;
 };
@@ -95,36 +98,62 @@ Run run_once(const std::string& program, const char* option) {
     lines >> name >> value;
     run.marks[name] = value;
   }
-  // The CPU mark is newer than some earlier builds a run is compared with.
+  // The CPU and memory marks are newer than some earlier builds a run is
+  // compared with.
   bool all_marks = true;
-  for (const char* name : {"menu_painted", "menu_complete", "drill_ms", "score_ms", "idle_cpu_percent"})
+  for (const char* name : {"menu_painted", "menu_complete", "drill_ms", "score_ms", "idle_cpu_percent"}) {
+    if (bunsu::bench::menu_only() && name != std::string("menu_painted") && name != std::string("menu_complete"))
+      continue;
     all_marks = all_marks && run.marks.count(name) == 1;
+  }
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && all_marks;
   run.exec_to_menu_ms = (run.marks["menu_painted"] - static_cast<double>(started) / 1e9) * 1000.0;
   run.exec_to_complete_ms = (run.marks["menu_complete"] - static_cast<double>(started) / 1e9) * 1000.0;
+  run.exec_to_done_ms = run.marks.count("menu_done")
+                            ? (run.marks["menu_done"] - static_cast<double>(started) / 1e9) * 1000.0
+                            : std::nan("");
   run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::string cleanup = std::string("rm -rf '") + scratch + "'" + (has_memory ? std::string(" '") + in_memory + "'" : "");
   if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", scratch);
   return run;
 }
 
+bool has_nan(const std::vector<double>& v) {
+  return std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); });
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
-  if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) return std::nan("");
+  if (has_nan(v)) return std::nan("");
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The spread of the rounds: the quartiles, by the nearest rank.
+std::pair<double, double> quartiles(std::vector<double> v) {
+  if (v.empty() || has_nan(v)) return {std::nan(""), std::nan("")};
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) { return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))]; };
+  return {at(0.25), at(0.75)};
+}
+
+double mark_or_nan(const Run& r, const char* name) {
+  const auto found = r.marks.find(name);
+  return found == r.marks.end() ? std::nan("") : found->second;
+}
+
 struct Column {
-  std::vector<double> exec, complete, cpu, drill, score, idle, peak;
+  std::vector<double> exec, complete, done, cpu, drill, score, idle, menu_rss, settled_rss, peak;
   void add(const Run& r) {
     exec.push_back(r.exec_to_menu_ms);
-    const auto cpu_mark = r.marks.find("menu_cpu");
-    cpu.push_back(cpu_mark == r.marks.end() ? std::nan("") : cpu_mark->second * 1000.0);
+    cpu.push_back(mark_or_nan(r, "menu_cpu") * 1000.0);
     complete.push_back(r.exec_to_complete_ms);
-    drill.push_back(r.marks.at("drill_ms"));
-    score.push_back(r.marks.at("score_ms"));
-    idle.push_back(r.marks.at("idle_cpu_percent"));
+    done.push_back(r.exec_to_done_ms);
+    drill.push_back(mark_or_nan(r, "drill_ms"));
+    score.push_back(mark_or_nan(r, "score_ms"));
+    idle.push_back(mark_or_nan(r, "idle_cpu_percent"));
+    menu_rss.push_back(mark_or_nan(r, "menu_rss"));
+    settled_rss.push_back(mark_or_nan(r, "settled_rss"));
     peak.push_back(r.peak_mib);
   }
 };
@@ -162,8 +191,9 @@ int main(int argc, char** argv) {
   }
   // Visually complete: the menu's last drawing before the benchmark's quiet.
   const double exec_p = median(program.complete), exec_f = median(floor.complete), exec_b = median(bare.complete);
-  const double peak_p = median(program.peak), peak_f = median(floor.peak), peak_b = median(bare.peak);
-  std::printf("medians of %d runs each\n\n", runs);
+  const double rss_p = median(program.menu_rss), rss_f = median(floor.menu_rss), rss_b = median(bare.menu_rss);
+  std::printf("medians of %d interleaved rounds, the quartiles in brackets%s\n\n", runs,
+              bunsu::bench::menu_only() ? " (start-up only)" : "");
   const std::string dashes = std::string(12, '-');
   std::printf("| %-36s | %10s |", "", "program");
   if (earlier_path) std::printf(" %10s |", "earlier");
@@ -178,6 +208,7 @@ int main(int argc, char** argv) {
     const double p = median(program.*values), e = median(earlier.*values), f = median(floor.*values),
                  b = median(bare.*values);
     const char* form = percent ? " %8.2f %s |" : " %6.1f %-3s |";
+    if (has_nan(program.*values) && has_nan(floor.*values)) return;  // not measured this time
     std::printf("| %-36s |", what);
     std::printf(form, p, unit);
     if (earlier_path && std::isnan(e)) std::printf(" %10s |", "n/a");
@@ -193,19 +224,38 @@ int main(int argc, char** argv) {
       else if (earlier_path) std::printf(" %9.2f |", f > 0 ? e / f : 0.0);
     }
     std::printf("\n");
+    if (percent) return;
+    std::printf("| %-36s |", "");
+    const auto spread = [&](const Column& c) {
+      const auto [low, high] = quartiles(c.*values);
+      if (std::isnan(low)) std::printf(" %10s |", "");
+      else std::printf(" [%3.0f-%3.0f]  |", low, high);
+    };
+    spread(program);
+    if (earlier_path) spread(earlier);
+    spread(floor);
+    spread(bare);
+    std::printf(" %9s |", "");
+    if (earlier_path) std::printf(" %9s |", "");
+    std::printf("\n");
   };
   row("exec to first paint of the menu", &Column::exec, "ms", false);
   row("exec to the menu visually complete", &Column::complete, "ms", false);
+  row("exec to the menu's last paint done", &Column::done, "ms", false);
   row("CPU by the menu's first paint", &Column::cpu, "ms", false);
   row("menu -> drill window painted", &Column::drill, "ms", false);
   row("drill -> score window painted", &Column::score, "ms", false);
   row("idle CPU while a problem waits", &Column::idle, "%", true);
+  row("memory at the last paint done (RSS)", &Column::menu_rss, "MiB", false);
+  row("memory 0.5 s after the first paint", &Column::settled_rss, "MiB", false);
   row("peak memory (max RSS)", &Column::peak, "MiB", false);
-  std::printf("\nstart-up %.2fx the content floor (goal 1.3x), %.2fx the bare window; "
-              "memory %+.1f MiB over the content floor (goal 10 MB), %+.1f MiB over the bare window\n",
-              exec_f > 0 ? exec_p / exec_f : 0.0, exec_b > 0 ? exec_p / exec_b : 0.0, peak_p - peak_f, peak_p - peak_b);
+  const double done_p = median(program.done), done_f = median(floor.done);
+  std::printf("\nstart-up %.2fx the content floor (goal 1.3x; to the last paint done %.2fx), %.2fx the bare window; "
+              "memory at the last paint done %+.1f MiB over the content floor (goal 10 MB), %+.1f MiB over the bare window\n",
+              exec_f > 0 ? exec_p / exec_f : 0.0, done_f > 0 ? done_p / done_f : 0.0, exec_b > 0 ? exec_p / exec_b : 0.0,
+              rss_p - rss_f, rss_p - rss_b);
   if (earlier_path)
     std::printf("the earlier build: start-up %.2fx the content floor, memory %+.1f MiB over it\n",
-                exec_f > 0 ? median(earlier.complete) / exec_f : 0.0, median(earlier.peak) - peak_f);
+                exec_f > 0 ? median(earlier.complete) / exec_f : 0.0, median(earlier.menu_rss) - rss_f);
   return 0;
 }
