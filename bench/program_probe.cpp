@@ -6,11 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "drill/drill_window.h"
@@ -73,6 +77,7 @@ class Probe : public QObject {
   void menu_painted() {
     mark_now("menu_painted");
     mark("menu_cpu", cpu_seconds());  // steadier than the clock on a busy machine
+    if (std::getenv("BENCH_LIBRARIES")) print_libraries();
     QTimer::singleShot(500, this, [this] {
       bunsu::frmhyosi* menu = top_level<bunsu::frmhyosi>();
       if (!menu) return fail("no menu");
@@ -82,6 +87,22 @@ class Probe : public QObject {
       clicked_ = monotonic_ns();
       menu->Command1->click();
     });
+  }
+
+  // The shared libraries mapped by the menu's first paint, one a line
+  // ("library NAME"), for what start-up loads before it needs.
+  static void print_libraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return;
+    QStringList seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+      const qsizetype slash = line.indexOf('/');
+      if (slash < 0 || !line.contains(".so")) continue;
+      const QString name = QFileInfo(QString::fromLocal8Bit(line.mid(slash))).fileName();
+      if (!seen.contains(name)) seen << name;
+    }
+    for (const QString& name : seen) std::printf("library %s\n", qPrintable(name));
+    std::fflush(stdout);
   }
 
   void drill_painted() {

@@ -8,7 +8,9 @@
 # Usage: bench/startup.sh [runs, default 5] [an earlier build's bunsu_probe,
 # with the data files beside it, run in the same turns for a before/after]
 # BENCH_DISPLAY=:N picks the X display (default a random one from :120-:179);
-# BENCH_MENU_ONLY=1 measures the start-up alone (each run ends at the menu).
+# BENCH_MENU_ONLY=1 measures the start-up alone (each run ends at the menu);
+# the probe run alone with BENCH_LIBRARIES=1 lists the libraries mapped at
+# the menu's first paint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
