@@ -91,7 +91,7 @@ StartOptions read_command_line(const QStringList& arguments) {
   options.record_server = parser.value(server_option).trimmed();
   if (parser.isSet(server_option) && options.record_server.isEmpty())
     options.error = QStringLiteral("--record-server のあとに、サーバーの接続文字列かサービス名を書いてください");
-  else if (setting_has_password(options.record_server))
+  else if (!options.record_server.isEmpty() && setting_has_password(options.record_server))
     // Refused before anything connects: the program ends at once, so the
     // password is not left on show to the machine's other users.
     options.error = QStringLiteral("--record-server にパスワードを書かないでください。コマンドラインは、このコンピューターを"
