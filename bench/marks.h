@@ -53,7 +53,8 @@ inline void mark_now(const char* name) { mark(name, static_cast<double>(monotoni
 
 // The last time any widget of a window painted, for "visually complete":
 // the menu's last drawing before the quiet in which the benchmark waits.
-// That is when the drawing began; a window that draws everything in one
+// That is when the drawing began (the first drawing's beginning is kept
+// too); a window that draws everything in one
 // paint has done none of it by then, so the end of the last drawing (the
 // loop's next turn, once the picture is on its way to the screen) and the
 // resident memory right then are kept too.
@@ -63,6 +64,7 @@ class PaintClock {
   // true when the caller should call done() on the loop's next turn.
   bool painted() {
     last_ns_ = monotonic_ns();
+    if (first_ns_ == 0) first_ns_ = last_ns_;
     return !std::exchange(pending_, true);
   }
   void done() {
@@ -71,12 +73,14 @@ class PaintClock {
     rss_ = rss_mib();
   }
   void mark_last() const {
+    mark("menu_begun", static_cast<double>(first_ns_) / 1e9);
     mark("menu_complete", static_cast<double>(last_ns_) / 1e9);
     mark("menu_done", static_cast<double>(done_ns_) / 1e9);
     mark("menu_rss", rss_);
   }
 
  private:
+  long long first_ns_ = 0;
   long long last_ns_ = 0;
   long long done_ns_ = 0;
   double rss_ = 0;

@@ -34,6 +34,7 @@ struct Run {
   double exec_to_menu_ms = 0;
   double exec_to_complete_ms = 0;
   double exec_to_done_ms = 0;
+  double exec_to_begun_ms = 0;
   double peak_mib = 0;
   bool ok = false;
 };
@@ -109,6 +110,9 @@ Run run_once(const std::string& program, const char* option) {
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && all_marks;
   run.exec_to_menu_ms = (run.marks["menu_painted"] - static_cast<double>(started) / 1e9) * 1000.0;
   run.exec_to_complete_ms = (run.marks["menu_complete"] - static_cast<double>(started) / 1e9) * 1000.0;
+  run.exec_to_begun_ms = run.marks.count("menu_begun")
+                             ? (run.marks["menu_begun"] - static_cast<double>(started) / 1e9) * 1000.0
+                             : std::nan("");
   run.exec_to_done_ms = run.marks.count("menu_done")
                             ? (run.marks["menu_done"] - static_cast<double>(started) / 1e9) * 1000.0
                             : std::nan("");
@@ -143,8 +147,9 @@ double mark_or_nan(const Run& r, const char* name) {
 }
 
 struct Column {
-  std::vector<double> exec, complete, done, cpu, drill, score, idle, menu_rss, settled_rss, peak;
+  std::vector<double> begun, exec, complete, done, cpu, drill, score, idle, menu_rss, settled_rss, peak;
   void add(const Run& r) {
+    begun.push_back(r.exec_to_begun_ms);
     exec.push_back(r.exec_to_menu_ms);
     cpu.push_back(mark_or_nan(r, "menu_cpu") * 1000.0);
     complete.push_back(r.exec_to_complete_ms);
@@ -239,6 +244,7 @@ int main(int argc, char** argv) {
     if (earlier_path) std::printf(" %9s |", "");
     std::printf("\n");
   };
+  row("exec to the menu's first paint begun", &Column::begun, "ms", false);
   row("exec to first paint of the menu", &Column::exec, "ms", false);
   row("exec to the menu visually complete", &Column::complete, "ms", false);
   row("exec to the menu's last paint done", &Column::done, "ms", false);
