@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProblemLines rows_of(const std::vector<std::string>& lines) {
-  ProblemLines rows;
-  for (std::size_t i = 0; i < lines.size() && i < rows.lines.size(); ++i) rows.lines[i] = lines[i];
-  rows.count = static_cast<int>(std::min(lines.size(), rows.lines.size()));
-  return rows;
-}
-
 std::string joined(const std::vector<Finding>& findings) {
   std::string s;
   for (const Finding& f : findings) s += std::to_string(f.line) + ": " + f.what + "\n";
@@ -88,7 +81,7 @@ TEST(Maker, ALongerFileKeepsEveryLineAProblemOfItsType) {
     EXPECT_EQ(distinct.size(), 31u) << syurui;
     for (const std::string& line : made.lines) EXPECT_TRUE(check_problem_line(syurui, line).empty()) << syurui << ": " << line;
     std::vector<std::string> first(made.lines.begin(), made.lines.begin() + 20);
-    EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(first))), "") << syurui;
+    EXPECT_EQ(joined(check_problem_lines(syurui, problem_lines_of(first))), "") << syurui;
   }
 }
 
@@ -125,7 +118,7 @@ TEST(Maker, TheHighestDenominatorIsKept) {
     if (c.max_denominator > 12) {
       EXPECT_GT(highest, 12) << c.syurui;
     }
-    EXPECT_EQ(joined(check_problem_lines(c.syurui, rows_of(made.lines))), "") << c.syurui;
+    EXPECT_EQ(joined(check_problem_lines(c.syurui, problem_lines_of(made.lines))), "") << c.syurui;
   }
 }
 
@@ -153,7 +146,7 @@ TEST(Maker, EveryTypeMakesAFileAtItsLeastHighestDenominator) {
     for (const std::uint64_t seed : {1ULL, 99ULL, 4321ULL, 0xFFFFFFFFULL}) {
       const MadeProblems made = make_problems(syurui, {.seed = seed, .max_denominator = least});
       ASSERT_TRUE(made.error.empty()) << "type " << syurui + 1 << " seed " << seed << ": " << made.error;
-      EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(made.lines))), "") << syurui;
+      EXPECT_EQ(joined(check_problem_lines(syurui, problem_lines_of(made.lines))), "") << syurui;
       std::map<std::string, int> times;
       for (const std::string& line : made.lines) EXPECT_LE(++times[line.substr(18, 8)], 3) << syurui << ": " << line;
     }

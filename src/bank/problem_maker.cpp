@@ -374,6 +374,14 @@ std::string problem_file_text(const std::vector<std::string>& lines) {
   return text;
 }
 
+ProblemLines problem_lines_of(const std::vector<std::string>& lines) {
+  ProblemLines rows;
+  const std::size_t count = std::min(lines.size(), rows.lines.size());
+  std::copy_n(lines.begin(), count, rows.lines.begin());
+  rows.count = static_cast<int>(count);
+  return rows;
+}
+
 UnitRandom seeded_unit_random(std::uint64_t seed) {
   auto draw = std::make_shared<Draw>(seed);
   // 24 random bits: every value a multiple of 2^-24, never 1.

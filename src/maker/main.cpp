@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -24,7 +23,8 @@
 #include "bank/problem_file.h"
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
-#include "base/qt_look.h"
+#include "base/qt_paint.h"
+#include "print/problem_file_save.h"
 #include "print/worksheet.h"
 
 namespace {
@@ -171,11 +171,7 @@ int make_file(const Options& o, int syurui, const QString& folder) {
   if (QFileInfo(path).isDir()) return fail(QStringLiteral("「%1」はフォルダです").arg(path));
   if (QFileInfo::exists(path) && !o.force)
     return fail(QStringLiteral("「%1」はもうあります。書きかえるときは --force をつけてください").arg(path));
-  QSaveFile file(path);
-  const std::string text = problem_file_text(made.lines);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit())
-    return fail(could_not_write(path));
+  if (const QString error = save_problem_file(path, made.lines); !error.isEmpty()) return fail(error);
   say(QStringLiteral("「%1」の問題を %2 問、%3 に書きました").arg(menu_text(syurui)).arg(made.lines.size()).arg(path));
   if (!o.seed_given)
     say(QStringLiteral("同じ問題は %1 でもう一度つくれます").arg(to_qstring(maker_command(syurui, o.make))));
@@ -191,10 +187,7 @@ int make_worksheet(const Options& o, int syurui, const QStringList& own_folders)
     make.count = fewest_made_lines;
     const MadeProblems made = make_problems(syurui, make);
     if (!made.error.empty()) return fail(to_qstring(made.error));
-    ProblemLines rows;
-    for (std::size_t i = 0; i < made.lines.size(); ++i) rows.lines[i] = made.lines[i];
-    rows.count = static_cast<int>(made.lines.size());
-    sheet = worksheet_of(syurui, rows, mazeru(seeded_unit_random(o.make.seed)));
+    sheet = worksheet_of(syurui, made.lines, mazeru(seeded_unit_random(o.make.seed)));
     from = QStringLiteral("新しくつくった問題");
   } else {
     const QString path = choose_data_file(own_folders, QCoreApplication::applicationDirPath(), name);
@@ -249,7 +242,7 @@ int main(int argc, char** argv) {
   } else {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
-    install_font_substitutes();
+    install_paper_fonts();
   }
   QCoreApplication::setApplicationName(QString::fromLatin1(application_name));
 

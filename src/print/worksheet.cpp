@@ -6,13 +6,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
 
 #include "bank/catalogue.h"
+#include "bank/problem_maker.h"
 #include "base/data_folders.h"
-#include "base/qt_look.h"
+#include "base/qt_paint.h"
 
 namespace bunsu {
 
@@ -273,10 +273,15 @@ Worksheet worksheet_of(int syurui, const ProblemLines& rows, const Order& order)
   return sheet;
 }
 
+Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines, const Order& order) {
+  return worksheet_of(syurui, problem_lines_of(lines), order);
+}
+
 Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines) {
-  Worksheet sheet{syurui, {}};
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(drill_length); ++i)
-    sheet.problems.push_back(decode_problem(lines[i], syurui));
+  Order in_file_order{};
+  for (std::size_t i = 0; i < in_file_order.size(); ++i) in_file_order[i] = static_cast<std::int16_t>(i);
+  Worksheet sheet = worksheet_of(syurui, lines, in_file_order);
+  sheet.problems.resize(std::min(sheet.problems.size(), lines.size()));
   return sheet;
 }
 
@@ -343,13 +348,6 @@ bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   if (!device.newPage()) return false;
   paint_page(painter, scale, layout, sheet, true);
   return painter.end();
-}
-
-void set_up_printer(QPrinter& printer, Paper paper) {
-  printer.setPageSize(page_size(paper));
-  printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setFullPage(true);
-  printer.setDocName(QStringLiteral("分数のドリル"));
 }
 
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper) {

@@ -2,7 +2,8 @@
 // A worksheet on paper: ten problems of one type as stacked fractions, the
 // way the drill shows them, with lines for the child's name and the date and
 // boxes for the answers; a second page holds the answers. Drawn on any paged
-// device, so a PDF and a printer get the same pages.
+// device, so a PDF and a printer get the same pages. Drawing needs no
+// widgets: the printer itself is the teacher's dialog's.
 #pragma once
 
 #include <QPageSize>
@@ -18,7 +19,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace bunsu {
 
@@ -34,6 +34,8 @@ struct Worksheet {
 
 // Ten problems as a drill draws them: the rows of `order` 0 to 9.
 Worksheet worksheet_of(int syurui, const ProblemLines& rows, const Order& order);
+// The same from freshly made lines, as if they were a file's.
+Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines, const Order& order);
 // The first ten of freshly made lines.
 Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines);
 
@@ -66,10 +68,6 @@ void paint_problems(QPainter& painter, const std::vector<QRectF>& cells, int syu
 // Draws both pages on `device`, which must be sized already and not yet
 // painted on. False when the device could not be painted on.
 bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet);
-
-// A printer made ready for a worksheet: the paper, portrait, the page's
-// whole area ours (the sheet keeps its own margins).
-void set_up_printer(QPrinter& printer, Paper paper);
 
 // Writes the worksheet as a PDF at `path`; an error in Japanese, or empty.
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper);

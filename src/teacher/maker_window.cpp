@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -26,8 +25,9 @@
 #include "base/data_folders.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
-#include "teacher/teacher_look.h"
+#include "print/problem_file_save.h"
 #include "print/worksheet.h"
+#include "teacher/teacher_look.h"
 #include "teacher/worksheet_dialog.h"
 
 namespace bunsu {
@@ -256,11 +256,8 @@ bool MakerWindow::save(bool overwrite) {
     say(QStringLiteral("フォルダ「%1」をつくれませんでした").arg(QDir::toNativeSeparators(folder_)), true);
     return false;
   }
-  QSaveFile file(path);
-  const std::string text = problem_file_text(lines_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    say(could_not_write(path), true);
+  if (const QString error = save_problem_file(path, lines_); !error.isEmpty()) {
+    say(error, true);
     return false;
   }
   say(QStringLiteral("%1 に保存しました。ドリルの「%2」には、次から この問題が出ます")
@@ -291,10 +288,7 @@ void MakerWindow::ask_and_save() {
 void MakerWindow::print() {
   if (lines_.size() < static_cast<std::size_t>(bank_rows)) return;
   // Ten of the set, drawn the way a drill draws them.
-  ProblemLines rows;
-  for (std::size_t i = 0; i < lines_.size() && i < rows.lines.size(); ++i) rows.lines[i] = lines_[i];
-  rows.count = static_cast<int>(lines_.size());
-  open_worksheet_dialog(worksheet_of(syurui(), rows, mazeru(seeded_unit_random(seed_))),
+  open_worksheet_dialog(worksheet_of(syurui(), lines_, mazeru(seeded_unit_random(seed_))),
                         WorksheetDialog::PdfPlace::chosen, this);
 }
 

@@ -157,6 +157,13 @@ void WorksheetDialog::print_on_paper() {
   dialog->open();
 }
 
+void set_up_printer(QPrinter& printer, Paper paper) {
+  printer.setPageSize(page_size(paper));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setFullPage(true);
+  printer.setDocName(QStringLiteral("分数のドリル"));
+}
+
 WorksheetDialog* open_worksheet_dialog(const Worksheet& sheet, WorksheetDialog::PdfPlace place, QWidget* parent) {
   auto* dialog = new WorksheetDialog(sheet, place, parent);
   dialog->setWindowModality(Qt::WindowModal);
