@@ -320,6 +320,43 @@ TEST(Worksheet, APrinterGetsTheSamePages) {
   }
 }
 
+// A sheet drawn from a type's file, as the score window's and mondai_make's
+// are: a file the drill could not use gives the drill's own words for it,
+// and nothing is drawn.
+TEST(Worksheet, AFileTheDrillCannotUseGivesNoSheet) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("good")), bad = dir.filePath(QStringLiteral("bad"));
+  std::vector<std::string> lines = make_problems(4, {.seed = 3}).lines;
+  std::ofstream(good.toStdString(), std::ios::binary) << problem_file_text(lines);
+  lines[2] = "00 05 0x 00 05 01 00 05 03 00 00";
+  std::ofstream(bad.toStdString(), std::ios::binary) << problem_file_text(lines);
+  int draws = 0;
+  const auto draw = [&] {
+    ++draws;
+    return mazeru(seeded_unit_random(8));
+  };
+
+  const FileWorksheet drawn = worksheet_of_file(4, good, draw);
+  ASSERT_TRUE(drawn.sheet);
+  EXPECT_EQ(drawn.fault, QString());
+  const Worksheet expected = worksheet_of(4, make_problems(4, {.seed = 3}).lines, mazeru(seeded_unit_random(8)));
+  ASSERT_EQ(drawn.sheet->problems.size(), expected.problems.size());
+  for (std::size_t i = 0; i < expected.problems.size(); ++i) {
+    EXPECT_EQ(problem_texts(4, drawn.sheet->problems[i]), problem_texts(4, expected.problems[i])) << i;
+    EXPECT_EQ(drawn.sheet->problems[i].answer, expected.problems[i].answer) << i;
+  }
+  EXPECT_EQ(draws, 1);
+
+  for (const QString& path : {bad, dir.filePath(QStringLiteral("missing"))}) {
+    const FileWorksheet refused = worksheet_of_file(4, path, draw);
+    EXPECT_FALSE(refused.sheet);
+    EXPECT_TRUE(refused.fault.contains(QStringLiteral("mon5"))) << refused.fault.toStdString();
+    EXPECT_TRUE(refused.fault.contains(dir.path())) << refused.fault.toStdString();
+  }
+  EXPECT_TRUE(worksheet_of_file(4, bad, draw).fault.contains(QStringLiteral("の3行目がまちがっています")));
+  EXPECT_EQ(draws, 1);
+}
+
 TEST(Worksheet, APdfThatCannotBeWrittenSaysWhy) {
   QTemporaryDir dir;
   const Worksheet sheet = worksheet_of(0, make_problems(0, {}).lines);

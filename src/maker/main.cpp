@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "bank/catalogue.h"
-#include "bank/problem_check.h"
 #include "bank/problem_file.h"
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
@@ -234,12 +233,9 @@ int make_worksheet(const Options& o, int syurui, const QStringList& own_folders)
     from = QStringLiteral("新しくつくった問題");
   } else {
     const QString path = choose_data_file(own_folders, QCoreApplication::applicationDirPath(), name);
-    const ReadResult read = read_problem_file(path.toStdString());
-    const std::string folder = QFileInfo(path).absolutePath().toStdString();
-    if (read.error != ReadError::none) return fail(to_qstring(read_error_message(read.error, name.toStdString(), folder)));
-    if (const auto unusable = first_unusable_line(syurui, read.problems))
-      return fail(to_qstring(unusable_line_message(name.toStdString(), *unusable, folder)));
-    sheet = worksheet_of(syurui, read.problems, mazeru(seeded_unit_random(o.make.seed)));
+    const FileWorksheet drawn = worksheet_of_file(syurui, path, [&] { return mazeru(seeded_unit_random(o.make.seed)); });
+    if (!drawn.sheet) return fail(drawn.fault);
+    sheet = *drawn.sheet;
     from = path;
   }
   if (QFileInfo::exists(o.worksheet) && !o.force)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/worksheet.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "bank/catalogue.h"
+#include "bank/file_rules.h"
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
 #include "base/qt_paint.h"
@@ -283,6 +285,18 @@ Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines) {
   Worksheet sheet = worksheet_of(syurui, lines, in_file_order);
   sheet.problems.resize(std::min(sheet.problems.size(), lines.size()));
   return sheet;
+}
+
+FileWorksheet worksheet_of_file(int syurui, const QString& path, const std::function<Order()>& draw) {
+  const std::optional<Exercise> entry = exercise(syurui);
+  if (!entry) return {};
+  const std::string file(entry->file);
+  const ReadResult read = read_problem_file(path.toStdString());
+  const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
+  if (read.error != ReadError::none) return {std::nullopt, to_qstring(read_error_message(read.error, file, folder))};
+  if (const std::optional<Finding> unusable = first_unusable_line(syurui, read.problems))
+    return {std::nullopt, to_qstring(unusable_line_message(file, *unusable, folder))};
+  return {worksheet_of(syurui, read.problems, draw()), {}};
 }
 
 WorksheetLayout worksheet_layout(const QSizeF& page_mm) {

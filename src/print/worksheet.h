@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,15 @@ Worksheet worksheet_of(int syurui, const ProblemLines& rows, const Order& order)
 Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines, const Order& order);
 // The first ten of freshly made lines.
 Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines);
+
+// Ten problems of the problem file at `path`, drawn in the order `draw`
+// gives, as a drill of the file would; or, where the drill could not use
+// the file, what it says of it instead (in Japanese, the sheet empty).
+struct FileWorksheet {
+  std::optional<Worksheet> sheet;
+  QString fault;
+};
+FileWorksheet worksheet_of_file(int syurui, const QString& path, const std::function<Order()>& draw);
 
 // Where the parts of a page lie, in millimetres from the page's top-left
 // corner: the heading, the name and date lines, and the ten problem cells in
