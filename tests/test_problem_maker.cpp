@@ -176,6 +176,41 @@ TEST(Maker, EveryProblemOfAMixedTimesOrOverAWholeNumberHasAFraction) {
   }
 }
 
+// The maker keeps the problems that cancel, and writes each cancelling
+// factor in its own field: a whole-number factor cancels only with the
+// fraction's denominator (field 10), a whole-number divisor, turned upside
+// down, only with its numerator (field 11); fractions by fractions cancel
+// either way, often with two different factors. The file check would drop a
+// line with its factors the wrong way round, so only what the maker keeps
+// shows they are right.
+TEST(Maker, ProblemsThatCancelAreKeptWithEachFactorInItsField) {
+  const struct {
+    int syurui;
+    bool across, along;  // field 10, field 11
+  } cases[] = {{12, true, false}, {13, true, false}, {14, true, true}, {15, true, true},
+               {16, false, true}, {17, false, true}, {18, true, true}, {19, true, true}};
+  for (const auto& c : cases) {
+    int across = 0, along = 0, different = 0, none = 0, lines = 0;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      for (const std::string& line : make_problems(c.syurui, {.seed = seed}).lines) {
+        const int f10 = std::stoi(line.substr(27, 2)), f11 = std::stoi(line.substr(30, 2));
+        across += f10 != 0;
+        along += f11 != 0;
+        different += f10 != f11;
+        none += f10 == 0 && f11 == 0;
+        ++lines;
+      }
+    }
+    SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
+    EXPECT_EQ(across > 0, c.across) << across << " of " << lines;
+    EXPECT_EQ(along > 0, c.along) << along << " of " << lines;
+    // About half the problems cancel, the rest do not.
+    EXPECT_GE(lines - none, lines / 4);
+    EXPECT_GE(none, 1);
+    EXPECT_GE(different, lines / 4);
+  }
+}
+
 // With the type's own numbers the drill's 20 rows hold at least 15
 // different answers and no answer comes more than three times in the file.
 TEST(Maker, AnswersVary) {
