@@ -121,6 +121,26 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   blue.setColor(QPalette::WindowText, qcolour(heading_blue));
   lblmidasi->setPalette(blue);
 
+  QGridLayout* choices = make_choices();
+  QHBoxLayout* buttons = make_buttons();
+  make_list_and_texts();
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(lblmidasi);
+  all->addLayout(choices);
+  all->addWidget(scroll, 1);
+  all->addWidget(lblkekka);
+  all->addWidget(lblbasyo);
+  all->addLayout(buttons);
+
+  connect_controls();
+
+  resize(900, 640);
+  type_changed();
+  scale_fonts();
+  cmbsyurui->setFocus();
+}
+
+QGridLayout* MakerWindow::make_choices() {
   cmbsyurui = new QComboBox(this);
   cmbsyurui->setObjectName(QStringLiteral("cmbsyurui"));
   for (const Exercise& e : catalogue) cmbsyurui->addItem(to_qstring(e.menu_text));
@@ -145,6 +165,19 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   auto* bunbo_label = new QLabel(QStringLiteral("いちばん大きい分母(&D)"), this);
   bunbo_label->setBuddy(spnbunbo);
 
+  auto* choices = new QGridLayout;
+  choices->addWidget(syurui_label, 0, 0);
+  choices->addWidget(cmbsyurui, 0, 1, 1, 3);
+  choices->addWidget(kazu_label, 1, 0);
+  choices->addWidget(spnkazu, 1, 1);
+  choices->addWidget(bunbo_label, 1, 2);
+  choices->addWidget(spnbunbo, 1, 3);
+  choices->setColumnStretch(1, 1);
+  choices->setColumnStretch(3, 1);
+  return choices;
+}
+
+QHBoxLayout* MakerWindow::make_buttons() {
   cmdtukuru = make_button(this, QStringLiteral("cmdtukuru"), QStringLiteral("新しくつくる(&N)"), make_green,
                           QStringLiteral("同じ種類で、ちがう問題をつくります（Ctrl+N）"));
   cmdhozon = make_button(this, QStringLiteral("cmdhozon"), QStringLiteral("保存する(&S)"), save_pink,
@@ -154,6 +187,12 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   cmdtojiru = make_button(this, QStringLiteral("cmdtojiru"), QStringLiteral("とじる"), teacher_close_grey,
                           QStringLiteral("この画面をとじます（Esc）"));
 
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {cmdtukuru, cmdhozon, cmdprint, cmdtojiru}) buttons->addWidget(b);
+  return buttons;
+}
+
+void MakerWindow::make_list_and_texts() {
   problem_list = new ProblemList;
   scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("scroll"));
@@ -169,26 +208,9 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   lblbasyo->setObjectName(QStringLiteral("lblbasyo"));
   lblbasyo->setWordWrap(true);
   lblbasyo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
 
-  auto* choices = new QGridLayout;
-  choices->addWidget(syurui_label, 0, 0);
-  choices->addWidget(cmbsyurui, 0, 1, 1, 3);
-  choices->addWidget(kazu_label, 1, 0);
-  choices->addWidget(spnkazu, 1, 1);
-  choices->addWidget(bunbo_label, 1, 2);
-  choices->addWidget(spnbunbo, 1, 3);
-  choices->setColumnStretch(1, 1);
-  choices->setColumnStretch(3, 1);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {cmdtukuru, cmdhozon, cmdprint, cmdtojiru}) buttons->addWidget(b);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(lblmidasi);
-  all->addLayout(choices);
-  all->addWidget(scroll, 1);
-  all->addWidget(lblkekka);
-  all->addWidget(lblbasyo);
-  all->addLayout(buttons);
-
+void MakerWindow::connect_controls() {
   connect(cmbsyurui, &QComboBox::currentIndexChanged, this, &MakerWindow::type_changed);
   connect(spnkazu, &QSpinBox::valueChanged, this, &MakerWindow::remake);
   connect(spnbunbo, &QSpinBox::valueChanged, this, &MakerWindow::remake);
@@ -204,11 +226,6 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   new QShortcut(QKeySequence::Save, this, [this] { cmdhozon->click(); });
   new QShortcut(QKeySequence::Print, this, [this] { cmdprint->click(); });
   new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
-
-  resize(900, 640);
-  type_changed();
-  scale_fonts();
-  cmbsyurui->setFocus();
 }
 
 int MakerWindow::syurui() const { return cmbsyurui->currentIndex(); }
