@@ -126,6 +126,7 @@ def faults(src):
         folder = rel.split("/", 1)[0]
         my_name = PLAIN_FOLDER_NAMES.get(folder, folder) if mine[1] else FLOOR_NAMES[mine[0]]
         no_widgets = not mine[1] and not mine[2]
+        widgetless = "the Qt ground's half without widgets" if folder == "base" else f"{folder}/"
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
             if mine[1]:
                 for pattern, what in NOT_IN_BROWSER_LIBRARY:
@@ -140,7 +141,7 @@ def faults(src):
                 if mine[1] and re.match(r"Q[A-Za-z]", name):
                     out.append(f"{rel}:{number}: the {my_name} floor is plain C++ but includes <{name}>")
                 elif no_widgets and is_widget_header(name, widget_names):
-                    out.append(f"{rel}:{number}: {folder}/ uses no widgets but includes <{name}>")
+                    out.append(f"{rel}:{number}: {widgetless} uses no widgets but includes <{name}>")
                 continue
             theirs = floor_of(name)
             if theirs is None:
@@ -152,7 +153,7 @@ def faults(src):
                 out.append(f"{rel}:{number}: the {my_name} floor is plain C++ but includes {name}, "
                            "which is not")
             elif no_widgets and theirs[2]:
-                out.append(f"{rel}:{number}: {folder}/ uses no widgets but includes {name}, which does")
+                out.append(f"{rel}:{number}: {widgetless} uses no widgets but includes {name}, which does")
     return out
 
 

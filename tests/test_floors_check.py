@@ -24,6 +24,9 @@ BROKEN = [
     ("server/server_link.cpp", '#include "base/qt_look.h"', "includes base/qt_look.h, which does"),
     ("print/worksheet.cpp", "#include <QPrinter>", "includes <QPrinter>"),
     ("sound/sound_output.cpp", "#include <QApplication>", "includes <QApplication>"),
+    ("sound/sound_player.h", "#include <QMessageBox>", "sound/ uses no widgets"),
+    ("base/qt_paint.cpp", "#include <QWidget>", "the Qt ground's half without widgets uses no widgets"),
+    ("base/data_folders.h", '#include "base/widgets.h"', "which does"),
     ("record/record_file.cpp", '#include "server/server_link.h"', "a floor up"),
     ("server/class_reader.cpp", '#include "kiroku/frmkiroku.h"', "a floor up"),
     ("print/worksheet.cpp", '#include "teacher/worksheet_dialog.h"', "a floor up"),
@@ -42,6 +45,7 @@ FINE = [
     ("server/server_link.cpp", '#include "record/record_store.h"'),
     ("kiroku/frmkiroku.cpp", '#include "server/class_reader.h"'),
     ("teacher/maker_window.cpp", "#include <QPrinter>"),
+    ("base/placing.cpp", "#include <QLabel>"),
 ]
 
 
