@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks that every include in src/ points down or sideways, never up, and
-that the plain floors use only what the browser's standard library has.
+"""Checks that every include in src/ points down or sideways, never up, that
+the floors below the windows include no widgets, and that the plain floors
+use only what the browser's standard library has.
 
 The floors, from the ground up; a file may include a header of its own floor
 or of one below. The plain floors include no Qt header at all.
@@ -11,34 +12,78 @@ import pathlib
 import re
 import sys
 
-# (floor, plain) of a folder; base/ holds the plain ground and, in the files
-# named below, its Qt half. web/ is the browser's facade over the plain
-# floors, built by em++ alone: it stands beside the Qt ground, never on it.
+# (floor, plain, widgets) of a folder: a plain floor includes no Qt header
+# at all; a floor without widgets may use Qt's core, GUI, SQL and multimedia
+# but no widget, nor the widget half of the ground. base/ holds the plain
+# ground and, in the files named below, its Qt half. web/ is the browser's
+# facade over the plain floors, built by em++ alone: it stands beside the Qt
+# ground, never on it. The store, printing and the sounds sit on one floor
+# below the windows; the school's server stands on the store.
 FOLDERS = {
-    "base": (0, True),
-    "bank": (1, True),
-    "rules": (2, True),
-    "layout": (2, True),
-    "web": (3, True),
-    "menu": (4, False),
-    "drill": (4, False),
-    "drill3": (4, False),
-    "score": (4, False),
-    "tools": (4, False),
-    "record": (4, False),
-    "server": (4, False),
-    "print": (4, False),
-    "sound": (4, False),
-    "kiroku": (4, False),
-    "teacher": (4, False),
-    "app": (5, False),
-    "checker": (5, False),
-    "maker": (5, False),
+    "base": (0, True, False),
+    "bank": (1, True, False),
+    "rules": (2, True, False),
+    "layout": (2, True, False),
+    "web": (3, True, False),
+    "record": (4, False, False),
+    "print": (4, False, False),
+    "sound": (4, False, False),
+    "server": (5, False, False),
+    "menu": (6, False, True),
+    "drill": (6, False, True),
+    "drill3": (6, False, True),
+    "score": (6, False, True),
+    "tools": (6, False, True),
+    "kiroku": (6, False, True),
+    "teacher": (6, False, True),
+    "app": (7, False, True),
+    "checker": (7, False, True),
+    "maker": (7, False, True),
 }
-QT_GROUND = {"app_context", "data_folders", "qt_text", "line_breaks", "placing", "qt_look", "widgets"}
+# The Qt half of the ground: the files without widgets, then those with.
+QT_GROUND = {"app_context", "data_folders", "qt_text", "line_breaks", "qt_paint"}
+QT_WIDGET_GROUND = {"placing", "qt_look", "widgets"}
 QT_GROUND_FLOOR = 3
-FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground or web", 4: "windows", 5: "top"}
+FLOOR_NAMES = {0: "ground", 1: "bank", 2: "rules", 3: "Qt ground or web", 4: "store, printing and sounds",
+               5: "school server", 6: "windows", 7: "top"}
 PLAIN_FOLDER_NAMES = {"base": "ground"}  # a plain floor is named by its folder
+
+# Qt's modules of widgets; printer output (QPrinter and its dialogs) is one
+# of them, for QPrinter needs a QApplication.
+WIDGET_MODULES = ("QtWidgets", "QtPrintSupport", "QtCharts", "QtSvgWidgets", "QtOpenGLWidgets",
+                  "QtMultimediaWidgets")
+# Their class headers, when no Qt is installed where the check runs; where
+# one is, its own folders of widget headers are read as well.
+WIDGET_HEADERS = {
+    "QAbstractButton", "QAbstractItemView", "QAbstractScrollArea", "QAccessibleWidget", "QAction",
+    "QApplication", "QBoxLayout", "QButtonGroup", "QCheckBox", "QComboBox", "QDialog",
+    "QDialogButtonBox", "QFileDialog", "QFormLayout", "QFrame", "QGraphicsView", "QGridLayout",
+    "QGroupBox", "QHBoxLayout", "QHeaderView", "QLabel", "QLayout", "QLineEdit", "QListView",
+    "QListWidget", "QMainWindow", "QMenu", "QMenuBar", "QMessageBox", "QPageSetupDialog",
+    "QPlainTextEdit", "QPrintDialog", "QPrintPreviewDialog", "QPrintPreviewWidget", "QPrinter",
+    "QPrinterInfo", "QProgressBar", "QProxyStyle", "QPushButton", "QRadioButton", "QScrollArea",
+    "QScrollBar", "QSlider", "QSpinBox", "QSplitter", "QStackedWidget", "QStatusBar", "QStyle",
+    "QStyleOption", "QStylePainter", "QTabWidget", "QTableView", "QTableWidget", "QTextEdit",
+    "QToolBar", "QToolButton", "QTreeView", "QTreeWidget", "QVBoxLayout", "QWidget",
+}
+QT_INCLUDE_ROOTS = [pathlib.Path("/usr/include/x86_64-linux-gnu/qt6"), pathlib.Path("/usr/include/qt6"),
+                    pathlib.Path("/usr/include/aarch64-linux-gnu/qt6")]
+
+
+def widget_headers():
+    names = set(WIDGET_HEADERS)
+    for root in QT_INCLUDE_ROOTS:
+        for module in WIDGET_MODULES:
+            folder = root / module
+            if folder.is_dir():
+                names.update(f.name for f in folder.iterdir() if f.name.startswith("Q") and "." not in f.name)
+    return names
+
+
+def is_widget_header(name, widget_names):
+    first = name.split("/", 1)[0]
+    return first in WIDGET_MODULES or name in widget_names
+
 
 # The plain floors are built for the browser too, with a standard library
 # (emscripten's libc++ of LLVM 13) that lacks these; the em++ build fails on
@@ -54,17 +99,22 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def floor_of(path):
-    """(floor, plain) of a file given as folder/name.ext, or None outside the floors."""
+    """(floor, plain, widgets) of a file given as folder/name.ext, or None outside the floors."""
     parts = pathlib.PurePosixPath(path).parts
     if len(parts) < 2 or parts[0] not in FOLDERS:
         return None
-    if parts[0] == "base" and pathlib.PurePosixPath(parts[-1]).stem in QT_GROUND:
-        return QT_GROUND_FLOOR, False
+    if parts[0] == "base":
+        stem = pathlib.PurePosixPath(parts[-1]).stem
+        if stem in QT_GROUND:
+            return QT_GROUND_FLOOR, False, False
+        if stem in QT_WIDGET_GROUND:
+            return QT_GROUND_FLOOR, False, True
     return FOLDERS[parts[0]]
 
 
 def faults(src):
     out = []
+    widget_names = widget_headers()
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp"):
             continue
@@ -75,6 +125,8 @@ def faults(src):
             continue
         folder = rel.split("/", 1)[0]
         my_name = PLAIN_FOLDER_NAMES.get(folder, folder) if mine[1] else FLOOR_NAMES[mine[0]]
+        no_widgets = not mine[1] and not mine[2]
+        widgetless = "the Qt ground's half without widgets" if folder == "base" else f"{folder}/"
         for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
             if mine[1]:
                 for pattern, what in NOT_IN_BROWSER_LIBRARY:
@@ -88,6 +140,8 @@ def faults(src):
             if bracket == "<":
                 if mine[1] and re.match(r"Q[A-Za-z]", name):
                     out.append(f"{rel}:{number}: the {my_name} floor is plain C++ but includes <{name}>")
+                elif no_widgets and is_widget_header(name, widget_names):
+                    out.append(f"{rel}:{number}: {widgetless} uses no widgets but includes <{name}>")
                 continue
             theirs = floor_of(name)
             if theirs is None:
@@ -98,6 +152,8 @@ def faults(src):
             elif mine[1] and not theirs[1]:
                 out.append(f"{rel}:{number}: the {my_name} floor is plain C++ but includes {name}, "
                            "which is not")
+            elif no_widgets and theirs[2]:
+                out.append(f"{rel}:{number}: {widgetless} uses no widgets but includes {name}, which does")
     return out
 
 

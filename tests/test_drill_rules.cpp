@@ -3,6 +3,7 @@
 
 #include "bank/problem_line.h"
 #include "rules/answer_entry.h"
+#include "rules/drill_review.h"
 #include "rules/drill_state.h"
 #include "rules/judging.h"
 #include "rules/three_term_hint.h"
@@ -79,6 +80,19 @@ TEST(Judging, NumbersBeyondSixteenBitsAreWrongWithoutAdvice) {
   }
   // A huge whole part is just not equal.
   EXPECT_FALSE(saiten({"99999999999999999999", "3", "2"}, {0, 3, 2}).correct);
+}
+
+// One way of writing a right answer for the review, the record and the
+// class: a whole part of 0 only where there is no fraction.
+TEST(AnswerWords, TheRightAnswerAsEveryListWritesIt) {
+  const struct {
+    Mixed answer;
+    const char* words;
+  } cases[] = {{{2, 5, 3}, "2 3/5"}, {{0, 5, 3}, "3/5"}, {{4, 0, 0}, "4"}, {{0, 0, 0}, "0"}, {{12, 17, 16}, "12 16/17"}};
+  for (const auto& c : cases) EXPECT_EQ(answer_words(c.answer), c.words);
+  // What was written keeps its empty slots in sight.
+  EXPECT_EQ(mixed_words("1", "", "2"), "1 2/□");
+  EXPECT_EQ(mixed_words("0", "4", "3"), "3/4");
 }
 
 TEST(AnswerEntry, DigitsClearNextSlotAndBlink) {

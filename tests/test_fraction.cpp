@@ -68,3 +68,29 @@ TEST(Fraction, ArithmeticAndOrderAreExact) {
 
 }  // namespace
 }  // namespace bunsu
+
+namespace bunsu {
+namespace {
+
+// 2/3 x 9/4: 3 cancels 3 with 9, 2 cancels 2 with 4; a divisor is turned
+// upside down first; a factor of 1 is written 0.
+TEST(Fraction, CancellingFactorsOfTheProductForm) {
+  const struct {
+    ImproperForm first, second;
+    bool dividing;
+    Cancelling factors;
+  } cases[] = {
+      {{2, 3}, {9, 4}, false, {3, 2}},
+      {{3, 4}, {3, 8}, true, {4, 3}},    // 3/4 x 8/3
+      {{5, 7}, {2, 3}, false, {0, 0}},
+      {{5, 6}, {3, 1}, false, {3, 0}},   // 5/6 x 3
+      {{4, 9}, {6, 1}, true, {0, 2}},    // 4/9 x 1/6
+      {{16, 3}, {9, 8}, false, {3, 8}},  // 5 1/3 x 1 1/8
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cancelling_factors(c.first, c.second, c.dividing), c.factors)
+        << c.first.num << "/" << c.first.den << (c.dividing ? " ÷ " : " x ") << c.second.num << "/" << c.second.den;
+}
+
+}  // namespace
+}  // namespace bunsu

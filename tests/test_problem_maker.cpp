@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProblemLines rows_of(const std::vector<std::string>& lines) {
-  ProblemLines rows;
-  for (std::size_t i = 0; i < lines.size() && i < rows.lines.size(); ++i) rows.lines[i] = lines[i];
-  rows.count = static_cast<int>(std::min(lines.size(), rows.lines.size()));
-  return rows;
-}
-
 std::string joined(const std::vector<Finding>& findings) {
   std::string s;
   for (const Finding& f : findings) s += std::to_string(f.line) + ": " + f.what + "\n";
@@ -88,7 +81,7 @@ TEST(Maker, ALongerFileKeepsEveryLineAProblemOfItsType) {
     EXPECT_EQ(distinct.size(), 31u) << syurui;
     for (const std::string& line : made.lines) EXPECT_TRUE(check_problem_line(syurui, line).empty()) << syurui << ": " << line;
     std::vector<std::string> first(made.lines.begin(), made.lines.begin() + 20);
-    EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(first))), "") << syurui;
+    EXPECT_EQ(joined(check_problem_lines(syurui, problem_lines_of(first))), "") << syurui;
   }
 }
 
@@ -125,7 +118,7 @@ TEST(Maker, TheHighestDenominatorIsKept) {
     if (c.max_denominator > 12) {
       EXPECT_GT(highest, 12) << c.syurui;
     }
-    EXPECT_EQ(joined(check_problem_lines(c.syurui, rows_of(made.lines))), "") << c.syurui;
+    EXPECT_EQ(joined(check_problem_lines(c.syurui, problem_lines_of(made.lines))), "") << c.syurui;
   }
 }
 
@@ -153,7 +146,7 @@ TEST(Maker, EveryTypeMakesAFileAtItsLeastHighestDenominator) {
     for (const std::uint64_t seed : {1ULL, 99ULL, 4321ULL, 0xFFFFFFFFULL}) {
       const MadeProblems made = make_problems(syurui, {.seed = seed, .max_denominator = least});
       ASSERT_TRUE(made.error.empty()) << "type " << syurui + 1 << " seed " << seed << ": " << made.error;
-      EXPECT_EQ(joined(check_problem_lines(syurui, rows_of(made.lines))), "") << syurui;
+      EXPECT_EQ(joined(check_problem_lines(syurui, problem_lines_of(made.lines))), "") << syurui;
       std::map<std::string, int> times;
       for (const std::string& line : made.lines) EXPECT_LE(++times[line.substr(18, 8)], 3) << syurui << ": " << line;
     }
@@ -180,6 +173,41 @@ TEST(Maker, EveryProblemOfAMixedTimesOrOverAWholeNumberHasAFraction) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed)
       for (const std::string& line : make_problems(syurui, {.count = 31, .seed = seed}).lines)
         EXPECT_NE(line.substr(18, 8), "01 00 00") << "type " << syurui + 1 << ": " << line;
+  }
+}
+
+// The maker keeps the problems that cancel, and writes each cancelling
+// factor in its own field: a whole-number factor cancels only with the
+// fraction's denominator (field 10), a whole-number divisor, turned upside
+// down, only with its numerator (field 11); fractions by fractions cancel
+// either way, often with two different factors. The file check would drop a
+// line with its factors the wrong way round, so only what the maker keeps
+// shows they are right.
+TEST(Maker, ProblemsThatCancelAreKeptWithEachFactorInItsField) {
+  const struct {
+    int syurui;
+    bool across, along;  // field 10, field 11
+  } cases[] = {{12, true, false}, {13, true, false}, {14, true, true}, {15, true, true},
+               {16, false, true}, {17, false, true}, {18, true, true}, {19, true, true}};
+  for (const auto& c : cases) {
+    int across = 0, along = 0, different = 0, none = 0, lines = 0;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      for (const std::string& line : make_problems(c.syurui, {.seed = seed}).lines) {
+        const int f10 = std::stoi(line.substr(27, 2)), f11 = std::stoi(line.substr(30, 2));
+        across += f10 != 0;
+        along += f11 != 0;
+        different += f10 != f11;
+        none += f10 == 0 && f11 == 0;
+        ++lines;
+      }
+    }
+    SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
+    EXPECT_EQ(across > 0, c.across) << across << " of " << lines;
+    EXPECT_EQ(along > 0, c.along) << along << " of " << lines;
+    // About half the problems cancel, the rest do not.
+    EXPECT_GE(lines - none, lines / 4);
+    EXPECT_GE(none, 1);
+    EXPECT_GE(different, lines / 4);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "bank/problem_file.h"
 #include "bank/problem_maker.h"
 #include "print/worksheet.h"
+#include "teacher/worksheet_dialog.h"
 #include "window_fixture.h"
 
 namespace bunsu {
@@ -182,13 +183,6 @@ void expect_sheet(const QString& pdf, const Worksheet& sheet, Paper paper) {
   }
 }
 
-ProblemLines rows_of(const std::vector<std::string>& lines) {
-  ProblemLines rows;
-  for (std::size_t i = 0; i < lines.size(); ++i) rows.lines[i] = lines[i];
-  rows.count = static_cast<int>(lines.size());
-  return rows;
-}
-
 // Every layout of the sheet: proper and mixed operands, a whole-number
 // factor, a whole first operand, whole answers, three terms; both papers.
 TEST(Worksheet, ThePdfHoldsTheTenProblemsAndTheirAnswers) {
@@ -202,7 +196,7 @@ TEST(Worksheet, ThePdfHoldsTheTenProblemsAndTheirAnswers) {
                        Case{20, 5, Paper::a4}, Case{21, 8, Paper::b5}, Case{19, 4, Paper::a4}}) {
     const MadeProblems made = make_problems(c.syurui, {.seed = c.seed});
     ASSERT_TRUE(made.error.empty());
-    const Worksheet sheet = worksheet_of(c.syurui, rows_of(made.lines), mazeru(seeded_unit_random(c.seed)));
+    const Worksheet sheet = worksheet_of(c.syurui, made.lines, mazeru(seeded_unit_random(c.seed)));
     const QString pdf = dir.filePath(QStringLiteral("sheet%1.pdf").arg(c.syurui));
     ASSERT_EQ(write_worksheet_pdf(pdf, sheet, c.paper), QString());
     SCOPED_TRACE("type " + std::to_string(c.syurui + 1));
@@ -315,7 +309,7 @@ TEST(Worksheet, APrinterGetsTheSamePages) {
   QTemporaryDir dir;
   for (const Paper paper : {Paper::a4, Paper::b5}) {
     const MadeProblems made = make_problems(5, {.seed = 31});
-    const Worksheet sheet = worksheet_of(5, rows_of(made.lines), mazeru(seeded_unit_random(31)));
+    const Worksheet sheet = worksheet_of(5, made.lines, mazeru(seeded_unit_random(31)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(paper == Paper::a4 ? QStringLiteral("a4.pdf") : QStringLiteral("b5.pdf"));
@@ -324,6 +318,43 @@ TEST(Worksheet, APrinterGetsTheSamePages) {
     ASSERT_TRUE(paint_worksheet(printer, sheet));
     expect_sheet(pdf, sheet, paper);
   }
+}
+
+// A sheet drawn from a type's file, as the score window's and mondai_make's
+// are: a file the drill could not use gives the drill's own words for it,
+// and nothing is drawn.
+TEST(Worksheet, AFileTheDrillCannotUseGivesNoSheet) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("good")), bad = dir.filePath(QStringLiteral("bad"));
+  std::vector<std::string> lines = make_problems(4, {.seed = 3}).lines;
+  std::ofstream(good.toStdString(), std::ios::binary) << problem_file_text(lines);
+  lines[2] = "00 05 0x 00 05 01 00 05 03 00 00";
+  std::ofstream(bad.toStdString(), std::ios::binary) << problem_file_text(lines);
+  int draws = 0;
+  const auto draw = [&] {
+    ++draws;
+    return mazeru(seeded_unit_random(8));
+  };
+
+  const FileWorksheet drawn = worksheet_of_file(4, good, draw);
+  ASSERT_TRUE(drawn.sheet);
+  EXPECT_EQ(drawn.fault, QString());
+  const Worksheet expected = worksheet_of(4, make_problems(4, {.seed = 3}).lines, mazeru(seeded_unit_random(8)));
+  ASSERT_EQ(drawn.sheet->problems.size(), expected.problems.size());
+  for (std::size_t i = 0; i < expected.problems.size(); ++i) {
+    EXPECT_EQ(problem_texts(4, drawn.sheet->problems[i]), problem_texts(4, expected.problems[i])) << i;
+    EXPECT_EQ(drawn.sheet->problems[i].answer, expected.problems[i].answer) << i;
+  }
+  EXPECT_EQ(draws, 1);
+
+  for (const QString& path : {bad, dir.filePath(QStringLiteral("missing"))}) {
+    const FileWorksheet refused = worksheet_of_file(4, path, draw);
+    EXPECT_FALSE(refused.sheet);
+    EXPECT_TRUE(refused.fault.contains(QStringLiteral("mon5"))) << refused.fault.toStdString();
+    EXPECT_TRUE(refused.fault.contains(dir.path())) << refused.fault.toStdString();
+  }
+  EXPECT_TRUE(worksheet_of_file(4, bad, draw).fault.contains(QStringLiteral("の3行目がまちがっています")));
+  EXPECT_EQ(draws, 1);
 }
 
 TEST(Worksheet, APdfThatCannotBeWrittenSaysWhy) {

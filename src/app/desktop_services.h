@@ -4,11 +4,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 #include "base/app_context.h"
-
-class QThread;
+#include "sound/sound_player.h"
 
 namespace bunsu {
 
@@ -39,22 +37,11 @@ class DesktopServices : public Services {
   // Whether the sound is loaded, so that asking for it sounds at once.
   bool ready(Sound sound) const;
 
-  struct Board;
-  class Player;
-
  private:
-  // Everything that touches the audio system runs on a thread of its own:
-  // a hung sound server may stall that thread for good, and it then costs
-  // the sounds and nothing else.
-  std::shared_ptr<Board> board_;
-  std::unique_ptr<QThread> thread_;
-  Player* player_;  // lives on thread_, which deletes it when it ends
+  SoundPlayer sounds_;  // through the sound module
 };
 
 // A modal box with a text, a title and OK only, in the program's look.
 void show_message(QWidget* over, const QString& text, const QString& title);
-
-// The file name of each sound, in the program folder.
-QString sound_file(Sound sound);
 
 }  // namespace bunsu

@@ -256,13 +256,9 @@ void check_two_term(const Exercise& rule, const Fields& f, Found& out) {
   if (rule.operation == Operation::mul || rule.operation == Operation::div) {
     if (!va || !vb || vb->num() == 0) return;
     const auto [an, ad] = a.improper_form();
-    auto [bn, bd] = b_is_number ? std::pair<std::int64_t, std::int64_t>{b.num, 1} : b.improper_form();
-    if (rule.operation == Operation::div) std::swap(bn, bd);
-    const auto factor = [](std::int64_t x, std::int64_t y) {
-      const std::int64_t g = std::gcd(x, y);
-      return g == 1 ? std::int64_t{0} : g;
-    };
-    const std::int64_t g1 = factor(ad, bn), g2 = factor(an, bd);
+    const auto [bn, bd] = b_is_number ? std::pair<std::int64_t, std::int64_t>{b.num, 1} : b.improper_form();
+    const Cancelling c = cancelling_factors({an, ad}, {bn, bd}, rule.operation == Operation::div);
+    const std::int64_t g1 = c.across, g2 = c.along;
     if (f[10] != g1 || f[11] != g2)
       fault(out, "約分の数が正しくありません（10番目と11番目の欄は " + two_digits(g1) + " " + two_digits(g2) + " にします）");
   } else if (f[10] != 0 || f[11] != 0) {

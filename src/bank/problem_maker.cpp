@@ -150,15 +150,11 @@ std::optional<Fields> two_term(Draw& draw, const Exercise& e, const Limits& limi
     // The product form a/b x c/d, a divisor turned upside down.
     const std::int64_t an = a.den == 0 ? a.whole : a.whole * a.den + a.num;
     const std::int64_t ad = a.den == 0 ? 1 : a.den;
-    std::int64_t bn = e.second == OperandKind::whole_number ? b.num : b.whole * b.den + b.num;
-    std::int64_t bd = e.second == OperandKind::whole_number ? 1 : b.den;
-    if (e.operation == Operation::div) std::swap(bn, bd);
-    const auto factor = [](std::int64_t x, std::int64_t y) {
-      const std::int64_t g = std::gcd(x, y);
-      return g == 1 ? 0 : static_cast<int>(g);
-    };
-    cancel1 = factor(ad, bn);
-    cancel2 = factor(an, bd);
+    const std::int64_t bn = e.second == OperandKind::whole_number ? b.num : b.whole * b.den + b.num;
+    const std::int64_t bd = e.second == OperandKind::whole_number ? 1 : b.den;
+    const Cancelling c = cancelling_factors({an, ad}, {bn, bd}, e.operation == Operation::div);
+    cancel1 = static_cast<int>(c.across);
+    cancel2 = static_cast<int>(c.along);
     // About half the problems cancel, the rest do not.
     if (cancel1 == 0 && cancel2 == 0 && draw.chance(50)) return std::nullopt;
   }
@@ -372,6 +368,14 @@ std::string problem_file_text(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+ProblemLines problem_lines_of(const std::vector<std::string>& lines) {
+  ProblemLines rows;
+  const std::size_t count = std::min(lines.size(), rows.lines.size());
+  std::copy_n(lines.begin(), count, rows.lines.begin());
+  rows.count = static_cast<int>(count);
+  return rows;
 }
 
 UnitRandom seeded_unit_random(std::uint64_t seed) {

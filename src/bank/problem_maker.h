@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bank/catalogue.h"
+#include "bank/problem_file.h"
 #include "bank/shuffle.h"
 
 namespace bunsu {
@@ -78,6 +79,8 @@ std::string maker_command(int syurui, const MakeOptions& options);
 
 // The lines as a file: each ended by CR LF, as the drill's files are.
 std::string problem_file_text(const std::vector<std::string>& lines);
+// The lines as the drill would have read them from that file.
+ProblemLines problem_lines_of(const std::vector<std::string>& lines);
 
 // A generator of [0, 1) for the drill's shuffle, from a seed: the same seed
 // draws the same ten problems.

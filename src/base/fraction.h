@@ -74,4 +74,29 @@ class Fraction {
   std::int64_t den_ = 1;
 };
 
+// A fraction as written, not reduced: numerator over denominator, a whole
+// number n being n/1.
+struct ImproperForm {
+  std::int64_t num = 0;
+  std::int64_t den = 1;
+};
+
+// What cancels in the product form a/b x c/d (a divisor turned upside down
+// first): `across` cancels b with c, `along` a with d. A factor of 1 cancels
+// nothing and is 0, as a problem file writes it.
+struct Cancelling {
+  std::int64_t across = 0;
+  std::int64_t along = 0;
+  bool operator==(const Cancelling&) const = default;
+};
+
+constexpr Cancelling cancelling_factors(ImproperForm first, ImproperForm second, bool dividing) {
+  if (dividing) second = {second.den, second.num};
+  const auto factor = [](std::int64_t x, std::int64_t y) {
+    const std::int64_t g = std::gcd(x, y);
+    return g == 1 ? std::int64_t{0} : g;
+  };
+  return {factor(first.den, second.num), factor(first.num, second.den)};
+}
+
 }  // namespace bunsu

@@ -12,11 +12,6 @@
 
 namespace bunsu {
 
-QColor qcolour(std::uint32_t bgr) {
-  const Rgb c = rgb_of(bgr);
-  return QColor(c.r, c.g, c.b);
-}
-
 namespace {
 
 QString css(std::uint32_t bgr) { return qcolour(bgr).name(); }
@@ -24,23 +19,13 @@ QString css(std::uint32_t bgr) { return qcolour(bgr).name(); }
 }  // namespace
 
 void install_font_substitutes() {
-  for (const FaceNames& f : design_faces) {
-    QStringList stand_ins;
-    for (std::string_view name : f.stand_ins) stand_ins << to_qstring(name);
-    QFont::insertSubstitutions(to_qstring(f.design), stand_ins);
-  }
-  // The platform's default face has no Japanese; the glyphs would come from
-  // whatever fallback the system picks, bold or not.
-  QStringList families;
-  for (std::string_view name : system_stand_ins) families << to_qstring(name);
-  // A worksheet is drawn by a program without widgets, on the plain GUI
-  // application.
-  QFont font = QGuiApplication::font();
-  font.setFamilies(families);
+  insert_face_substitutes();
+  // A widget takes its class's font from the application's table, which
+  // this empties; without widgets there is no such table.
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QApplication::setFont(font);
+    QApplication::setFont(program_font());
   else
-    QGuiApplication::setFont(font);
+    QGuiApplication::setFont(program_font());
 }
 
 bool install_toolkit_translations() {
@@ -109,13 +94,6 @@ class ProgramStyle : public QProxyStyle {
 }  // namespace
 
 void install_program_style() { QApplication::setStyle(new ProgramStyle); }
-
-QFont design_font(Face face, bool bold, double point_size) {
-  QFont font = face == Face::system ? QFont() : QFont(to_qstring(design_name(face)));
-  font.setBold(bold);
-  if (point_size > 0) font.setPointSizeF(point_size);
-  return font;
-}
 
 void haiti(QWidget* control, std::int16_t width, std::int16_t height, std::int16_t left, std::int16_t top) {
   control->resize(width, control->height());

@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The look shared by all windows: colours, the font faces they ask for, and
-// haiti, which places a control from four pixel values.
+// The look shared by all windows: on top of the painted colours and faces,
+// the program's fonts, style and toolkit texts, and haiti, which places a
+// control from four pixel values.
 #pragma once
 
-#include "base/qt_text.h"
-
-#include <QColor>
-#include <QFont>
 #include <QString>
 #include <cstdint>
 
-#include "base/colours.h"
-#include "base/fonts.h"
+#include "base/qt_paint.h"
 
 class QWidget;
 
 namespace bunsu {
-
-QColor qcolour(std::uint32_t bgr);
 
 // Maps the faces the windows ask for to the fonts installed here, and makes
 // the stand-in of the toolkit's own face the application's default font;
@@ -35,8 +29,6 @@ bool install_toolkit_translations();
 // plugin on the way to the menu's first picture. The button shows only when
 // the menus do not fit the bar. Call once the application object exists.
 void install_program_style();
-
-QFont design_font(Face face, bool bold, double point_size);
 
 // Width, then height, then left, then top, in pixels of the container.
 void haiti(QWidget* control, std::int16_t width, std::int16_t height, std::int16_t left, std::int16_t top);

@@ -125,6 +125,16 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   back.setColor(QPalette::Window, qcolour(system_window));
   setPalette(back);
 
+  make_problem_labels();
+  make_answer_slots();
+  make_hints_and_marks();
+  make_refocus();
+  make_keypad_and_tools();
+  make_timers();
+  add_function_keys();
+}
+
+void DrillWindow::make_problem_labels() {
   lblmondaisu = make_shared_label(this, "lblmondaisu");
   for (int k = 0; k < 6; ++k) {
     auto* label = new DesignLabel(this);
@@ -137,7 +147,9 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   line1->setObjectName(QStringLiteral("line1"));
   Line2->setObjectName(QStringLiteral("Line2"));
   Line3->setObjectName(QStringLiteral("Line3"));
+}
 
+void DrillWindow::make_answer_slots() {
   for (int i = 0; i < 3; ++i) {
     auto* slot = new LabelButton(this);
     slot->setObjectName(QStringLiteral("lblkotae(%1)").arg(i));
@@ -157,7 +169,9 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
     });
     lblkotae[static_cast<std::size_t>(i)] = slot;
   }
+}
 
+void DrillWindow::make_hints_and_marks() {
   lblhinto1 = make_shared_label(this, "lblhinto1");
   lblhinto2 = make_shared_label(this, "lblhinto2");
 
@@ -176,6 +190,9 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   lblmaru->setAccessibleName(to_qstring(right_said));
   lblbatu->setAccessibleName(to_qstring(wrong_said));
   for (DesignLabel* mark : {lblmaru, lblbatu}) mark->setFocusPolicy(Qt::ClickFocus);
+}
+
+void DrillWindow::make_refocus() {
   refocus_ = new QWidget(this);
   refocus_->setObjectName(QStringLiteral("refocus"));
   refocus_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -187,7 +204,9 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   connect(refocus_timer_, &QTimer::timeout, this, [this] {
     if (refocus_target_ && refocus_->hasFocus()) refocus_target_->setFocus();
   });
+}
 
+void DrillWindow::make_keypad_and_tools() {
   pickeisan = new Keypad(this);
   look_as_panel(pickeisan, "pickeisan");
   cmd1 = pickeisan->cmd1;
@@ -211,7 +230,9 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
 
   pichajime = make_shared_panel(this, "pichajime");
   lblotoari = make_shared_label(pichajime, "lblotoari");
+}
 
+void DrillWindow::make_timers() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(ctx_.timings.blink_ms);
   connect(Timer1, &QTimer::timeout, this, [this] {
@@ -228,7 +249,9 @@ DrillWindow::DrillWindow(AppContext& context, QWidget* parent)
   pause_->setSingleShot(true);
   pause_->setTimerType(Qt::PreciseTimer);  // a monotonic clock, whatever the time of day
   connect(pause_, &QTimer::timeout, this, &DrillWindow::after_pause);
+}
 
+void DrillWindow::add_function_keys() {
   // The function keys act while this window is the active one; a key held
   // down acts once.
   for (const ToolCommandRow& row : tool_commands) {

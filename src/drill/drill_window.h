@@ -118,6 +118,16 @@ class DrillWindow : public QWidget {
   Exercise exercise_;
 
  private:
+  // The window's parts, made in this order, which is also the order they
+  // lie in, one over another, and take the focus in.
+  void make_problem_labels();  // the counter, the operands, the signs and bars
+  void make_answer_slots();
+  void make_hints_and_marks();  // the hint texts and picture, ○ and ×
+  void make_refocus();
+  void make_keypad_and_tools();  // the keypad, the tool bar and the start banner
+  void make_timers();            // the blink, the banner's time, the pause
+  void add_function_keys();
+
   void start_drill();
   void mondai_hyoji(const Problem& problem);
   void saiten();

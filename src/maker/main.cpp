@@ -5,11 +5,11 @@
 // problems as a PDF. Exits 0 when it wrote, 1 when it could not, 2 when it
 // was called the wrong way.
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -17,14 +17,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "bank/catalogue.h"
-#include "bank/problem_check.h"
 #include "bank/problem_file.h"
 #include "bank/problem_maker.h"
 #include "base/data_folders.h"
-#include "base/qt_look.h"
+#include "base/qt_paint.h"
+#include "print/problem_file_save.h"
 #include "print/worksheet.h"
 
 namespace {
@@ -81,66 +82,107 @@ std::optional<long long> whole_number(std::string_view text) {
   return v;
 }
 
+QString option_name(const QString& word) {
+  QString name = word;
+  while (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
+  return name.section(QLatin1Char('='), 0, 0);
+}
+
+// The word of the command line that named an unknown option, as it was
+// written ("-x" for the x of "-x" or of "-ax").
+QString unknown_word(const QStringList& words, const QStringList& unknown) {
+  for (const QString& word : words.mid(1)) {
+    if (!word.startsWith(QLatin1Char('-'))) continue;
+    const QString name = option_name(word);
+    for (const QString& u : unknown)
+      if (name == u || (!word.startsWith(QStringLiteral("--")) && name.contains(u))) return word;
+  }
+  return unknown.value(0);
+}
+
+// What is said of a valued option written last, with no value after it.
+std::string missing_value(const QString& word) {
+  const std::string a = word.toStdString();
+  const QString name = option_name(word);
+  if (name == QLatin1String("folder")) return a + " のあとにフォルダを書いてください";
+  if (name == QLatin1String("worksheet")) return a + " のあとにファイルの名前を書いてください";
+  if (name == QLatin1String("paper")) return "--paper のあとは A4 か B5 にします";
+  return a + " のあとに数を書いてください";
+}
+
 // The options, or a message in Japanese of what was not understood.
 std::string read_options(int argc, char** argv, Options& o) {
-  bool have_type = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    const auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string_view(argv[++i]);
-    };
-    const auto number = [&](long long lo, long long hi, long long& out) -> std::string {
-      const auto v = value();
-      if (!v) return std::string(a) + " のあとに数を書いてください";
-      const auto n = whole_number(*v);
-      if (!n || *n < lo || *n > hi)
-        return std::string(a) + " のあとは " + std::to_string(lo) + " から " + std::to_string(hi) +
-               " までの数にします（「" + std::string(*v) + "」）";
-      out = *n;
-      return {};
-    };
-    long long n = 0;
-    std::string fault;
-    if (a == "-h" || a == "--help") {
-      o.help = true;
-    } else if (a == "--count") {
-      fault = number(fewest_made_lines, most_made_lines, n);
-      o.make.count = static_cast<int>(n);
-    } else if (a == "--seed") {
-      fault = number(0, 999999999999999999LL, n);
-      o.make.seed = static_cast<std::uint64_t>(n);
-      o.seed_given = true;
-    } else if (a == "--max-denominator") {
-      // Its range depends on the type, which may come later.
-      fault = number(0, 999, n);
-      o.make.max_denominator = static_cast<int>(n);
-      o.max_denominator_given = true;
-    } else if (a == "--folder" || a == "--worksheet") {
-      const auto v = value();
-      if (!v || v->empty()) return std::string(a) + " のあとに" + (a == "--folder" ? "フォルダ" : "ファイルの名前") + "を書いてください";
-      (a == "--folder" ? o.folder : o.worksheet) = QString::fromLocal8Bit(v->data(), static_cast<qsizetype>(v->size()));
-    } else if (a == "--paper") {
-      const auto v = value();
-      const QString paper = v ? QString::fromLocal8Bit(v->data(), static_cast<qsizetype>(v->size())).toUpper() : QString();
-      if (paper == QLatin1String("A4")) o.paper = Paper::a4;
-      else if (paper == QLatin1String("B5")) o.paper = Paper::b5;
-      else return "--paper のあとは A4 か B5 にします";
-    } else if (a == "--force") {
-      o.force = true;
-    } else if (a == "--fresh") {
-      o.fresh = true;
-    } else if (!a.starts_with("-") && !have_type) {
-      const auto t = whole_number(a);
-      if (!t || *t < 1 || *t > exercise_count)
-        return "種類はメニューの番号 1 から " + std::to_string(exercise_count) + " で書きます（「" + std::string(a) + "」）";
-      o.type = static_cast<int>(*t);
-      have_type = true;
-    } else {
-      return "わからない指定があります: " + std::string(a);
-    }
-    if (!fault.empty()) return fault;
+  QStringList words;
+  for (int i = 0; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  const QString count_option = QStringLiteral("count"), seed_option = QStringLiteral("seed"),
+                max_option = QStringLiteral("max-denominator"), folder_option = QStringLiteral("folder"),
+                worksheet_option = QStringLiteral("worksheet"), paper_option = QStringLiteral("paper");
+  QCommandLineParser parser;
+  // The usage above is ours, in Japanese: Qt's own help is not added.
+  parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, {}});
+  for (const QString& valued : {count_option, seed_option, max_option, folder_option, worksheet_option, paper_option})
+    parser.addOption({valued, {}, QStringLiteral("value")});
+  parser.addOption({QStringLiteral("force"), {}});
+  parser.addOption({QStringLiteral("fresh"), {}});
+  if (!parser.parse(words)) {
+    // A parse that fails on no unknown option failed for a missing value,
+    // which only the last word can lack.
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) return "わからない指定があります: " + unknown_word(words, unknown).toStdString();
+    return missing_value(words.last());
   }
+  o.help = parser.isSet(QStringLiteral("help"));
+  o.force = parser.isSet(QStringLiteral("force"));
+  o.fresh = parser.isSet(QStringLiteral("fresh"));
+
+  const auto number = [&](const QString& option, long long lo, long long hi, long long& out) -> std::string {
+    const std::string a = "--" + option.toStdString();
+    const std::string v = parser.value(option).toStdString();
+    const auto n = whole_number(v);
+    if (!n || *n < lo || *n > hi)
+      return a + " のあとは " + std::to_string(lo) + " から " + std::to_string(hi) + " までの数にします（「" + v + "」）";
+    out = *n;
+    return {};
+  };
+  long long n = 0;
+  if (parser.isSet(count_option)) {
+    if (std::string fault = number(count_option, fewest_made_lines, most_made_lines, n); !fault.empty()) return fault;
+    o.make.count = static_cast<int>(n);
+  }
+  if (parser.isSet(seed_option)) {
+    if (std::string fault = number(seed_option, 0, 999999999999999999LL, n); !fault.empty()) return fault;
+    o.make.seed = static_cast<std::uint64_t>(n);
+    o.seed_given = true;
+  }
+  if (parser.isSet(max_option)) {
+    // Its range depends on the type, checked once the type is known.
+    if (std::string fault = number(max_option, 0, 999, n); !fault.empty()) return fault;
+    o.make.max_denominator = static_cast<int>(n);
+    o.max_denominator_given = true;
+  }
+  for (const auto& [option, what, to] : {std::tuple{folder_option, "フォルダ", &o.folder},
+                                         std::tuple{worksheet_option, "ファイルの名前", &o.worksheet}}) {
+    if (!parser.isSet(option)) continue;
+    *to = parser.value(option);
+    if (to->isEmpty()) return "--" + option.toStdString() + " のあとに" + what + "を書いてください";
+  }
+  if (parser.isSet(paper_option)) {
+    const QString paper = parser.value(paper_option).toUpper();
+    if (paper == QLatin1String("A4")) o.paper = Paper::a4;
+    else if (paper == QLatin1String("B5")) o.paper = Paper::b5;
+    else return "--paper のあとは A4 か B5 にします";
+  }
+
+  const QStringList positional = parser.positionalArguments();
+  const bool have_type = !positional.isEmpty();
+  if (have_type) {
+    const std::string a = positional.front().toStdString();
+    const auto t = whole_number(a);
+    if (!t || *t < 1 || *t > exercise_count)
+      return "種類はメニューの番号 1 から " + std::to_string(exercise_count) + " で書きます（「" + a + "」）";
+    o.type = static_cast<int>(*t);
+  }
+  if (positional.size() > 1) return "わからない指定があります: " + positional[1].toStdString();
   if (!o.help && !have_type) return "問題の種類（メニューの番号 1 から " + std::to_string(exercise_count) + "）を書いてください";
   if (o.worksheet.isEmpty() && (o.fresh || o.paper != Paper::a4)) return "--fresh と --paper は --worksheet といっしょに使います";
   if (have_type && o.max_denominator_given &&
@@ -171,11 +213,7 @@ int make_file(const Options& o, int syurui, const QString& folder) {
   if (QFileInfo(path).isDir()) return fail(QStringLiteral("「%1」はフォルダです").arg(path));
   if (QFileInfo::exists(path) && !o.force)
     return fail(QStringLiteral("「%1」はもうあります。書きかえるときは --force をつけてください").arg(path));
-  QSaveFile file(path);
-  const std::string text = problem_file_text(made.lines);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit())
-    return fail(could_not_write(path));
+  if (const QString error = save_problem_file(path, made.lines); !error.isEmpty()) return fail(error);
   say(QStringLiteral("「%1」の問題を %2 問、%3 に書きました").arg(menu_text(syurui)).arg(made.lines.size()).arg(path));
   if (!o.seed_given)
     say(QStringLiteral("同じ問題は %1 でもう一度つくれます").arg(to_qstring(maker_command(syurui, o.make))));
@@ -191,19 +229,13 @@ int make_worksheet(const Options& o, int syurui, const QStringList& own_folders)
     make.count = fewest_made_lines;
     const MadeProblems made = make_problems(syurui, make);
     if (!made.error.empty()) return fail(to_qstring(made.error));
-    ProblemLines rows;
-    for (std::size_t i = 0; i < made.lines.size(); ++i) rows.lines[i] = made.lines[i];
-    rows.count = static_cast<int>(made.lines.size());
-    sheet = worksheet_of(syurui, rows, mazeru(seeded_unit_random(o.make.seed)));
+    sheet = worksheet_of(syurui, made.lines, mazeru(seeded_unit_random(o.make.seed)));
     from = QStringLiteral("新しくつくった問題");
   } else {
     const QString path = choose_data_file(own_folders, QCoreApplication::applicationDirPath(), name);
-    const ReadResult read = read_problem_file(path.toStdString());
-    const std::string folder = QFileInfo(path).absolutePath().toStdString();
-    if (read.error != ReadError::none) return fail(to_qstring(read_error_message(read.error, name.toStdString(), folder)));
-    if (const auto unusable = first_unusable_line(syurui, read.problems))
-      return fail(to_qstring(unusable_line_message(name.toStdString(), *unusable, folder)));
-    sheet = worksheet_of(syurui, read.problems, mazeru(seeded_unit_random(o.make.seed)));
+    const FileWorksheet drawn = worksheet_of_file(syurui, path, [&] { return mazeru(seeded_unit_random(o.make.seed)); });
+    if (!drawn.sheet) return fail(drawn.fault);
+    sheet = *drawn.sheet;
     from = path;
   }
   if (QFileInfo::exists(o.worksheet) && !o.force)
@@ -249,7 +281,7 @@ int main(int argc, char** argv) {
   } else {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
-    install_font_substitutes();
+    install_paper_fonts();
   }
   QCoreApplication::setApplicationName(QString::fromLatin1(application_name));
 

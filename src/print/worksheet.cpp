@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/worksheet.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
 
 #include "bank/catalogue.h"
+#include "bank/file_rules.h"
+#include "bank/problem_maker.h"
 #include "base/data_folders.h"
-#include "base/qt_look.h"
+#include "base/qt_paint.h"
 
 namespace bunsu {
 
@@ -273,11 +275,28 @@ Worksheet worksheet_of(int syurui, const ProblemLines& rows, const Order& order)
   return sheet;
 }
 
+Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines, const Order& order) {
+  return worksheet_of(syurui, problem_lines_of(lines), order);
+}
+
 Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines) {
-  Worksheet sheet{syurui, {}};
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(drill_length); ++i)
-    sheet.problems.push_back(decode_problem(lines[i], syurui));
+  Order in_file_order{};
+  for (std::size_t i = 0; i < in_file_order.size(); ++i) in_file_order[i] = static_cast<std::int16_t>(i);
+  Worksheet sheet = worksheet_of(syurui, lines, in_file_order);
+  sheet.problems.resize(std::min(sheet.problems.size(), lines.size()));
   return sheet;
+}
+
+FileWorksheet worksheet_of_file(int syurui, const QString& path, const std::function<Order()>& draw) {
+  const std::optional<Exercise> entry = exercise(syurui);
+  if (!entry) return {};
+  const std::string file(entry->file);
+  const ReadResult read = read_problem_file(path.toStdString());
+  const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
+  if (read.error != ReadError::none) return {std::nullopt, to_qstring(read_error_message(read.error, file, folder))};
+  if (const std::optional<Finding> unusable = first_unusable_line(syurui, read.problems))
+    return {std::nullopt, to_qstring(unusable_line_message(file, *unusable, folder))};
+  return {worksheet_of(syurui, read.problems, draw()), {}};
 }
 
 WorksheetLayout worksheet_layout(const QSizeF& page_mm) {
@@ -343,13 +362,6 @@ bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   if (!device.newPage()) return false;
   paint_page(painter, scale, layout, sheet, true);
   return painter.end();
-}
-
-void set_up_printer(QPrinter& printer, Paper paper) {
-  printer.setPageSize(page_size(paper));
-  printer.setPageOrientation(QPageLayout::Portrait);
-  printer.setFullPage(true);
-  printer.setDocName(QStringLiteral("分数のドリル"));
 }
 
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper) {

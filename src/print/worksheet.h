@@ -2,13 +2,16 @@
 // A worksheet on paper: ten problems of one type as stacked fractions, the
 // way the drill shows them, with lines for the child's name and the date and
 // boxes for the answers; a second page holds the answers. Drawn on any paged
-// device, so a PDF and a printer get the same pages.
+// device, so a PDF and a printer get the same pages. Drawing needs no
+// widgets: the printer itself is the teacher's dialog's.
 #pragma once
 
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace bunsu {
 
@@ -34,8 +36,19 @@ struct Worksheet {
 
 // Ten problems as a drill draws them: the rows of `order` 0 to 9.
 Worksheet worksheet_of(int syurui, const ProblemLines& rows, const Order& order);
+// The same from freshly made lines, as if they were a file's.
+Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines, const Order& order);
 // The first ten of freshly made lines.
 Worksheet worksheet_of(int syurui, const std::vector<std::string>& lines);
+
+// Ten problems of the problem file at `path`, drawn in the order `draw`
+// gives, as a drill of the file would; or, where the drill could not use
+// the file, what it says of it instead (in Japanese, the sheet empty).
+struct FileWorksheet {
+  std::optional<Worksheet> sheet;
+  QString fault;
+};
+FileWorksheet worksheet_of_file(int syurui, const QString& path, const std::function<Order()>& draw);
 
 // Where the parts of a page lie, in millimetres from the page's top-left
 // corner: the heading, the name and date lines, and the ten problem cells in
@@ -66,10 +79,6 @@ void paint_problems(QPainter& painter, const std::vector<QRectF>& cells, int syu
 // Draws both pages on `device`, which must be sized already and not yet
 // painted on. False when the device could not be painted on.
 bool paint_worksheet(QPagedPaintDevice& device, const Worksheet& sheet);
-
-// A printer made ready for a worksheet: the paper, portrait, the page's
-// whole area ours (the sheet keeps its own margins).
-void set_up_printer(QPrinter& printer, Paper paper);
 
 // Writes the worksheet as a PDF at `path`; an error in Japanese, or empty.
 QString write_worksheet_pdf(const QString& path, const Worksheet& sheet, Paper paper);

@@ -13,6 +13,8 @@
 #include <map>
 
 #include "bank/catalogue.h"
+#include "base/qt_text.h"
+#include "rules/drill_review.h"
 
 namespace bunsu {
 
@@ -287,8 +289,7 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
       f.problem = example.value(1).toString();
       f.written = written_text(example.value(2).toString(), example.value(3).toString(), example.value(4).toString());
       const int cw = example.value(5).toInt(), cd = example.value(6).toInt(), cn = example.value(7).toInt();
-      f.correct = written_text(cw != 0 || cd == 0 ? QString::number(cw) : QString(), cd ? QString::number(cd) : QString(),
-                               cd ? QString::number(cn) : QString());
+      f.correct = to_qstring(answer_words({cw, cd, cn}));
     }
     view.mistakes.push_back(f);
   }

@@ -16,14 +16,13 @@ std::string trimmed(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::string number_text(std::int64_t v) { return std::to_string(v); }
-
-std::string operand_text(const Mixed& m) {
-  return mixed_words(m.whole != 0 || m.den == 0 ? number_text(m.whole) : "", m.den ? number_text(m.den) : "",
-                     m.den ? number_text(m.num) : "");
-}
-
 }  // namespace
+
+std::string answer_words(const Mixed& m) {
+  const auto number = [](std::int64_t v) { return std::to_string(v); };
+  return mixed_words(m.whole != 0 || m.den == 0 ? number(m.whole) : "", m.den ? number(m.den) : "",
+                     m.den ? number(m.num) : "");
+}
 
 std::string mixed_words(const std::string& whole, const std::string& den, const std::string& num) {
   const std::string w = trimmed(whole), d = trimmed(den), n = trimmed(num);
@@ -48,12 +47,12 @@ ReviewLine review_line(int syurui, const Problem& problem, const std::array<std:
                                                                   : operation_sign(e->operation);
         line.problem += " " + std::string(sign) + " ";
       }
-      line.problem += operand_text(in->as_written[static_cast<std::size_t>(i)]);
+      line.problem += answer_words(in->as_written[static_cast<std::size_t>(i)]);
     }
   }
   line.written = mixed_words(written[0], written[1], written[2]);
   const Answer& a = problem.answer;
-  line.answer = operand_text({a.seisu, a.bunbo, a.bunsi});
+  line.answer = answer_words({a.seisu, a.bunbo, a.bunsi});
   line.advice = pattern_of(classify_mistake(syurui, problem, false, written[0], written[1], written[2])).child_line;
   return line;
 }

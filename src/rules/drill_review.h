@@ -8,12 +8,17 @@
 #include <string>
 
 #include "base/domain.h"
+#include "base/fraction.h"
 
 namespace bunsu {
 
 // A mixed number as the review writes it: "1 3/5", "3/5", "2"; an empty slot
 // shows as □, so that 3 over nothing reads "3/□".
 std::string mixed_words(const std::string& whole, const std::string& den, const std::string& num);
+
+// A right answer as every list of answers writes it: "1 3/5", "3/5", "2",
+// "0"; a whole part of 0 beside a fraction is left out.
+std::string answer_words(const Mixed& answer);
 
 ReviewLine review_line(int syurui, const Problem& problem, const std::array<std::string, 3>& written);
 

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "bank/catalogue.h"
+#include "base/qt_text.h"
+#include "rules/drill_review.h"
 #include "server/server_schema.h"
 
 namespace bunsu {
@@ -18,11 +20,6 @@ QString quoted(const QString& text) {
   QString q = text;
   q.replace(QLatin1String("'"), QLatin1String("''"));
   return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
-QString correct_text(int cw, int cd, int cn) {
-  return written_text(cw != 0 || cd == 0 ? QString::number(cw) : QString(), cd ? QString::number(cd) : QString(),
-                      cd ? QString::number(cn) : QString());
 }
 
 }  // namespace
@@ -118,7 +115,7 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
       f.syurui = example.value(1).toInt();
       f.problem = example.value(2).toString();
       f.written = written_text(example.value(3).toString(), example.value(4).toString(), example.value(5).toString());
-      f.correct = correct_text(example.value(6).toInt(), example.value(7).toInt(), example.value(8).toInt());
+      f.correct = to_qstring(answer_words({example.value(6).toInt(), example.value(7).toInt(), example.value(8).toInt()}));
     }
   }
   return view;

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -26,8 +25,9 @@
 #include "base/data_folders.h"
 #include "base/placing.h"
 #include "base/qt_look.h"
-#include "teacher/teacher_look.h"
+#include "print/problem_file_save.h"
 #include "print/worksheet.h"
+#include "teacher/teacher_look.h"
 #include "teacher/worksheet_dialog.h"
 
 namespace bunsu {
@@ -121,6 +121,26 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   blue.setColor(QPalette::WindowText, qcolour(heading_blue));
   lblmidasi->setPalette(blue);
 
+  QGridLayout* choices = make_choices();
+  QHBoxLayout* buttons = make_buttons();
+  make_list_and_texts();
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(lblmidasi);
+  all->addLayout(choices);
+  all->addWidget(scroll, 1);
+  all->addWidget(lblkekka);
+  all->addWidget(lblbasyo);
+  all->addLayout(buttons);
+
+  connect_controls();
+
+  resize(900, 640);
+  type_changed();
+  scale_fonts();
+  cmbsyurui->setFocus();
+}
+
+QGridLayout* MakerWindow::make_choices() {
   cmbsyurui = new QComboBox(this);
   cmbsyurui->setObjectName(QStringLiteral("cmbsyurui"));
   for (const Exercise& e : catalogue) cmbsyurui->addItem(to_qstring(e.menu_text));
@@ -145,6 +165,19 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   auto* bunbo_label = new QLabel(QStringLiteral("いちばん大きい分母(&D)"), this);
   bunbo_label->setBuddy(spnbunbo);
 
+  auto* choices = new QGridLayout;
+  choices->addWidget(syurui_label, 0, 0);
+  choices->addWidget(cmbsyurui, 0, 1, 1, 3);
+  choices->addWidget(kazu_label, 1, 0);
+  choices->addWidget(spnkazu, 1, 1);
+  choices->addWidget(bunbo_label, 1, 2);
+  choices->addWidget(spnbunbo, 1, 3);
+  choices->setColumnStretch(1, 1);
+  choices->setColumnStretch(3, 1);
+  return choices;
+}
+
+QHBoxLayout* MakerWindow::make_buttons() {
   cmdtukuru = make_button(this, QStringLiteral("cmdtukuru"), QStringLiteral("新しくつくる(&N)"), make_green,
                           QStringLiteral("同じ種類で、ちがう問題をつくります（Ctrl+N）"));
   cmdhozon = make_button(this, QStringLiteral("cmdhozon"), QStringLiteral("保存する(&S)"), save_pink,
@@ -154,6 +187,12 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   cmdtojiru = make_button(this, QStringLiteral("cmdtojiru"), QStringLiteral("とじる"), teacher_close_grey,
                           QStringLiteral("この画面をとじます（Esc）"));
 
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {cmdtukuru, cmdhozon, cmdprint, cmdtojiru}) buttons->addWidget(b);
+  return buttons;
+}
+
+void MakerWindow::make_list_and_texts() {
   problem_list = new ProblemList;
   scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("scroll"));
@@ -169,26 +208,9 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   lblbasyo->setObjectName(QStringLiteral("lblbasyo"));
   lblbasyo->setWordWrap(true);
   lblbasyo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
 
-  auto* choices = new QGridLayout;
-  choices->addWidget(syurui_label, 0, 0);
-  choices->addWidget(cmbsyurui, 0, 1, 1, 3);
-  choices->addWidget(kazu_label, 1, 0);
-  choices->addWidget(spnkazu, 1, 1);
-  choices->addWidget(bunbo_label, 1, 2);
-  choices->addWidget(spnbunbo, 1, 3);
-  choices->setColumnStretch(1, 1);
-  choices->setColumnStretch(3, 1);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {cmdtukuru, cmdhozon, cmdprint, cmdtojiru}) buttons->addWidget(b);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(lblmidasi);
-  all->addLayout(choices);
-  all->addWidget(scroll, 1);
-  all->addWidget(lblkekka);
-  all->addWidget(lblbasyo);
-  all->addLayout(buttons);
-
+void MakerWindow::connect_controls() {
   connect(cmbsyurui, &QComboBox::currentIndexChanged, this, &MakerWindow::type_changed);
   connect(spnkazu, &QSpinBox::valueChanged, this, &MakerWindow::remake);
   connect(spnbunbo, &QSpinBox::valueChanged, this, &MakerWindow::remake);
@@ -204,11 +226,6 @@ MakerWindow::MakerWindow(QString folder, std::uint64_t first_seed, QWidget* pare
   new QShortcut(QKeySequence::Save, this, [this] { cmdhozon->click(); });
   new QShortcut(QKeySequence::Print, this, [this] { cmdprint->click(); });
   new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
-
-  resize(900, 640);
-  type_changed();
-  scale_fonts();
-  cmbsyurui->setFocus();
 }
 
 int MakerWindow::syurui() const { return cmbsyurui->currentIndex(); }
@@ -256,11 +273,8 @@ bool MakerWindow::save(bool overwrite) {
     say(QStringLiteral("フォルダ「%1」をつくれませんでした").arg(QDir::toNativeSeparators(folder_)), true);
     return false;
   }
-  QSaveFile file(path);
-  const std::string text = problem_file_text(lines_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    say(could_not_write(path), true);
+  if (const QString error = save_problem_file(path, lines_); !error.isEmpty()) {
+    say(error, true);
     return false;
   }
   say(QStringLiteral("%1 に保存しました。ドリルの「%2」には、次から この問題が出ます")
@@ -291,10 +305,7 @@ void MakerWindow::ask_and_save() {
 void MakerWindow::print() {
   if (lines_.size() < static_cast<std::size_t>(bank_rows)) return;
   // Ten of the set, drawn the way a drill draws them.
-  ProblemLines rows;
-  for (std::size_t i = 0; i < lines_.size() && i < rows.lines.size(); ++i) rows.lines[i] = lines_[i];
-  rows.count = static_cast<int>(lines_.size());
-  open_worksheet_dialog(worksheet_of(syurui(), rows, mazeru(seeded_unit_random(seed_))),
+  open_worksheet_dialog(worksheet_of(syurui(), lines_, mazeru(seeded_unit_random(seed_))),
                         WorksheetDialog::PdfPlace::chosen, this);
 }
 

@@ -13,6 +13,8 @@
 #include "bank/problem_line.h"
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -72,6 +74,12 @@ class MakerWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The window's parts, made in the order they take the focus in.
+  QGridLayout* make_choices();  // the type, the number of problems, the highest denominator
+  QHBoxLayout* make_buttons();
+  void make_list_and_texts();  // the problems made, what was done, where files go
+  void connect_controls();
+
   void type_changed();
   void remake();
   void ask_and_save();

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "bank/catalogue.h"
-#include "bank/problem_check.h"
 #include "bank/problem_file.h"
 #include "base/qt_look.h"
 #include "layout/window_texts.h"
@@ -157,6 +156,13 @@ void WorksheetDialog::print_on_paper() {
   dialog->open();
 }
 
+void set_up_printer(QPrinter& printer, Paper paper) {
+  printer.setPageSize(page_size(paper));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setFullPage(true);
+  printer.setDocName(QStringLiteral("分数のドリル"));
+}
+
 WorksheetDialog* open_worksheet_dialog(const Worksheet& sheet, WorksheetDialog::PdfPlace place, QWidget* parent) {
   auto* dialog = new WorksheetDialog(sheet, place, parent);
   dialog->setWindowModality(Qt::WindowModal);
@@ -167,20 +173,13 @@ WorksheetDialog* open_worksheet_dialog(const Worksheet& sheet, WorksheetDialog::
 WorksheetDialog* open_drill_worksheet(AppContext& context, QWidget* parent) {
   const std::optional<Exercise> entry = exercise(context.syurui);
   if (!entry) return nullptr;
-  const std::string file(entry->file);
-  const QString path = context.data_path(file);
-  const ReadResult read = read_problem_file(path.toStdString());
-  const std::string folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath()).toStdString();
-  const std::optional<Finding> unusable =
-      read.error == ReadError::none ? first_unusable_line(context.syurui, read.problems) : std::nullopt;
-  if (read.error != ReadError::none || unusable) {
-    const std::string text =
-        unusable ? unusable_line_message(file, *unusable, folder) : read_error_message(read.error, file, folder);
-    context.services->message(parent, to_qstring(text), to_qstring(text_named(window_texts::message, "title")));
+  const FileWorksheet drawn = worksheet_of_file(context.syurui, context.data_path(std::string(entry->file)),
+                                                [&] { return mazeru(context.make_random()); });
+  if (!drawn.sheet) {
+    context.services->message(parent, drawn.fault, to_qstring(text_named(window_texts::message, "title")));
     return nullptr;
   }
-  return open_worksheet_dialog(worksheet_of(context.syurui, read.problems, mazeru(context.make_random())),
-                               WorksheetDialog::PdfPlace::documents, parent);
+  return open_worksheet_dialog(*drawn.sheet, WorksheetDialog::PdfPlace::documents, parent);
 }
 
 }  // namespace bunsu

@@ -12,6 +12,7 @@
 #include "print/worksheet.h"
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 
@@ -43,6 +44,10 @@ class WorksheetDialog : public QDialog {
   Worksheet sheet_;
   PdfPlace place_;
 };
+
+// A printer made ready for a worksheet: the paper, portrait, the page's
+// whole area ours (the sheet keeps its own margins).
+void set_up_printer(QPrinter& printer, Paper paper);
 
 // Opens the dialog over `parent` for the sheet.
 WorksheetDialog* open_worksheet_dialog(const Worksheet& sheet, WorksheetDialog::PdfPlace place, QWidget* parent);
