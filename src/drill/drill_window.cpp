@@ -261,7 +261,7 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   bairitu_ = static_cast<float>(takasa_ / 600.0);
   place_rows(this, drill_shared_layout, bairitu_);
   place_rows(this, rows, bairitu_);
-  place_lines(this, lines, bairitu_, bar_thickness);
+  place_lines(this, lines, bairitu_);
   lay_out_own();
   // The banner's text box reaches past the banner's foot; kept inside the
   // border, it no longer paints over it.

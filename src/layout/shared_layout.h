@@ -3,9 +3,12 @@
 // keypad with its keys and the tool bar with its pictures and captions.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "base/layout_rows.h"
+#include "base/numbers.h"
 
 namespace bunsu {
 
@@ -38,5 +41,19 @@ inline constexpr std::array<LayoutRow, 23> drill_shared_layout{{
 
 // The fraction bars (LineRow) are this many pixels thick at every scale.
 inline constexpr int bar_thickness = 3;
+
+// Where a fraction bar stands at `bairitu`, in window pixels: its line's span
+// across, bar_thickness rows centred on the line.
+struct BarBox {
+  int left, top, width, height;
+};
+
+inline BarBox bar_box(const LineRow& row, float bairitu) {
+  const double x1 = scaled(bairitu, row.x1), x2 = scaled(bairitu, row.x2), y = scaled(bairitu, row.y1);
+  const int left = static_cast<int>(std::lround(std::min(x1, x2)));
+  const int right = static_cast<int>(std::lround(std::max(x1, x2)));
+  const int top = static_cast<int>(std::lround(y - bar_thickness / 2.0));
+  return {left, top, std::max(1, right - left), bar_thickness};
+}
 
 }  // namespace bunsu

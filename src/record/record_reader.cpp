@@ -13,6 +13,7 @@
 #include <map>
 
 #include "bank/catalogue.h"
+#include "layout/kiroku_layout.h"
 
 namespace bunsu {
 
@@ -156,12 +157,7 @@ QString local_time_text(const QString& utc) {
 }  // namespace
 
 QString written_text(const QString& whole, const QString& den, const QString& num) {
-  QString out = whole;
-  if (!den.isEmpty() || !num.isEmpty()) {
-    if (!out.isEmpty()) out += QLatin1Char(' ');
-    out += (num.isEmpty() ? QStringLiteral("□") : num) + QLatin1Char('/') + (den.isEmpty() ? QStringLiteral("□") : den);
-  }
-  return out.isEmpty() ? QStringLiteral("（何も書いていない）") : out;
+  return QString::fromStdString(written_answer_text(whole.toStdString(), den.toStdString(), num.toStdString()));
 }
 
 int choose_practice(const std::vector<RecentType>& recent) {
@@ -273,9 +269,8 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 
   QSqlQuery example(db);
-  example.prepare(QStringLiteral("SELECT syurui, problem, written_whole, written_den, written_num, correct_whole, "
-                                 "correct_den, correct_num FROM answer WHERE mistake = ? AND judged_at >= ? "
-                                 "ORDER BY judged_at DESC LIMIT 1"));
+  example.prepare(QString::fromUtf8(record_sql::read_mistake_example.data(),
+                                    static_cast<qsizetype>(record_sql::read_mistake_example.size())));
   for (const auto& [key, count] : ranked) {
     const auto m = mistake_from_key(key.toStdString());
     if (!m) continue;
@@ -287,8 +282,7 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
       f.problem = example.value(1).toString();
       f.written = written_text(example.value(2).toString(), example.value(3).toString(), example.value(4).toString());
       const int cw = example.value(5).toInt(), cd = example.value(6).toInt(), cn = example.value(7).toInt();
-      f.correct = written_text(cw != 0 || cd == 0 ? QString::number(cw) : QString(), cd ? QString::number(cd) : QString(),
-                               cd ? QString::number(cn) : QString());
+      f.correct = QString::fromStdString(correct_answer_text(cw, cd, cn));
     }
     view.mistakes.push_back(f);
   }

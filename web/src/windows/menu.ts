@@ -57,7 +57,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
   recordButton.style.background = colours["record.back"].css;
   recordButton.addEventListener("click", () => actions.record());
 
-  // 先生用 stands above the record button, in its size and face.
+  // 先生用 stands above the record button.
   const teacherButton = el("button", "cmdsensei", root, captions.teacher.button);
   teacherButton.style.background = colours["record.back"].css;
   teacherButton.addEventListener("click", () => actions.teacher(selected));
@@ -91,7 +91,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
         place(core, e, rows.get(name)!, f);
       }
       place(core, recordButton, layout.record_button, f);
-      place(core, teacherButton, { ...layout.record_button, name: "cmdsensei", top: layout.record_button.top - 60 }, f);
+      place(core, teacherButton, layout.teacher_button, f);
     },
     key(ev: KeyboardEvent) {
       if (ev.key === "Enter") actions.start(selected);
