@@ -31,6 +31,13 @@ static_assert(record_button_row.top >= 250 + 150);  // below Image1
 inline constexpr LayoutRow teacher_button_row = scaled_font("cmdsensei", 150, 40, 610, 425, 16);
 static_assert(teacher_button_row.top >= 250 + 150 && teacher_button_row.top + teacher_button_row.height <= record_button_row.top);
 
+// The browser's closing screen, on the menu's grid and background: the
+// closing word in the heading's face, the way back in the start button's.
+inline constexpr std::array<LayoutRow, 2> goodbye_layout{{
+    scaled_font("goodbye", 700, 100, 50, 200, 60, Face::mincho),
+    scaled_font("again", 300, 50, 250, 340, 16),
+}};
+
 // Pixels per design unit: the inner width over 800, kept in single precision.
 inline float menu_factor(int inner_width) { return static_cast<float>(inner_width / 800.0); }
 

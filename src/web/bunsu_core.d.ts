@@ -249,7 +249,8 @@ export interface Layouts {
   three_term: { rows: LayoutRow[]; lines: LineRow[] };
   drill_shared: LayoutRow[];               // keypad and tool bar, both drill windows
   bar_thickness: number;                   // the fraction bars (LineRow), pixels at every scale
-  menu: { rows: LayoutRow[]; record_button: LayoutRow; teacher_button: LayoutRow };
+  menu: { rows: LayoutRow[]; record_button: LayoutRow; teacher_button: LayoutRow;
+          goodbye: LayoutRow[] };          // the browser's closing screen, on the menu's grid
   kiroku: LayoutRow[];                     // the record window, 800 × 600 grid
   kiroku_plot: {                           // the record window's plot
     point_units: number; small_point_units: number;  // a point's size, units: few days, many days

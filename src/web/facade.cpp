@@ -542,6 +542,7 @@ val layouts_val() {
   menu.set("rows", rows_val(menu_layout));
   menu.set("record_button", row_val(record_button_row));
   menu.set("teacher_button", row_val(teacher_button_row));
+  menu.set("goodbye", rows_val(goodbye_layout));
   out.set("menu", menu);
   out.set("kiroku", rows_val(kiroku_layout));
   val plot = val::object();

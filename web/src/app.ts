@@ -51,6 +51,9 @@ class App {
       if (this.current.key(ev)) ev.preventDefault();
     });
     document.title = captions.menu.title;
+    for (const [name, colour] of Object.entries(core.colours().web)) {
+      document.documentElement.style.setProperty(`--${name.replace(".", "-")}`, colour.css);
+    }
   }
 
   private put(screen: Screen, title: string): void {

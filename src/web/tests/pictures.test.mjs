@@ -117,7 +117,7 @@ test("a mistake's example as the record window writes it", () => {
 
 test("colours, faces and the record's schema", () => {
   const c = core.colours();
-  assert.deepEqual(Object.keys(c), ["drill", "two_term", "three_term", "menu", "score", "kiroku", "class"]);
+  assert.deepEqual(Object.keys(c), ["drill", "two_term", "three_term", "menu", "score", "kiroku", "class", "web"]);
   assert.deepEqual(c.drill["slot.resting"], { bgr: 0x0000ffff, css: "#ffff00" });
   assert.equal(c.menu["window.back"].css, "#ffff80");
   assert.equal(c.two_term.first_operand.css, "#0000ff");

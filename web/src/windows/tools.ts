@@ -45,7 +45,8 @@ function wire(core: BunsuCore, name: ToolName, parts: Map<string, HTMLElement>, 
   }
 }
 
-// `scale`: the drill's factor as it fits the page; `perTwip`: CSS pixels per twip.
+// `scale`: the drill's factor as it fits the page; `perTwip`: CSS pixels per
+// twip. Boxes come to whole pixels, as the desktop rounds them.
 function control(c: ToolControl, scale: number, perTwip: number): HTMLElement {
   const e = document.createElement(c.part === "number_box" ? "input" : c.part === "button" ? "button" : "div");
   e.dataset.name = c.name;
@@ -56,11 +57,11 @@ function control(c: ToolControl, scale: number, perTwip: number): HTMLElement {
   } else e.textContent = c.text;
   const s = e.style;
   s.position = "absolute";
-  s.left = `${c.box.left * perTwip * scale}px`;
-  s.top = `${c.box.top * perTwip * scale}px`;
-  if (c.box.width > 0) s.width = `${c.box.width * perTwip * scale}px`;
+  s.left = `${Math.round(c.box.left * perTwip * scale)}px`;
+  s.top = `${Math.round(c.box.top * perTwip * scale)}px`;
+  if (c.box.width > 0) s.width = `${Math.round(c.box.width * perTwip * scale)}px`;
   else s.whiteSpace = "nowrap"; // grows with its text
-  if (c.box.height > 0) s.height = `${c.box.height * perTwip * scale}px`;
+  if (c.box.height > 0) s.height = `${Math.round(c.box.height * perTwip * scale)}px`;
   s.color = c.text_colour.css;
   if (c.fill) s.background = c.fill.css;
   else if (c.part === "label") s.background = "transparent";
@@ -69,7 +70,7 @@ function control(c: ToolControl, scale: number, perTwip: number): HTMLElement {
     s.fontWeight = c.font.bold ? "bold" : "normal";
     s.fontSize = `${c.font.points * scale}pt`;
   }
-  if (c.framed) s.border = "1px solid #000";
+  if (c.framed) s.border = "1px solid var(--frame)";
   if (c.centred) s.textAlign = "center";
   if (c.hidden) show(e, false);
   return e;
@@ -100,8 +101,8 @@ export function toolDialog(core: BunsuCore, host: HTMLElement, name: ToolName, n
     title.textContent = window.caption;
     const body = document.createElement("div");
     body.className = "tool-body";
-    body.style.width = `${width * scale}px`;
-    body.style.height = `${height * scale}px`;
+    body.style.width = `${Math.round(width * scale)}px`;
+    body.style.height = `${Math.round(height * scale)}px`;
     body.style.background = window.background.css;
     body.style.color = window.text_colour.css;
     if (window.font) {
