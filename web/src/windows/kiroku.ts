@@ -65,6 +65,14 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     plot = null;
     if (scores.length === 0 || chart.clientWidth === 0) return;
     if (!UPlot) {
+      // Its stylesheet comes with it, not with the page.
+      if (!document.querySelector("link[data-name=uplot]")) {
+        const sheet = document.createElement("link");
+        sheet.rel = "stylesheet";
+        sheet.href = "uplot.css";
+        sheet.dataset.name = "uplot";
+        document.head.appendChild(sheet);
+      }
       import("uplot").then((m) => {
         UPlot = m.default;
         drawChart();

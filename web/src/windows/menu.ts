@@ -1,8 +1,8 @@
 // The exercise menu: the 22 exercise types from the catalogue, the sound
 // choice, and the start button. Each showing starts with the first entry
 // chosen, as the desktop's menu does when it loads.
-import type { BunsuCore } from "../core/bunsu_core.js";
 import type { Captions } from "../core/captions.js";
+import type { MenuCore } from "../core/first_paint.js";
 import { el, place, rowsByName, type Screen, type StageBox } from "../stage/stage.js";
 
 export interface MenuActions {
@@ -13,7 +13,7 @@ export interface MenuActions {
   soundOn(): boolean;
 }
 
-export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuActions): Screen {
+export function menuScreen(core: MenuCore, captions: Pick<Captions, "menu" | "teacher" | "pictures">, actions: MenuActions): Screen {
   const colours = core.colours().menu;
   const layout = core.layouts().menu;
   const rows = rowsByName(layout.rows);
