@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "base/layout_rows.h"
 #include "base/numbers.h"
@@ -41,6 +42,18 @@ inline constexpr std::array<LayoutRow, 23> drill_shared_layout{{
 
 // The fraction bars (LineRow) are this many pixels thick at every scale.
 inline constexpr int bar_thickness = 3;
+
+// The drill windows' boxes drawn with a one-pixel frame over their fill, by
+// design name; a row of boxes ("lblkotae(0)", ...) by the name before its index.
+inline constexpr std::array<std::string_view, 10> drill_framed{
+    "lblmondaisu", "lblmaru", "lblbatu", "lblkotae", "lblkoyakusu", "lblkobaisu", "lblten", "lbltokuten",
+    "pichajime", "pichinto"};
+
+constexpr bool framed_box(std::string_view name) {
+  for (std::string_view n : drill_framed)
+    if (n == name) return true;
+  return false;
+}
 
 // Where a fraction bar stands at `bairitu`, in window pixels: its line's span
 // across, bar_thickness rows centred on the line.

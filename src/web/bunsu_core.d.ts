@@ -249,6 +249,7 @@ export interface Layouts {
   three_term: { rows: LayoutRow[]; lines: LineRow[] };
   drill_shared: LayoutRow[];               // keypad and tool bar, both drill windows
   bar_thickness: number;                   // the fraction bars (LineRow), pixels at every scale
+  drill_framed: string[];                  // the drill windows' boxes with a one-pixel frame ("lblkotae" for lblkotae(0..2))
   menu: { rows: LayoutRow[]; record_button: LayoutRow; teacher_button: LayoutRow;
           goodbye: LayoutRow[] };          // the browser's closing screen, on the menu's grid
   kiroku: LayoutRow[];                     // the record window, 800 × 600 grid

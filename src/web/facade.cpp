@@ -538,6 +538,7 @@ val layouts_val() {
   out.set("three_term", three);
   out.set("drill_shared", rows_val(drill_shared_layout));
   out.set("bar_thickness", bar_thickness);
+  out.set("drill_framed", array_of(drill_framed, [](std::string_view n) { return text(n); }));
   val menu = val::object();
   menu.set("rows", rows_val(menu_layout));
   menu.set("record_button", row_val(record_button_row));

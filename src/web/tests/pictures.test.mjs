@@ -78,6 +78,8 @@ test("the layout tables, in design units, and the placing rules", () => {
   assert.equal(row(l.kiroku, "cmdtojiru").left, 670);
   assert.equal(row(l.class, "tblclass").height, 262);
   assert.equal(l.bar_thickness, 3);
+  assert.ok(l.drill_framed.includes("lblkotae") && l.drill_framed.includes("pichajime"));
+  assert.ok(!l.drill_framed.includes("lblha") && !l.drill_framed.includes("pickeisan"));
   assert.equal(l.tools.list_right_margin, 120);
   assert.equal(l.tools.frmyakusu.caption, "公約数をみつけよう");
   assert.equal(l.tools.frmyakusu.background.css, "#ffff80");

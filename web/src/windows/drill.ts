@@ -39,14 +39,20 @@ export function drillScreen(
   root.className = "window drill";
 
   const placed: [HTMLElement, LayoutRow][] = [];
+  // The boxes the core frames, a row of them by the name before its index.
+  const framed = new Set(layouts.drill_framed);
+  const frame = (e: HTMLElement, name: string) => {
+    if (framed.has(name.replace(/\(\d+\)$/, ""))) e.classList.add("framed");
+  };
   const control = <K extends keyof HTMLElementTagNameMap>(tag: K, name: string, parent: HTMLElement, text?: string) => {
     const e = el(tag, name, parent, text);
     placed.push([e, rows.get(name)!]);
+    frame(e, name);
     return e;
   };
   const label = (name: string, text = "", parent: HTMLElement = root) => {
     const e = control("div", name, parent, text);
-    e.className = "label centred";
+    e.classList.add("label", "centred");
     return e;
   };
 
@@ -125,7 +131,8 @@ export function drillScreen(
   }
   const marks = Array.from({ length: three ? 0 : layouts.two_term.mark_count }, (_, i) => {
     const e = el("div", `lblten(${i})`, tokuten, markCaption(captions, i));
-    e.className = "label centred";
+    e.classList.add("label", "centred");
+    frame(e, `lblten(${i})`);
     e.style.background = colours["lblten.back"].css;
     return e;
   });
