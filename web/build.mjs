@@ -42,13 +42,14 @@ const sqliteDir = join(here, "node_modules", "@sqlite.org", "sqlite-wasm", "sqli
 for (const f of ["sqlite3.wasm", "sqlite3-opfs-async-proxy.js"]) cpSync(join(sqliteDir, f), join(dist, f));
 cpSync(join(here, "src", "app.css"), join(dist, "app.css"));
 cpSync(join(here, "node_modules", "uplot", "dist", "uPlot.min.css"), join(dist, "uplot.css"));
-cpSync(join(here, "index.html"), join(dist, "index.html"));
+
 cpSync(join(coreDir, "bunsu_core.wasm"), join(dist, "bunsu_core.wasm"));
 for (const sound of ["seikai.wav", "matigai.wav"]) cpSync(join(top, "data", sound), join(dist, sound));
 for (const art of ["image1", "hinto2", "score_boy", "icon", "tool_end", "tool_hinto", "tool_hinto1", "tool_modoru", "tool_moitido"]) {
   cpSync(join(top, "assets", `${art}.svg`), join(dist, "art", `${art}.svg`));
 }
 const core = await nodeCore();
+await writePage(core);
 await buildFonts(core);
 writeManifest(core);
 await buildServiceWorker();
@@ -57,6 +58,26 @@ console.log(`built ${dist}`);
 async function nodeCore() {
   const { default: create } = await import(coreModule);
   return create({ wasmBinary: readFileSync(join(coreDir, "bunsu_core.wasm")) });
+}
+
+// A script of the shell's, bundled to run here in node.
+async function nodeScript(name) {
+  const script = join(here, "node_modules", ".cache", `${name}.mjs`);
+  await build({
+    entryPoints: [join(here, "src", "core", `${name}.ts`)], bundle: true, format: "esm", platform: "node",
+    outfile: script, logLevel: "warning",
+  });
+  return import(`${script}?${Date.now()}`);
+}
+
+// The page, carrying the core's answers for the menu's first drawing.
+async function writePage(core) {
+  const { firstPaintOf } = await nodeScript("first_paint");
+  const data = JSON.stringify(firstPaintOf(core)).replace(/</g, "\\u003c");
+  const page = readFileSync(join(here, "index.html"), "utf8");
+  if (!page.includes("<!-- first-paint -->")) throw new Error("index.html has no place for the first drawing");
+  writeFileSync(join(dist, "index.html"),
+    page.replace("<!-- first-paint -->", () => `<script id="first-paint" type="application/json">${data}</script>`));
 }
 
 // The web app manifest: the program's name and colours from the core, so an
@@ -105,12 +126,7 @@ async function buildFonts(core) {
     { out: "serif-regular", file: "NotoSerifCJK-Regular.ttc", number: 0 },
     { out: "serif-bold", file: "NotoSerifCJK-Bold.ttc", number: 0 },
   ];
-  const textsScript = join(here, "node_modules", ".cache", "drawn_texts.mjs");
-  await build({
-    entryPoints: [join(here, "src", "core", "drawn_texts.ts")], bundle: true, format: "esm", platform: "node",
-    outfile: textsScript, logLevel: "warning",
-  });
-  const { drawnTexts } = await import(`${textsScript}?${Date.now()}`);
+  const { drawnTexts } = await nodeScript("drawn_texts");
   const chars = drawnTexts(core);
   const cache = join(here, "node_modules", ".cache", "fonts");
   mkdirSync(cache, { recursive: true });

@@ -15,16 +15,29 @@ const types = {
 
 export function serve(root, port = 0, host = "127.0.0.1", { isolated = true, sent = null } = {}) {
   const base = resolve(root);
+  // Each file is compressed once, as a web server's static compression keeps it.
+  const squeezed = new Map();
+  const compressed = (file, body, mtime) => {
+    const kept = squeezed.get(file);
+    if (kept && kept.mtime === mtime) return kept.body;
+    const made = gzipSync(body, { level: 9 });
+    squeezed.set(file, { mtime, body: made });
+    return made;
+  };
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
       let file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error("outside");
-      if ((await stat(file)).isDirectory()) file = join(file, "index.html");
+      let info = await stat(file);
+      if (info.isDirectory()) {
+        file = join(file, "index.html");
+        info = await stat(file);
+      }
       let body = await readFile(file);
       // Text and the modules go compressed, as any school web server can send them.
       const squeeze = /\.(html|js|mjs|css|wasm|svg|json|webmanifest|txt)$/.test(file) && /\bgzip\b/.test(req.headers["accept-encoding"] ?? "");
-      if (squeeze) body = gzipSync(body, { level: 9 });
+      if (squeeze) body = compressed(file, body, info.mtimeMs);
       const isolation = isolated
         ? { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" }
         : {};

@@ -7,6 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./build.sh
 npx tsc --noEmit -p . && npx tsc --noEmit -p tsconfig.sw.json
+# The desktop's windows, drawn by the desktop build beside this one, for the
+# comparison of the windows' geometry (left out where there is none).
+build_dir="${BUILD_DIR:-build}"
+[[ "$build_dir" = /* ]] || build_dir="../$build_dir"
+shots_program="${BUNSU_DESKTOP_SHOTS_PROGRAM:-$build_dir/desktop_shots}"
+if [ -z "${BUNSU_DESKTOP_SHOTS:-}" ] && [ -x "$shots_program" ]; then
+  export BUNSU_DESKTOP_SHOTS="$PWD/test-output/desktop"
+  QT_QPA_PLATFORM=offscreen "$shots_program" "$BUNSU_DESKTOP_SHOTS"
+fi
 engines=(${BUNSU_ENGINES:-chromium webkit})
 for engine in "${engines[@]}"; do
   echo "== end to end in $engine"

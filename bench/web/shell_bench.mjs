@@ -2,7 +2,9 @@
 // Chromium with a fresh profile per cold round:
 //  - navigation → menu drawn in its faces, cold, on a simulated 10 Mbit/s
 //    line, against a bare page drawing the same menu text in the same subset
-//    faces (the content floor); rounds interleaved;
+//    faces (the content floor); rounds interleaved. The program draws the
+//    menu first from the core's answers its page carries, then again from
+//    the core's module once that has come: both times are given;
 //  - bytes the server sent on a first visit (fonts and the service worker's
 //    store included; uncompressed, as this server sends them);
 //  - a second visit from the cache, and a start with the server gone;
@@ -37,8 +39,8 @@ body { font-weight: bold; } h1, li { font-family: "Bunsu Serif"; } button, label
 <script>document.fonts.ready.then(() => requestAnimationFrame(() => performance.mark("menu-drawn")));</script></body></html>`);
 
 const line = { offline: false, latency: 20, downloadThroughput: (10e6 / 8), uploadThroughput: (10e6 / 8) };
-const drawnAt = (d) => d.wait(async () => d.executeScript(
-  "const m = performance.getEntriesByName('menu-drawn')[0]; return m ? m.startTime : null"), 30000);
+const drawnAt = (d, mark = "menu-drawn") => d.wait(async () => d.executeScript(
+  `const m = performance.getEntriesByName('${mark}')[0]; return m ? m.startTime : null`), 30000);
 
 async function coldRound(root) {
   let bytes = 0;
@@ -50,7 +52,7 @@ async function coldRound(root) {
     await b.driver.sendDevToolsCommand("Network.emulateNetworkConditions", line);
     await b.driver.get(url);
     const ms = await drawnAt(b.driver);
-    return { ms, bytes, b, server, url };
+    return { ms, sent: () => bytes, b, server, url };
   } catch (e) {
     await b.quit();
     server.close();
@@ -64,7 +66,7 @@ const stats = (xs) => {
   return `median ${median.toFixed(1)}  min ${s[0].toFixed(1)}  max ${s.at(-1).toFixed(1)}  (n=${s.length})`;
 };
 
-const app = [], floor = [], firstBytes = [], warm = [], offline = [], taps = [];
+const app = [], fromCore = [], floor = [], firstBytes = [], warm = [], offline = [], taps = [];
 for (let r = 0; r < rounds; r++) {
   const f = await coldRound(floorDir);
   floor.push(f.ms);
@@ -74,10 +76,11 @@ for (let r = 0; r < rounds; r++) {
   const a = await coldRound(dist);
   app.push(a.ms);
   const d = a.b.driver;
+  fromCore.push(await drawnAt(d, "menu-from-core"));
   // Wait for the service worker's store before counting the first visit's bytes.
   await d.executeAsyncScript(`const done = arguments[arguments.length - 1];
     Promise.all([navigator.serviceWorker.ready, window.bunsuRecord.rows()]).then(() => setTimeout(done, 500))`);
-  firstBytes.push(a.bytes);
+  firstBytes.push(a.sent());
   await d.sendDevToolsCommand("Network.emulateNetworkConditions", { ...line, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await d.get(a.url);
   warm.push(await drawnAt(d));
@@ -86,6 +89,7 @@ for (let r = 0; r < rounds; r++) {
   await d.get(a.url);
   offline.push(await drawnAt(d));
   // A drill on the line-less page: presses of たしかめる, each timed by the page.
+  await d.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 8000);
   await d.findElement(By.css('[data-name="Command1"]')).click();
   await d.wait(until.elementLocated(By.css("[data-started=true]")), 8000);
   for (let k = 0; k < 3; k++) {
@@ -99,6 +103,7 @@ for (let r = 0; r < rounds; r++) {
 console.log(`navigation → menu drawn, cold, 10 Mbit/s, 20 ms latency (ms)`);
 console.log(`  program      ${stats(app)}`);
 console.log(`  bare page    ${stats(floor)}`);
+console.log(`  from the core's module  ${stats(fromCore)}`);
 const ratio = app.map((x, i) => x / floor[i]);
 console.log(`  ratio        ${stats(ratio)}  (goal ≤ 1.3)`);
 console.log(`bytes sent on a first visit: ${stats(firstBytes.map((b) => b / 1024))} KiB  (goal ≤ 1.5 MB)`);

@@ -72,7 +72,7 @@ class Services {
 struct Timings {
   int banner_ms = drill_banner_ms;
   int pause_ms = drill_pause_ms;
-  int blink_ms = 200;    // the blink of the active answer slot
+  int blink_ms = drill_blink_ms;
 };
 
 struct AppContext {

@@ -14,9 +14,11 @@ namespace bunsu {
 
 inline constexpr int drill_length = 10;
 
-// The two waits of a drill: the start banner, and the pause after a judgement.
+// The times of a drill: the start banner, the pause after a judgement, and
+// the blink of the active answer slot.
 inline constexpr int drill_banner_ms = 1500;
 inline constexpr int drill_pause_ms = 1000;
+inline constexpr int drill_blink_ms = 200;
 
 // The main windows; which drill window runs a type is a column of the
 // catalogue, drill_screen().

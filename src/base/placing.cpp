@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
+#include "layout/shared_layout.h"
 
 namespace bunsu {
 
@@ -96,10 +97,12 @@ void place_rows(QWidget* root, std::span<const LayoutRow> rows, float bairitu) {
   }
 }
 
-void place_lines(QWidget* root, std::span<const LineRow> rows, float bairitu, int thickness) {
+void place_lines(QWidget* root, std::span<const LineRow> rows, float bairitu) {
   for (const LineRow& row : rows) {
-    if (auto* bar = qobject_cast<Bar*>(named(root, row.name)))
-      bar->set_line(scaled(bairitu, row.x1), scaled(bairitu, row.y1), scaled(bairitu, row.x2), thickness);
+    if (auto* bar = qobject_cast<Bar*>(named(root, row.name))) {
+      const BarBox b = bar_box(row, bairitu);
+      bar->setGeometry(b.left, b.top, b.width, b.height);
+    }
   }
 }
 

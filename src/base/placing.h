@@ -16,8 +16,8 @@ namespace bunsu {
 // (the layout tests make sure none is).
 void place_rows(QWidget* root, std::span<const LayoutRow> rows, float bairitu);
 
-// Sets the end points of the bars named by `rows`, unrounded.
-void place_lines(QWidget* root, std::span<const LineRow> rows, float bairitu, int thickness);
+// Places the fraction bars named by `rows` where bar_box puts them.
+void place_lines(QWidget* root, std::span<const LineRow> rows, float bairitu);
 
 // The widget of `root` named `name`, searched through all its children.
 QWidget* named(QWidget* root, std::string_view name);

@@ -371,13 +371,6 @@ void set_panel_look(QFrame* panel, std::uint32_t background, bool border) {
 
 Bar::Bar(QWidget* parent) : QWidget(parent) {}
 
-void Bar::set_line(double x1, double y, double x2, int thickness) {
-  const int left = static_cast<int>(std::lround(std::min(x1, x2)));
-  const int right = static_cast<int>(std::lround(std::max(x1, x2)));
-  const int top = static_cast<int>(std::lround(y - thickness / 2.0));
-  setGeometry(left, top, std::max(1, right - left), thickness);
-}
-
 void Bar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);

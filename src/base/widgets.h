@@ -192,12 +192,11 @@ class PictureButton : public QAbstractButton {
 QFrame* make_panel(QWidget* parent, std::string_view name, std::uint32_t background, bool border);
 void set_panel_look(QFrame* panel, std::uint32_t background, bool border);
 
-// A horizontal bar `thickness` pixels thick, centred on the line it stands for.
+// A fraction bar: a black box placed where its line's bar_box puts it.
 class Bar : public QWidget {
   Q_OBJECT
  public:
   explicit Bar(QWidget* parent = nullptr);
-  void set_line(double x1, double y, double x2, int thickness = 3);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

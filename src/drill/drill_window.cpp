@@ -47,15 +47,19 @@ struct SharedLabel {
 };
 
 constexpr std::array<SharedLabel, 7> shared_labels{{
-    {"lblmondaisu", "", {colour("lblmondaisu.back"), system_button_text, false, true, true}, true, false},
-    {"lblha", words("lblha"), {system_window, system_window_text, false, false, true}, false, false},
-    {"lblmaru", words("lblmaru"), {colour("lblmaru.back"), colour("lblmaru.text"), false, true, true}, false, true},
-    {"lblbatu", words("lblbatu"), {colour("lblbatu.back"), colour("lblbatu.text"), false, true, true}, false, true},
-    {"lblhinto1", words("lblhinto1"), {system_window, colour("lblhinto1.text"), false, false, true},
+    {"lblmondaisu", "", {colour("lblmondaisu.back"), system_button_text, false, framed_box("lblmondaisu"), true}, true,
+     false},
+    {"lblha", words("lblha"), {system_window, system_window_text, false, framed_box("lblha"), true}, false, false},
+    {"lblmaru", words("lblmaru"), {colour("lblmaru.back"), colour("lblmaru.text"), false, framed_box("lblmaru"), true},
+     false, true},
+    {"lblbatu", words("lblbatu"), {colour("lblbatu.back"), colour("lblbatu.text"), false, framed_box("lblbatu"), true},
+     false, true},
+    {"lblhinto1", words("lblhinto1"), {system_window, colour("lblhinto1.text"), false, framed_box("lblhinto1"), true},
      true, false},
-    {"lblhinto2", words("lblhinto2"), {system_window, colour("lblhinto2.text"), false, false, true},
+    {"lblhinto2", words("lblhinto2"), {system_window, colour("lblhinto2.text"), false, framed_box("lblhinto2"), true},
      true, false},
-    {"lblotoari", words("lblotoari"), {colour("lblotoari.back"), colour("lblotoari.text"), false, false, true}, true, false},
+    {"lblotoari", words("lblotoari"),
+     {colour("lblotoari.back"), colour("lblotoari.text"), false, framed_box("lblotoari"), true}, true, false},
 }};
 
 struct SharedPanel {
@@ -66,10 +70,10 @@ struct SharedPanel {
 };
 
 constexpr std::array<SharedPanel, 4> shared_panels{{
-    {"pichajime", colour("pichajime.back"), true, true},
-    {"pickeisan", colour("pickeisan.back"), false, false},
-    {"pictool", system_window, false, false},
-    {"pichinto", colour("pichinto.back"), true, false},
+    {"pichajime", colour("pichajime.back"), framed_box("pichajime"), true},
+    {"pickeisan", colour("pickeisan.back"), framed_box("pickeisan"), false},
+    {"pictool", system_window, framed_box("pictool"), false},
+    {"pichinto", colour("pichinto.back"), framed_box("pichinto"), false},
 }};
 
 constexpr std::array<std::string_view, 3> slot_names{"整数", "分母", "分子"};
@@ -157,7 +161,7 @@ void DrillWindow::make_answer_slots() {
     // Focus follows the active slot, for a screen reader; it draws nothing.
     slot->setFocusPolicy(Qt::ClickFocus);
     slot->installEventFilter(this);
-    BoxLook look = box_look({resting_colour, system_button_text, false, true, true});
+    BoxLook look = box_look({resting_colour, system_button_text, false, framed_box("lblkotae"), true});
     look.align = Qt::AlignCenter;
     slot->set_look(look);
     connect(slot, &QAbstractButton::clicked, this, [this, i] {
@@ -284,7 +288,7 @@ void DrillWindow::load(std::span<const LayoutRow> rows, std::span<const LineRow>
   bairitu_ = static_cast<float>(takasa_ / 600.0);
   place_rows(this, drill_shared_layout, bairitu_);
   place_rows(this, rows, bairitu_);
-  place_lines(this, lines, bairitu_, bar_thickness);
+  place_lines(this, lines, bairitu_);
   lay_out_own();
   // The banner's text box reaches past the banner's foot; kept inside the
   // border, it no longer paints over it.

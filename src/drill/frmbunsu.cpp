@@ -5,6 +5,7 @@
 #include "base/qt_look.h"
 #include "base/widgets.h"
 #include "layout/drill_layout.h"
+#include "layout/shared_layout.h"
 #include "layout/window_colours.h"
 #include "layout/window_texts.h"
 #include "drill/hint_strip.h"
@@ -36,14 +37,14 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
 
   lblkoyakusu = new LabelButton(to_qstring(words("lblkoyakusu")), this);
   lblkoyakusu->setObjectName(QStringLiteral("lblkoyakusu"));
-  lblkoyakusu->set_look(box_look({colour("lblkoyakusu.back"), system_button_text, false, true, true}));
+  lblkoyakusu->set_look(box_look({colour("lblkoyakusu.back"), system_button_text, false, framed_box("lblkoyakusu"), true}));
   lblkoyakusu->setToolTip(QStringLiteral("公約数をさがせるよ"));
   // Reached by Tab and pressed with Enter or Space, as well as clicked.
   lblkoyakusu->setFocusPolicy(Qt::TabFocus);
   connect(lblkoyakusu, &QAbstractButton::clicked, this, [this] { run(Command::divisors); });
   lblkobaisu = new LabelButton(to_qstring(words("lblkobaisu")), this);
   lblkobaisu->setObjectName(QStringLiteral("lblkobaisu"));
-  lblkobaisu->set_look(box_look({colour("lblkobaisu.back"), system_button_text, false, true, true}));
+  lblkobaisu->set_look(box_look({colour("lblkobaisu.back"), system_button_text, false, framed_box("lblkobaisu"), true}));
   lblkobaisu->setToolTip(QStringLiteral("公倍数をさがせるよ"));
   lblkobaisu->setFocusPolicy(Qt::TabFocus);
   connect(lblkobaisu, &QAbstractButton::clicked, this, [this] { run(Command::multiples); });
@@ -68,7 +69,7 @@ frmbunsu::frmbunsu(AppContext& context, QWidget* parent) : DrillWindow(context, 
   pictokuten->hide();
   for (int i = 0; i < mark_count; ++i) {
     DesignLabel* mark = make_label(pictokuten, QStringLiteral("lblten(%1)").arg(i),
-                                   {colour("lblten.back"), system_button_text, false, true, true},
+                                   {colour("lblten.back"), system_button_text, false, framed_box("lblten"), true},
                                    QString::number(10 * (i + 1)) + to_qstring(words("mark_unit")));
     BoxLook look = mark->look();
     look.align = Qt::AlignCenter;

@@ -6,6 +6,7 @@
 #include "base/widgets.h"
 #include "drill/tool_bar.h"
 #include "layout/drill3_layout.h"
+#include "layout/shared_layout.h"
 #include "layout/window_colours.h"
 #include "layout/window_texts.h"
 #include "rules/three_term_hint.h"
@@ -33,7 +34,7 @@ frmbunsu2::frmbunsu2(AppContext& context, QWidget* parent) : DrillWindow(context
   lblkeisan1 = make_label(this, QStringLiteral("lblkeisan1"), {system_window, system_window_text, true, false, true});
   lblkeisan1->hide();
   lblkeisan2 = make_label(this, QStringLiteral("lblkeisan2"), {system_window, system_window_text, false, false, true});
-  lbltokuten = make_label(this, QStringLiteral("lbltokuten"), {colour("lbltokuten.back"), colour("lbltokuten.text"), false, true, true},
+  lbltokuten = make_label(this, QStringLiteral("lbltokuten"), {colour("lbltokuten.back"), colour("lbltokuten.text"), false, framed_box("lbltokuten"), true},
                           to_qstring(words("lbltokuten")));
   Line5 = new Bar(this);
   Line5->setObjectName(QStringLiteral("Line5"));

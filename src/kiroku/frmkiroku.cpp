@@ -383,7 +383,8 @@ void frmkiroku::fill() {
       tbltumazuki->insertRow(row);
       tbltumazuki->setItem(row, 0, cell(to_qstring(p.parent_name)));
       tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 2, cell(QStringLiteral("%1 → %2（正しくは %3）").arg(m.problem, m.written, m.correct)));
+      tbltumazuki->setItem(row, 2, cell(QString::fromStdString(
+                                         mistake_example_text(m.problem.toStdString(), m.written.toStdString(), m.correct.toStdString()))));
       tbltumazuki->item(row, 2)->setToolTip(short_name(m.syurui));
       tbltumazuki->setItem(row, 3, cell(to_qstring(p.child_line)));
     }
@@ -650,7 +651,7 @@ void frmkiroku::export_csv() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString suggested =
       QDir(folder.isEmpty() ? QDir::homePath() : folder)
-          .filePath(QStringLiteral("きろく-%1.csv").arg(today_.toString(QStringLiteral("yyyyMMdd"))));
+          .filePath(to_qstring(words("csv_name")).arg(today_.toString(QStringLiteral("yyyyMMdd"))));
   const QString path = choose_csv_path(this, suggested);
   if (path.isEmpty()) return;
   QString error;

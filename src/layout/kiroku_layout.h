@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "base/layout_rows.h"
 
@@ -34,6 +36,15 @@ inline constexpr std::array<int, 4> tumazuki_shares{24, 6, 32, 38};
 inline constexpr double plot_point_units = 9;
 inline constexpr double plot_small_point_units = 5;
 inline constexpr int plot_labelled_days = 31;
+
+// The plot's line, in pixels at every scale.
+inline constexpr double plot_line_px = 2;
+
+// An answer as a person reads it: 「1 3/5」, an empty slot as 「□」, nothing
+// written at all in words. The parts are as the slots hold them.
+std::string written_answer_text(std::string_view whole, std::string_view den, std::string_view num);
+// A mistake's example in つまずき: the problem, what was written, the right answer.
+std::string mistake_example_text(std::string_view problem, std::string_view written, std::string_view correct);
 
 // Pixels per unit: the largest at which the whole grid fits. Fonts and
 // heights follow it.

@@ -26,6 +26,18 @@ static_assert(record_button_row.top + record_button_row.height <= 480 + 50);
 static_assert(record_button_row.left >= 250 + 300 && record_button_row.left + record_button_row.width <= 800);
 static_assert(record_button_row.top >= 250 + 150);  // below Image1
 
+// The browser's 先生用 button: above the record button, in its size and face,
+// between it and Image1.
+inline constexpr LayoutRow teacher_button_row = scaled_font("cmdsensei", 150, 40, 610, 425, 16);
+static_assert(teacher_button_row.top >= 250 + 150 && teacher_button_row.top + teacher_button_row.height <= record_button_row.top);
+
+// The browser's closing screen, on the menu's grid and background: the
+// closing word in the heading's face, the way back in the start button's.
+inline constexpr std::array<LayoutRow, 2> goodbye_layout{{
+    scaled_font("goodbye", 700, 100, 50, 200, 60, Face::mincho),
+    scaled_font("again", 300, 50, 250, 340, 16),
+}};
+
 // Pixels per design unit: the inner width over 800, kept in single precision.
 inline float menu_factor(int inner_width) { return static_cast<float>(inner_width / 800.0); }
 

@@ -66,6 +66,9 @@ namespace tool_design {
 // Lists that grow to fit their text stop this far (twips) from the right edge.
 inline constexpr int list_right_margin = 120;
 
+// Twips in an inch: a box is drawn at the screen's pixels per inch over this.
+inline constexpr double twips_per_inch = 1440;
+
 inline constexpr DesignFont gothic_bold(double points) { return {Face::gothic, true, points}; }
 inline constexpr DesignFont gothic(double points) { return {Face::gothic, false, points}; }
 inline constexpr DesignFont system_bold(double points) { return {Face::system, true, points}; }

@@ -123,12 +123,24 @@ inline constexpr std::array<NamedColour, 10> class_window{{
     {"state.few", 0x00FFE8C8},     // too few first tries to say
 }};
 
+// What the browser draws that a desktop gets from its window system: the
+// frames of controls, the title bars of its message boxes and tool dialogs,
+// the chosen entry of a list, the record's tables.
+inline constexpr std::array<NamedColour, 6> web{{
+    {"frame", 0x00000000},
+    {"title.back", 0x00800000},   // navy
+    {"title.text", 0x00FFFFFF},
+    {"selected.back", 0x00800000},
+    {"selected.text", 0x00FFFFFF},
+    {"table.back", 0x00FFFFFF},
+}};
+
 struct WindowColours {
   std::string_view window;
   std::span<const NamedColour> colours;
 };
 
-inline constexpr std::array<WindowColours, 7> all{{
+inline constexpr std::array<WindowColours, 8> all{{
     {"drill", drill},
     {"two_term", two_term},
     {"three_term", three_term},
@@ -136,6 +148,7 @@ inline constexpr std::array<WindowColours, 7> all{{
     {"score", score},
     {"kiroku", kiroku},
     {"class", class_window},
+    {"web", web},
 }};
 
 }  // namespace window_colours

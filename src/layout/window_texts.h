@@ -66,8 +66,12 @@ inline constexpr std::array<NamedText, 7> score{{
 }};
 
 // The record window. A column's heading is its table's name with the
-// column's; lbltumazuki takes the number of weeks for %1.
-inline constexpr std::array<NamedText, 16> kiroku{{
+// column's; lbltumazuki takes the number of weeks for %1. An example of a
+// mistake is its problem (%1), what was written (%2) and the right answer
+// (%3), each answer as a person reads it: a slot left empty is written
+// "written.empty", an answer with nothing written "written.nothing". The
+// CSV file is suggested under csv_name with the day for %1.
+inline constexpr std::array<NamedText, 20> kiroku{{
     {"title", "きろく"},
     {"lblmidasi", "きろく"},
     {"lblkara", "まだ終わりまでしたドリルがありません。\nドリルを終わりまですると、ここに点数のグラフが出ます。"},
@@ -82,6 +86,10 @@ inline constexpr std::array<NamedText, 16> kiroku{{
     {"tbltumazuki.count", "回数"},
     {"tbltumazuki.example", "れい（問題 → 書いた答え）"},
     {"tbltumazuki.line", "ひとこと"},
+    {"example", "%1 → %2（正しくは %3）"},
+    {"written.empty", "□"},
+    {"written.nothing", "（何も書いていない）"},
+    {"csv_name", "きろく-%1.csv"},
     {"cmdcsv", "先生用に CSV で書き出す"},
     {"cmdtojiru", "とじる"},
 }};
@@ -89,8 +97,9 @@ inline constexpr std::array<NamedText, 16> kiroku{{
 // The browser's record window, besides the words above: the download's
 // button, how the record stands (%1 drills, %2 answers), and why the browser
 // may keep no record, by the reason its record's thread gives; a file found
-// unfit to be the record, kept under another name (%1).
-inline constexpr std::array<NamedText, 10> kiroku_web{{
+// unfit to be the record, kept under another name (%1); answers that could
+// not be written yet, by why the last try failed.
+inline constexpr std::array<NamedText, 12> kiroku_web{{
     {"cmdcsv", "CSVでほぞん"},
     {"state", "ドリル %1 回、答え %2 こ のきろくがあります。"},
     {"refused.isolation",
@@ -98,6 +107,12 @@ inline constexpr std::array<NamedText, 10> kiroku_web{{
     {"refused.engine", "このブラウザでは、きろくのしくみが動きません。ドリルはそのままできます。"},
     {"refused.storage", "このブラウザでは、きろくをのこせません（プライベートモードなど）。ドリルはそのままできます。"},
     {"refused.full", "ほぞんする場所がいっぱいで、きろくをのこせません。ドリルはそのままできます。"},
+    {"unwritten.full",
+     "ほぞんする場所がいっぱいで、答えをきろくに書きこめません。れんしゅうはいつもどおりできます。あきができしだい書きこみますが、"
+     "それまでにページをとじると、そのあいだの答えは残りません。"},
+    {"unwritten.storage",
+     "答えをきろくに書きこめません。れんしゅうはいつもどおりできます。書きこめるようになりしだい書きこみますが、"
+     "それまでにページをとじると、そのあいだの答えは残りません。"},
     {"refused.damaged", "きろくのファイルがこわれていて、読めません。ドリルはそのままできます。"},
     {"refused.newer", "新しい版のプログラムのきろくなので、この版では書きこめません。ドリルはそのままできます。"},
     {"moved.corrupt", "きろくのファイルがこわれていたので、「%1」という名前でとっておき、新しいきろくを始めました。"},

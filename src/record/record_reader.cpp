@@ -14,6 +14,7 @@
 
 #include "bank/catalogue.h"
 #include "base/qt_text.h"
+#include "layout/kiroku_layout.h"
 #include "rules/drill_review.h"
 
 namespace bunsu {
@@ -158,12 +159,7 @@ QString local_time_text(const QString& utc) {
 }  // namespace
 
 QString written_text(const QString& whole, const QString& den, const QString& num) {
-  QString out = whole;
-  if (!den.isEmpty() || !num.isEmpty()) {
-    if (!out.isEmpty()) out += QLatin1Char(' ');
-    out += (num.isEmpty() ? QStringLiteral("□") : num) + QLatin1Char('/') + (den.isEmpty() ? QStringLiteral("□") : den);
-  }
-  return out.isEmpty() ? QStringLiteral("（何も書いていない）") : out;
+  return QString::fromStdString(written_answer_text(whole.toStdString(), den.toStdString(), num.toStdString()));
 }
 
 int choose_practice(const std::vector<RecentType>& recent) {
@@ -275,9 +271,8 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 
   QSqlQuery example(db);
-  example.prepare(QStringLiteral("SELECT syurui, problem, written_whole, written_den, written_num, correct_whole, "
-                                 "correct_den, correct_num FROM answer WHERE mistake = ? AND judged_at >= ? "
-                                 "ORDER BY judged_at DESC LIMIT 1"));
+  example.prepare(QString::fromUtf8(record_sql::read_mistake_example.data(),
+                                    static_cast<qsizetype>(record_sql::read_mistake_example.size())));
   for (const auto& [key, count] : ranked) {
     const auto m = mistake_from_key(key.toStdString());
     if (!m) continue;

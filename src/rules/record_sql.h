@@ -121,4 +121,10 @@ inline constexpr std::string_view read_mistakes =
     " GROUP BY mistake ORDER BY count DESC, mistake";
 }  // namespace sqlite
 
+// A mistake's example for the record window: the latest answer with that
+// mistake (the first parameter) since a time (the second), in either engine.
+inline constexpr std::string_view read_mistake_example =
+    "SELECT syurui, problem, written_whole, written_den, written_num, correct_whole, correct_den, correct_num"
+    " FROM answer WHERE mistake = ? AND judged_at >= ? ORDER BY judged_at DESC LIMIT 1";
+
 }  // namespace bunsu::record_sql

@@ -195,8 +195,8 @@ ToolDialog::ToolDialog(QWidget* parent, const ToolWindow& design)
   // Twips at the screen's pixels per inch, as the fonts' points are, times
   // the drill's factor.
   const QScreen* screen = screen_of(parent);
-  const QPointF scale(static_cast<double>(factor) * screen->logicalDotsPerInchX() / 1440.0,
-                      static_cast<double>(factor) * screen->logicalDotsPerInchY() / 1440.0);
+  const QPointF scale(static_cast<double>(factor) * screen->logicalDotsPerInchX() / tool_design::twips_per_inch,
+                      static_cast<double>(factor) * screen->logicalDotsPerInchY() / tool_design::twips_per_inch);
   auto* layout = new DesignLayout(this, design, scale);
   for (const ToolControl& c : design.controls) layout->add(make(c, factor, design), c.box);
   layout->activate();

@@ -59,6 +59,7 @@ export interface Constants {
   max_digits: number;       // 4, digits an answer slot takes
   judge_pause_ms: number;   // 1000, the pause after a judgement
   banner_ms: number;        // 1500, the start banner
+  blink_ms: number;         // 200, the blink of the active answer slot
 }
 
 // ---- problems and problem files -------------------------------------------
@@ -248,11 +249,19 @@ export interface Layouts {
   three_term: { rows: LayoutRow[]; lines: LineRow[] };
   drill_shared: LayoutRow[];               // keypad and tool bar, both drill windows
   bar_thickness: number;                   // the fraction bars (LineRow), pixels at every scale
-  menu: { rows: LayoutRow[]; record_button: LayoutRow };
+  drill_framed: string[];                  // the drill windows' boxes with a one-pixel frame ("lblkotae" for lblkotae(0..2))
+  menu: { rows: LayoutRow[]; record_button: LayoutRow; teacher_button: LayoutRow;
+          goodbye: LayoutRow[] };          // the browser's closing screen, on the menu's grid
   kiroku: LayoutRow[];                     // the record window, 800 × 600 grid
+  kiroku_plot: {                           // the record window's plot
+    point_units: number; small_point_units: number;  // a point's size, units: few days, many days
+    labelled_days: number;                 // the most days drawn with the large points
+    line_px: number;                       // the line, pixels at every scale
+  };
   class: LayoutRow[];                      // the class window, 800 × 600 grid
   tools: { frmyakusu: ToolWindow; frmkobaisu: ToolWindow; frmkobaisu2: ToolWindow;
-           list_right_margin: number };  // twips: a list of no width stops this far from the right edge
+           list_right_margin: number;    // twips: a list of no width stops this far from the right edge
+           twips_per_inch: number };     // 1440: a box is drawn at the device's pixels per inch over this
 }
 
 export interface MenuPlacing { bairitu: number; left: number }
@@ -305,6 +314,7 @@ export interface RecordSchema {
     read_drills: string;                   // every drill, by its start
     read_answers: string;                  // every answer, by the time it was judged
     read_mistakes: string;                 // since: each mistake's key and count, the most frequent first
+    read_mistake_example: string;          // key, since: the latest answer with that mistake
   };
 }
 
@@ -351,6 +361,7 @@ export interface BunsuCore {
   half_width(text: string): string;
   drill_factor(inner_height: number): number;       // the drill windows' bairitu
   scaled_px(factor: number, design: number): number;
+  bar_box(factor: number, line: LineRow): { left: number; top: number; width: number; height: number };  // a fraction bar in pixels
   menu_placing(inner_width: number, inner_height: number): MenuPlacing;
   kiroku_factor(width: number, height: number): number;
   score_layout(inner_width: number, inner_height: number): ScoreLayout;
@@ -369,6 +380,9 @@ export interface BunsuCore {
 
   // the record
   record_schema(): RecordSchema;
+  // つまずき's example of a mistake from an answer's row of the record (its
+  // problem, written_* and correct_* columns): 「問題 → 書いた答え（正しくは …）」
+  mistake_example(answer: Record<string, unknown>): string;
 }
 
 export interface CoreOptions {

@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "layout/window_colours.h"
 #include "layout/window_texts.h"
 #include "rules/answer_entry.h"
+#include "rules/drill_review.h"
 #include "rules/drill_session.h"
 #include "rules/hint_picture.h"
 #include "rules/judging.h"
@@ -185,6 +187,7 @@ val constants_val() {
   out.set("max_digits", static_cast<int>(AnswerEntry::max_digits));
   out.set("judge_pause_ms", drill_pause_ms);
   out.set("banner_ms", drill_banner_ms);
+  out.set("blink_ms", drill_blink_ms);
   return out;
 }
 
@@ -536,17 +539,27 @@ val layouts_val() {
   out.set("three_term", three);
   out.set("drill_shared", rows_val(drill_shared_layout));
   out.set("bar_thickness", bar_thickness);
+  out.set("drill_framed", array_of(drill_framed, [](std::string_view n) { return text(n); }));
   val menu = val::object();
   menu.set("rows", rows_val(menu_layout));
   menu.set("record_button", row_val(record_button_row));
+  menu.set("teacher_button", row_val(teacher_button_row));
+  menu.set("goodbye", rows_val(goodbye_layout));
   out.set("menu", menu);
   out.set("kiroku", rows_val(kiroku_layout));
+  val plot = val::object();
+  plot.set("point_units", plot_point_units);
+  plot.set("small_point_units", plot_small_point_units);
+  plot.set("labelled_days", plot_labelled_days);
+  plot.set("line_px", plot_line_px);
+  out.set("kiroku_plot", plot);
   out.set("class", rows_val(class_layout));
   val tools = val::object();
   tools.set("frmyakusu", tool_window_val(tool_design::frmyakusu));
   tools.set("frmkobaisu", tool_window_val(tool_design::frmkobaisu));
   tools.set("frmkobaisu2", tool_window_val(tool_design::frmkobaisu2));
   tools.set("list_right_margin", tool_design::list_right_margin);
+  tools.set("twips_per_inch", tool_design::twips_per_inch);
   out.set("tools", tools);
   return out;
 }
@@ -737,6 +750,7 @@ val record_schema_val() {
   sqlite.set("read_drills", text(record_sql::sqlite::read_drills));
   sqlite.set("read_answers", text(record_sql::sqlite::read_answers));
   sqlite.set("read_mistakes", text(record_sql::sqlite::read_mistakes));
+  sqlite.set("read_mistake_example", text(record_sql::read_mistake_example));
   out.set("sqlite", sqlite);
   return out;
 }
@@ -922,6 +936,41 @@ val make_problems_1(int syurui) { return make_problems_val(syurui, val::undefine
 
 std::string half_width_val(const std::string& s) { return half_width(s); }
 int scaled_px_val(float factor, double design) { return scaled_px(factor, design); }
+
+val bar_box_val(float factor, const val& line) {
+  const LineRow row{"", static_cast<int>(number_or(line, "x1", 0)), static_cast<int>(number_or(line, "y1", 0)),
+                    static_cast<int>(number_or(line, "x2", 0)), static_cast<int>(number_or(line, "y2", 0))};
+  const BarBox b = bar_box(row, factor);
+  val out = val::object();
+  out.set("left", b.left);
+  out.set("top", b.top);
+  out.set("width", b.width);
+  out.set("height", b.height);
+  return out;
+}
+
+// A record's cell as text: absent or null as empty, a number as an integer.
+std::string cell_text(const val& row, const char* key) {
+  if (row.isUndefined() || row.isNull()) return {};
+  const val v = row[key];
+  if (v.isUndefined() || v.isNull()) return {};
+  if (v.typeOf().as<std::string>() == "number") return std::to_string(static_cast<long long>(v.as<double>()));
+  return v.typeOf().as<std::string>() == "string" ? v.as<std::string>() : std::string();
+}
+
+int cell_int(const val& row, const char* key) {
+  const std::string s = cell_text(row, key);
+  int out = 0;
+  std::from_chars(s.data(), s.data() + s.size(), out);
+  return out;
+}
+
+std::string mistake_example_val(const val& answer) {
+  return mistake_example_text(
+      cell_text(answer, "problem"),
+      written_answer_text(cell_text(answer, "written_whole"), cell_text(answer, "written_den"), cell_text(answer, "written_num")),
+      answer_words({cell_int(answer, "correct_whole"), cell_int(answer, "correct_den"), cell_int(answer, "correct_num")}));
+}
 float kiroku_factor_val(int width, int height) { return kiroku_factor(width, height); }
 
 }  // namespace
@@ -996,6 +1045,8 @@ EMSCRIPTEN_BINDINGS(bunsu_core) {
   function("half_width", &half_width_val);
   function("drill_factor", &drill_factor);
   function("scaled_px", &scaled_px_val);
+  function("bar_box", &bar_box_val);
+  function("mistake_example", &mistake_example_val);
   function("menu_placing", &menu_placing_val);
   function("kiroku_factor", &kiroku_factor_val);
   function("score_layout", &score_layout_val);

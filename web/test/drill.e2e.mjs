@@ -87,7 +87,7 @@ test("a second press while judging beeps; F4 goes to the menu, F5 to the closing
 
 test("with 音なし chosen no sound is asked for, but the marks come", { skip }, async () => {
   await page.driver.get(`${page.base}?seed=5`);
-  await page.driver.wait(until.elementLocated(byName("opotonasi")), 10000);
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
   await find("opotonasi").click();
   await find("Command1").click();
   await page.driver.wait(until.elementLocated(By.css('[data-window=frmbunsu][data-started=true]')), 8000);

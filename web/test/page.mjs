@@ -44,7 +44,8 @@ export async function waitFor(what, check, ms = 8000) {
 export async function openDrill(syurui, seed) {
   const d = page.driver;
   await d.get(`${page.base}?seed=${seed}`);
-  await d.wait(until.elementLocated(byName(`List1(${syurui})`)), 10000);
+  // The menu as the core draws it, not its first drawing from the page.
+  await d.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 10000);
   await find(`List1(${syurui})`).click();
   await find("Command1").click();
   await d.wait(until.elementLocated(By.css("[data-window^=frmbunsu][data-started=true]")), 8000);

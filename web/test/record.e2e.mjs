@@ -64,14 +64,21 @@ test("each judged answer is kept over a reload, shown and downloaded as CSV", { 
   const ranked = [...tally].sort((x, y) => y[1] - x[1] || (x[0] < y[0] ? -1 : 1));
   assert.ok(tally.has("blank"));
   assert.deepEqual(r.mistakes.map((m) => [m.mistake, m.count]), ranked);
+  // Each with its latest answer as the example, as the desktop writes it.
   const names = new Map(page.core.mistake_patterns().map((p) => [p.key, p]));
+  const latest = (key) => r.answers.filter((a) => a.mistake === key).sort((x, y) => (x.judged_at < y.judged_at ? 1 : -1))[0];
   const shown = await page.driver.executeScript(
     "return [...document.querySelectorAll('[data-name=tbltumazuki] tr[data-mistake]')].map((tr) => [...tr.children].map((td) => td.textContent))");
-  assert.deepEqual(shown, ranked.map(([key, count]) => [names.get(key).parent_name, String(count), names.get(key).child_line]));
+  assert.deepEqual(shown, ranked.map(([key, count]) =>
+    [names.get(key).parent_name, String(count), page.core.mistake_example(latest(key)), names.get(key).child_line]));
+  const blank = shown[ranked.findIndex(([key]) => key === "blank")][2];
+  assert.ok(blank.startsWith(`${problems[1].spoken} → `), blank);
   const finishedBefore = r.drills.filter((x) => x.ending === "finished").length;
   assert.equal(await chartPoints(), finishedBefore);
   await find("cmdcsv").click();
-  const file = join(page.downloads, "kiroku.csv");
+  const now = new Date();
+  const day = `${now.getFullYear()}${String(now.getMonth() + 1).padStart(2, "0")}${String(now.getDate()).padStart(2, "0")}`;
+  const file = join(page.downloads, `きろく-${day}.csv`);
   await waitFor("download", async () => existsSync(file) && !readdirSync(page.downloads).some((f) => f.endsWith(".crdownload")), 5000);
   const csv = readFileSync(file, "utf8");
   assert.equal(csv.charCodeAt(0), 0xfeff, "byte order mark");
@@ -96,6 +103,33 @@ test("where storage is refused the drill goes on and the record window says why"
   page.base = base;
   bare.closeAllConnections();
   bare.close();
+});
+
+test("an answer that cannot be written waits, the record window says so, and it is written once it can be", { skip: skip || (engine !== "chromium" && "this engine keeps no record") }, async () => {
+  await openDrill(0, 5);
+  const before = (await rows()).answers.length;
+  // The record's thread answers every write as a full store would.
+  await page.driver.executeScript(`
+    const keeper = window.bunsuRecord, ask = keeper.ask.bind(keeper);
+    keeper.ask = (req) => window.bunsuFull && (req.kind === "answer" || req.kind === "end")
+      ? Promise.resolve({ kind: "written", ok: false, reason: "full" }) : ask(req);
+    window.bunsuFull = true;`);
+  const problems = drillProblems(page.core, 0, 5);
+  await writeByKeys(slotsFor(problems[0].answer));
+  await waitFor("problem 2", async () => (await text("lblmondaisu")) === "第2問");
+  await press(keys.f(4));
+  await page.driver.wait(until.elementLocated(By.css("body[data-window=frmhyosi]")), 3000);
+  await openRecordWindow();
+  const words = page.core.captions().kiroku;
+  assert.ok((await text("lbljotai")).includes(words["unwritten.full"]), await text("lbljotai"));
+  assert.equal((await rows()).answers.length, before);
+  await page.driver.executeScript("window.bunsuFull = false");
+  await find("cmdtojiru").click();
+  await openRecordWindow();
+  assert.ok(!(await text("lbljotai")).includes(words["unwritten.full"]));
+  const after = (await rows()).answers;
+  assert.equal(after.length, before + 1);
+  assert.equal(after.at(-1).problem_line, problems[0].line);
 });
 
 test("a finished drill is a point on the record window's chart and a row of its table", { skip: skip || (engine !== "chromium" && "this engine keeps no record") }, async () => {

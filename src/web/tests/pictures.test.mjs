@@ -78,6 +78,8 @@ test("the layout tables, in design units, and the placing rules", () => {
   assert.equal(row(l.kiroku, "cmdtojiru").left, 670);
   assert.equal(row(l.class, "tblclass").height, 262);
   assert.equal(l.bar_thickness, 3);
+  assert.ok(l.drill_framed.includes("lblkotae") && l.drill_framed.includes("pichajime"));
+  assert.ok(!l.drill_framed.includes("lblha") && !l.drill_framed.includes("pickeisan"));
   assert.equal(l.tools.list_right_margin, 120);
   assert.equal(l.tools.frmyakusu.caption, "公約数をみつけよう");
   assert.equal(l.tools.frmyakusu.background.css, "#ffff80");
@@ -91,9 +93,33 @@ test("the layout tables, in design units, and the placing rules", () => {
   assert.equal(score.u, 120);
 });
 
+test("a fraction bar is its line's span, three rows centred on it, at any factor", () => {
+  const line1 = core.layouts().two_term.lines.find((l) => l.name === "line1");  // 130..230 at 200
+  for (const [factor, box] of [
+    [1, { left: 130, top: 199, width: 100, height: 3 }],   // 198.5 rounds away from zero
+    [1.8, { left: 234, top: 359, width: 180, height: 3 }],
+    [0.5, { left: 65, top: 99, width: 50, height: 3 }],
+  ]) assert.deepEqual(core.bar_box(factor, line1), box, `factor ${factor}`);
+  assert.equal(core.bar_box(1, { name: "", x1: 5, y1: 5, x2: 5, y2: 5 }).width, 1);
+});
+
+test("a mistake's example as the record window writes it", () => {
+  const answer = (written, correct) => ({
+    problem: "7ぶんの2 たす 7ぶんの3",
+    written_whole: written[0], written_den: written[1], written_num: written[2],
+    correct_whole: correct[0], correct_den: correct[1], correct_num: correct[2],
+  });
+  for (const [written, correct, said] of [
+    [["", "7", "5"], [0, 7, 5], "5/7（正しくは 5/7）"],
+    [["1", "", "3"], [1, 5, 3], "1 3/□（正しくは 1 3/5）"],
+    [["", "", ""], [2, 0, 0], "（何も書いていない）（正しくは 2）"],
+    [[null, "12", null], [0, 12, 7], "□/12（正しくは 7/12）"],
+  ]) assert.equal(core.mistake_example(answer(written, correct)), `7ぶんの2 たす 7ぶんの3 → ${said}`);
+});
+
 test("colours, faces and the record's schema", () => {
   const c = core.colours();
-  assert.deepEqual(Object.keys(c), ["drill", "two_term", "three_term", "menu", "score", "kiroku", "class"]);
+  assert.deepEqual(Object.keys(c), ["drill", "two_term", "three_term", "menu", "score", "kiroku", "class", "web"]);
   assert.deepEqual(c.drill["slot.resting"], { bgr: 0x0000ffff, css: "#ffff00" });
   assert.equal(c.menu["window.back"].css, "#ffff80");
   assert.equal(c.two_term.first_operand.css, "#0000ff");

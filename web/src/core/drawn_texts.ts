@@ -14,6 +14,9 @@ function strings(value: unknown, into: string[]): void {
 // Faulty problem files, each bringing out other messages of the reader and checker.
 const faultyFiles = ["", "\u0000\u0001", "ab\r\ncd", "99 99 99 99 99 99 99 99\r\n", "01 02\r", "\u00ff\u00fe1\u0000"];
 
+const written = (a: { seisu: number; bunbo: number; bunsi: number }) =>
+  [a.seisu ? String(a.seisu) : "", a.bunbo ? String(a.bunbo) : "", a.bunsi ? String(a.bunsi) : ""];
+
 export function drawnTexts(core: BunsuCore): string {
   const out: string[] = [];
   strings(windowCaptions(core), out);
@@ -32,9 +35,17 @@ export function drawnTexts(core: BunsuCore): string {
   for (const e of core.catalogue()) {
     const made = core.make_drill(e.syurui, { seed: 1 });
     if (made.session) {
-      strings(made.session.state().caption, out);
-      strings(made.session.problem().signs, out);
-      made.session.delete();
+      // Every problem's caption, the redo's and the points as they run up.
+      const s = made.session;
+      strings(s.problem().signs, out);
+      s.begin();
+      for (let k = 0; k < 4 * core.constants().drill_length && !s.ended(); k++) {
+        strings(s.state().caption, out);
+        strings(s.check(k % 2 ? ["", "", ""] : written(s.problem().answer)).judgement.advice, out);
+        strings(`${s.score()}${windowCaptions(core).drill.points}`, out);
+        if (!s.advance()) break;
+      }
+      s.delete();
     }
     for (const bytes of faultyFiles) {
       strings(core.check_problem_bytes(e.syurui, bytes, e.file, "").refusal, out);
@@ -42,7 +53,9 @@ export function drawnTexts(core: BunsuCore): string {
       strings(core.read_problem_bytes(bytes, e.file).message, out);
     }
   }
-  out.push("なおし第問点得", "０１２３４５６７８９", "　");
+  // Any number the number tools may be given, in the full-width digits and
+  // space their lines are set in.
+  out.push("０１２３４５６７８９", "　");
   for (let c = 0x20; c < 0x7f; c++) out.push(String.fromCharCode(c));
   return [...new Set([...out.join("")])].sort().join("");
 }

@@ -8,7 +8,8 @@ import type { DrillKey, RecordReply, RecordRequest } from "./record_messages.js"
 export interface RecordRows {
   drills: Record<string, unknown>[];
   answers: Record<string, unknown>[];
-  mistakes: { mistake: string; count: number }[];  // the last weeks', the most frequent first
+  // The last weeks' mistakes, the most frequent first, each with its latest answer.
+  mistakes: { mistake: string; count: number; example: Record<string, unknown> | null }[];
 }
 
 function localDay(d: Date): string {
@@ -33,6 +34,11 @@ export class RecordKeeper {
   refusal = "";
   moved: { found: string; name: string } | null = null;
   written = 0;
+  // What could not be written yet, in order, and why the last try failed.
+  // Each is tried again before anything newer and whenever the record is read.
+  private unwritten: RecordRequest[] = [];
+  writeTrouble = "";
+  private writing: Promise<void> = Promise.resolve();
   private weeks: number;
 
   constructor(core: BunsuCore, ready: Promise<void> = Promise.resolve()) {
@@ -78,13 +84,37 @@ export class RecordKeeper {
 
   private async write(request: RecordRequest): Promise<void> {
     await this.opened;
-    const r = await this.ask(request);
-    if (r.ok) this.written++;
-    else if (r.reason) this.refusal = r.reason;
+    // A record refused at opening keeps nothing; the record window says why.
+    if (this.refusal) return;
+    this.unwritten.push(request);
+    await this.retry();
+  }
+
+  // Writes what waits, oldest first, stopping at the first failure.
+  private retry(): Promise<void> {
+    this.writing = this.writing.then(async () => {
+      while (this.unwritten.length > 0 && !this.refusal) {
+        const r = await this.ask(this.unwritten[0]);
+        if (!r.ok) {
+          this.writeTrouble = r.reason || "storage";
+          return;
+        }
+        this.unwritten.shift();
+        this.written++;
+      }
+      this.writeTrouble = "";
+    });
+    return this.writing;
+  }
+
+  // How many judged answers wait to be written.
+  get unwrittenAnswers(): number {
+    return this.unwritten.filter((r) => r.kind === "answer").length;
   }
 
   async rows(): Promise<RecordRows | null> {
     await this.opened;
+    await this.retry();
     const now = new Date();
     const since = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 7 * this.weeks).toISOString();
     const r = await this.ask({ kind: "rows", since });

@@ -186,7 +186,10 @@ async function handle(req: RecordRequest): Promise<RecordReply> {
       if (req.kind === "rows") {
         const drills = d.exec({ sql: sql.read_drills, rowMode: "object", returnValue: "resultRows" });
         const answers = d.exec({ sql: sql.read_answers, rowMode: "object", returnValue: "resultRows" });
-        const mistakes = d.exec({ sql: sql.read_mistakes, bind: [req.since], rowMode: "object", returnValue: "resultRows" });
+        type Row = Record<string, unknown>;
+        const read = (q: string, bind: unknown[]) => d.exec({ sql: q, bind, rowMode: "object", returnValue: "resultRows" }) as Row[];
+        const mistakes = read(sql.read_mistakes, [req.since])
+          .map((m) => ({ ...m, example: read(sql.read_mistake_example, [m.mistake, req.since])[0] ?? null }));
         return { kind: "rows", ok: true, reason: "", drills, answers, mistakes } as RecordReply;
       }
       d.transaction((t) => {

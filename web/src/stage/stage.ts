@@ -38,7 +38,7 @@ export function el<K extends keyof HTMLElementTagNameMap>(
 
 // Places a control by its layout row: box in design units times the factor
 // (rounded as the desktop rounds), font in design points, scaled or fixed.
-export function place(core: BunsuCore, e: HTMLElement, row: LayoutRow, factor: number): void {
+export function place(core: Pick<BunsuCore, "scaled_px">, e: HTMLElement, row: LayoutRow, factor: number): void {
   const s = e.style;
   s.position = "absolute";
   s.left = `${core.scaled_px(factor, row.left)}px`;

@@ -18,7 +18,6 @@ export interface DrillActions {
 }
 
 const svgNs = "http://www.w3.org/2000/svg";
-const barThickness = 3;
 
 export function drillScreen(
   core: BunsuCore,
@@ -40,14 +39,20 @@ export function drillScreen(
   root.className = "window drill";
 
   const placed: [HTMLElement, LayoutRow][] = [];
+  // The boxes the core frames, a row of them by the name before its index.
+  const framed = new Set(layouts.drill_framed);
+  const frame = (e: HTMLElement, name: string) => {
+    if (framed.has(name.replace(/\(\d+\)$/, ""))) e.classList.add("framed");
+  };
   const control = <K extends keyof HTMLElementTagNameMap>(tag: K, name: string, parent: HTMLElement, text?: string) => {
     const e = el(tag, name, parent, text);
     placed.push([e, rows.get(name)!]);
+    frame(e, name);
     return e;
   };
   const label = (name: string, text = "", parent: HTMLElement = root) => {
     const e = control("div", name, parent, text);
-    e.className = "label centred";
+    e.classList.add("label", "centred");
     return e;
   };
 
@@ -65,10 +70,12 @@ export function drillScreen(
   const bars = document.createElementNS(svgNs, "svg");
   bars.classList.add("bars");
   root.appendChild(bars);
+  // Each bar a filled box where the core places it, as the desktop paints it.
   const lines = new Map(table.lines.filter((l) => l.name !== "line4").map((l) => {
-    const line = document.createElementNS(svgNs, "line");
+    const line = document.createElementNS(svgNs, "rect");
     line.dataset.name = l.name;
-    line.setAttribute("stroke", colours["window.text"].css);
+    line.setAttribute("fill", colours["window.text"].css);
+    line.setAttribute("shape-rendering", "crispEdges");
     bars.appendChild(line);
     return [l.name, { row: l, line }] as const;
   }));
@@ -124,7 +131,8 @@ export function drillScreen(
   }
   const marks = Array.from({ length: three ? 0 : layouts.two_term.mark_count }, (_, i) => {
     const e = el("div", `lblten(${i})`, tokuten, markCaption(captions, i));
-    e.className = "label centred";
+    e.classList.add("label", "centred");
+    frame(e, `lblten(${i})`);
     e.style.background = colours["lblten.back"].css;
     return e;
   });
@@ -361,7 +369,7 @@ export function drillScreen(
     if (disposed) return;
     entry.blink();
     paintSlots();
-  }, 200);
+  }, constants.blink_ms);
 
   if (!session) {
     void messageBox(root, made.refusal, captions.refusal_title, captions.message_ok).then(() => {
@@ -396,11 +404,11 @@ export function drillScreen(
       bars.setAttribute("width", String(box.width));
       bars.setAttribute("height", String(box.height));
       for (const { row, line } of lines.values()) {
-        line.setAttribute("x1", String(core.scaled_px(factor, row.x1)));
-        line.setAttribute("x2", String(core.scaled_px(factor, row.x2)));
-        line.setAttribute("y1", String(core.scaled_px(factor, row.y1)));
-        line.setAttribute("y2", String(core.scaled_px(factor, row.y2)));
-        line.setAttribute("stroke-width", String(barThickness));
+        const b = core.bar_box(factor, row);
+        line.setAttribute("x", String(b.left));
+        line.setAttribute("y", String(b.top));
+        line.setAttribute("width", String(b.width));
+        line.setAttribute("height", String(b.height));
       }
       hints.relayout(factor);
     },

@@ -21,6 +21,7 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
   const colours = core.colours().kiroku;
   const words = captions.kiroku;
   const rows = rowsByName(core.layouts().kiroku);
+  const plotLook = core.layouts().kiroku_plot;
   const root = document.createElement("div");
   root.dataset.window = "frmkiroku";
   root.className = "window";
@@ -64,6 +65,14 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     plot = null;
     if (scores.length === 0 || chart.clientWidth === 0) return;
     if (!UPlot) {
+      // Its stylesheet comes with it, not with the page.
+      if (!document.querySelector("link[data-name=uplot]")) {
+        const sheet = document.createElement("link");
+        sheet.rel = "stylesheet";
+        sheet.href = "uplot.css";
+        sheet.dataset.name = "uplot";
+        document.head.appendChild(sheet);
+      }
       import("uplot").then((m) => {
         UPlot = m.default;
         drawChart();
@@ -71,14 +80,18 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
       return;
     }
     const size = { width: chart.clientWidth, height: chart.clientHeight };
-    const font = `${Math.max(9, Math.round(size.height / 22))}px ${fontFamily("gothic")}`;
+    // The axes in the plot's own font; the points as large as the desktop
+    // draws them, smaller where many would run together.
+    const font = `${chart.style.fontWeight} ${chart.style.fontSize} ${chart.style.fontFamily}`;
+    const f = core.kiroku_factor(stage.width, stage.height);
+    const dot = f * (scores.length <= plotLook.labelled_days ? plotLook.point_units : plotLook.small_point_units);
     plot = new UPlot({
       ...size,
       legend: { show: false },
       cursor: { show: false },
       scales: { y: { range: [0, 100] } },
       axes: [{ font }, { font }],
-      series: [{}, { stroke: colours.line.css, width: 2, points: { show: true, size: 6, fill: colours.line.css } }],
+      series: [{}, { stroke: colours.line.css, width: plotLook.line_px, points: { show: true, size: dot, fill: colours.line.css } }],
     }, [scores.map((p) => p[0]), scores.map((p) => p[1])], chart);
     (window as unknown as { bunsuChartPoints: number }).bunsuChartPoints = plot.data[0].length;
   };
@@ -87,7 +100,9 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     const blob = new Blob([csvText(loaded)], { type: "text/csv;charset=utf-8" });
     const a = document.createElement("a");
     a.href = URL.createObjectURL(blob);
-    a.download = "kiroku.csv";
+    const now = new Date();
+    const day = `${now.getFullYear()}${String(now.getMonth() + 1).padStart(2, "0")}${String(now.getDate()).padStart(2, "0")}`;
+    a.download = words.csv_name.replace("%1", day);
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -105,10 +120,12 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     const finished = r.drills.filter((d) => d.ending === "finished");
     state.textContent = words.state.replace("%1", String(r.drills.length)).replace("%2", String(r.answers.length));
     const moved = record.moved;
-    if (moved) {
+    const warn = (said: string) => {
       state.style.background = colours["warning.back"].css;
-      state.textContent += ` ${(words[`moved.${moved.found}`] ?? words["moved.corrupt"]).replace("%1", moved.name)}`;
-    }
+      state.textContent += ` ${said}`;
+    };
+    if (moved) warn((words[`moved.${moved.found}`] ?? words["moved.corrupt"]).replace("%1", moved.name));
+    if (record.writeTrouble) warn(words[`unwritten.${record.writeTrouble}`] ?? words["unwritten.storage"]);
     if (finished.length === 0) empty.textContent = words.lblkara;
     else scores = finished.map((d) => [Date.parse(String(d.ended_at ?? d.started_at)) / 1000, Number(d.score)]);
     drawChart();
@@ -132,10 +149,14 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
       mistakes.appendChild(tr);
       return tr;
     };
-    row([words["tbltumazuki.pattern"], words["tbltumazuki.count"], words["tbltumazuki.line"]], "th");
+    row([words["tbltumazuki.pattern"], words["tbltumazuki.count"], words["tbltumazuki.example"], words["tbltumazuki.line"]], "th");
     for (const m of r.mistakes) {
       const p = patterns.get(m.mistake);
-      if (p) row([p.parent_name, Number(m.count), p.child_line], "td").dataset.mistake = m.mistake;
+      if (!p) continue;
+      const tr = row([p.parent_name, Number(m.count), m.example ? core.mistake_example(m.example) : "", p.child_line], "td");
+      tr.dataset.mistake = m.mistake;
+      const ex = m.example ? core.exercise(Number(m.example.syurui)) : null;
+      if (ex) tr.children[2].setAttribute("title", ex.menu_text.split("（")[0]);
     }
     for (const ex of core.catalogue()) {
       const mine = finished.filter((d) => d.syurui === ex.syurui);
@@ -152,10 +173,12 @@ export function kirokuScreen(core: BunsuCore, captions: Captions, record: Record
     }
   });
 
+  let stage: StageBox = { width: 0, height: 0, left: 0, top: 0 };
   return {
     root,
     background: colours["window.back"].css,
     layout(box: StageBox) {
+      stage = box;
       const f = core.kiroku_factor(box.width, box.height);
       for (const [e, name] of placed) place(core, e, rows.get(name)!, f);
       drawChart();

@@ -1,8 +1,8 @@
 // The exercise menu: the 22 exercise types from the catalogue, the sound
 // choice, and the start button. Each showing starts with the first entry
 // chosen, as the desktop's menu does when it loads.
-import type { BunsuCore } from "../core/bunsu_core.js";
 import type { Captions } from "../core/captions.js";
+import type { MenuCore } from "../core/first_paint.js";
 import { el, place, rowsByName, type Screen, type StageBox } from "../stage/stage.js";
 
 export interface MenuActions {
@@ -13,7 +13,7 @@ export interface MenuActions {
   soundOn(): boolean;
 }
 
-export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuActions): Screen {
+export function menuScreen(core: MenuCore, captions: Pick<Captions, "menu" | "teacher" | "pictures">, actions: MenuActions): Screen {
   const colours = core.colours().menu;
   const layout = core.layouts().menu;
   const rows = rowsByName(layout.rows);
@@ -57,7 +57,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
   recordButton.style.background = colours["record.back"].css;
   recordButton.addEventListener("click", () => actions.record());
 
-  // 先生用 stands above the record button, in its size and face.
+  // 先生用 stands above the record button.
   const teacherButton = el("button", "cmdsensei", root, captions.teacher.button);
   teacherButton.style.background = colours["record.back"].css;
   teacherButton.addEventListener("click", () => actions.teacher(selected));
@@ -91,7 +91,7 @@ export function menuScreen(core: BunsuCore, captions: Captions, actions: MenuAct
         place(core, e, rows.get(name)!, f);
       }
       place(core, recordButton, layout.record_button, f);
-      place(core, teacherButton, { ...layout.record_button, name: "cmdsensei", top: layout.record_button.top - 60 }, f);
+      place(core, teacherButton, layout.teacher_button, f);
     },
     key(ev: KeyboardEvent) {
       if (ev.key === "Enter") actions.start(selected);

@@ -7,7 +7,8 @@ import type { BunsuCore, ToolControl, ToolWindow } from "../core/bunsu_core.js";
 import { fontFamily, show } from "../stage/stage.js";
 
 type ToolName = "frmyakusu" | "frmkobaisu" | "frmkobaisu2";
-const twipsPerPixel = 15;
+// CSS pixels are 96 to the inch on every device.
+const cssPixelsPerInch = 96;
 
 // What the buttons do, per window: the control names are the tables' own.
 function wire(core: BunsuCore, name: ToolName, parts: Map<string, HTMLElement>, close: () => void): void {
@@ -44,21 +45,23 @@ function wire(core: BunsuCore, name: ToolName, parts: Map<string, HTMLElement>, 
   }
 }
 
-function control(c: ToolControl, scale: number): HTMLElement {
+// `scale`: the drill's factor as it fits the page; `perTwip`: CSS pixels per
+// twip. Boxes come to whole pixels, as the desktop rounds them.
+function control(c: ToolControl, scale: number, perTwip: number): HTMLElement {
   const e = document.createElement(c.part === "number_box" ? "input" : c.part === "button" ? "button" : "div");
   e.dataset.name = c.name;
   if (e instanceof HTMLInputElement) {
     e.inputMode = "numeric";
-    e.maxLength = c.max_length || 3;
+    if (c.max_length > 0) e.maxLength = c.max_length;
     e.style.textAlign = "center";
   } else e.textContent = c.text;
   const s = e.style;
   s.position = "absolute";
-  s.left = `${(c.box.left / twipsPerPixel) * scale}px`;
-  s.top = `${(c.box.top / twipsPerPixel) * scale}px`;
-  if (c.box.width > 0) s.width = `${(c.box.width / twipsPerPixel) * scale}px`;
+  s.left = `${Math.round(c.box.left * perTwip * scale)}px`;
+  s.top = `${Math.round(c.box.top * perTwip * scale)}px`;
+  if (c.box.width > 0) s.width = `${Math.round(c.box.width * perTwip * scale)}px`;
   else s.whiteSpace = "nowrap"; // grows with its text
-  if (c.box.height > 0) s.height = `${(c.box.height / twipsPerPixel) * scale}px`;
+  if (c.box.height > 0) s.height = `${Math.round(c.box.height * perTwip * scale)}px`;
   s.color = c.text_colour.css;
   if (c.fill) s.background = c.fill.css;
   else if (c.part === "label") s.background = "transparent";
@@ -67,7 +70,7 @@ function control(c: ToolControl, scale: number): HTMLElement {
     s.fontWeight = c.font.bold ? "bold" : "normal";
     s.fontSize = `${c.font.points * scale}pt`;
   }
-  if (c.framed) s.border = "1px solid #000";
+  if (c.framed) s.border = "1px solid var(--frame)";
   if (c.centred) s.textAlign = "center";
   if (c.hidden) show(e, false);
   return e;
@@ -85,8 +88,9 @@ export function toolDialog(core: BunsuCore, host: HTMLElement, name: ToolName, n
     lines.forEach((l, i) => (already.querySelector<HTMLElement>(`[data-name=Label${i + 1}]`)!.textContent = l));
     return Promise.resolve();
   }
-  const width = window.inner_width / twipsPerPixel;
-  const height = window.inner_height / twipsPerPixel;
+  const perTwip = cssPixelsPerInch / core.layouts().tools.twips_per_inch;
+  const width = window.inner_width * perTwip;
+  const height = window.inner_height * perTwip;
   const scale = Math.min(factor, (host.clientWidth * 0.96) / width, (host.clientHeight * 0.6) / height);
   return new Promise((resolve) => {
     const dialog = document.createElement("dialog");
@@ -97,8 +101,8 @@ export function toolDialog(core: BunsuCore, host: HTMLElement, name: ToolName, n
     title.textContent = window.caption;
     const body = document.createElement("div");
     body.className = "tool-body";
-    body.style.width = `${width * scale}px`;
-    body.style.height = `${height * scale}px`;
+    body.style.width = `${Math.round(width * scale)}px`;
+    body.style.height = `${Math.round(height * scale)}px`;
     body.style.background = window.background.css;
     body.style.color = window.text_colour.css;
     if (window.font) {
@@ -108,7 +112,7 @@ export function toolDialog(core: BunsuCore, host: HTMLElement, name: ToolName, n
     }
     const parts = new Map<string, HTMLElement>();
     for (const c of window.controls) {
-      const e = control(c, scale);
+      const e = control(c, scale, perTwip);
       parts.set(c.name, e);
       body.appendChild(e);
     }
