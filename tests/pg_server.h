@@ -3,7 +3,7 @@
 // initdb in a temporary folder, listening on a Unix socket there only (no
 // TCP port, so parallel tests never meet), run as `nobody` when the tests
 // run as root. It has the record's database `bunsu`, prepared as a school's
-// administrator would, with two children and a teacher:
+// administrator would, with two children and their teacher in class 1組:
 //   kodomo_a, kodomo_b  (members of bunsu_child)
 //   sensei              (member of bunsu_teacher)
 // Local connections are trusted, so a test connects as any of them; what a
@@ -76,6 +76,11 @@ class PgServer {
       error_ = why;
       return;
     }
+    if (!psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"),
+              QStringLiteral("INSERT INTO school_class VALUES ('1組');"
+                             "INSERT INTO class_child VALUES ('1組', 'kodomo_a'), ('1組', 'kodomo_b');"
+                             "INSERT INTO class_teacher VALUES ('1組', 'sensei');")))
+      return;
     ok_ = true;
   }
 

@@ -64,7 +64,7 @@ TEST_F(ClassRecord, TheReaderGivesEachChildsFiguresAndTheClasssMistakes) {
   ServerLink link(teacher(), QStringLiteral("reader"));
   ASSERT_TRUE(link.open()) << link.error().toStdString();
   QString why;
-  const auto view = read_class(link.db(), QDate::currentDate(), &why);
+  const auto view = read_class(link.db(), QStringLiteral("1組"), QDate::currentDate(), &why);
   ASSERT_TRUE(view) << why.toStdString();
   EXPECT_EQ(view->children, (QStringList{QStringLiteral("kodomo_a"), QStringLiteral("kodomo_b")}));
   const ClassCell& a = view->cells[0][3];
@@ -268,6 +268,67 @@ TEST_F(ClassRecord, TheChildsRecordWindowSaysWhenTheLastAnswerReachedTheServer) 
   EXPECT_TRUE(record->lbljotai->text().contains(QStringLiteral("学校のサーバーに、さいごに答えがとどいたのは")))
       << record->lbljotai->text().toStdString();
   record->cmdtojiru->click();
+}
+
+// A teacher of two classes chooses which one the window shows; a teacher
+// of none is told that there is no class for them yet.
+TEST_F(ClassRecord, ATeacherOfTwoClassesChoosesOneAndATeacherOfNoneIsToldSo) {
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"),
+                            QStringLiteral("CREATE ROLE kodomo_c LOGIN IN ROLE bunsu_child;"
+                                           "CREATE ROLE atarasii LOGIN IN ROLE bunsu_teacher;"
+                                           "INSERT INTO school_class VALUES ('2組');"
+                                           "INSERT INTO class_child VALUES ('2組', 'kodomo_c');"
+                                           "INSERT INTO class_teacher VALUES ('2組', 'sensei');")),
+            QString());
+  send(QStringLiteral("kodomo_c"), {5, 5, 5});
+  testing::RecordingServices services;
+  testing::RecordingHandOver hand_over;
+  AppContext ctx = testing::test_context(&services, &hand_over);
+  {
+    frmclass w(ctx, teacher());
+    QSignalSpy read(&w, &frmclass::finished_reading);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    ASSERT_TRUE(w.view()) << w.lbljotai->text().toStdString();
+    EXPECT_EQ(w.classes(), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_TRUE(w.cmbkumi->isVisible());
+    EXPECT_EQ(w.cmbkumi->currentText(), QStringLiteral("1組"));
+    EXPECT_EQ(w.view()->children, (QStringList{QStringLiteral("kodomo_a"), QStringLiteral("kodomo_b")}));
+    EXPECT_TRUE(w.lbljotai->text().startsWith(QStringLiteral("1組　2 人　1回目の答え 30 問"))) << w.lbljotai->text().toStdString();
+    // The other class, chosen as a teacher would: its one child and figures.
+    read.clear();
+    w.cmbkumi->setFocus();
+    QTest::keyClick(w.cmbkumi, Qt::Key_Down);
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    ASSERT_TRUE(w.view());
+    EXPECT_EQ(w.view()->class_name, QStringLiteral("2組"));
+    EXPECT_EQ(w.view()->children, QStringList{QStringLiteral("kodomo_c")});
+    EXPECT_EQ(w.view()->cells[0][3].drills, 3);
+    EXPECT_EQ(w.view()->answers, 30);
+    EXPECT_EQ(w.tblclass->rowCount(), 1);
+    EXPECT_EQ(w.cmbkumi->currentText(), QStringLiteral("2組"));
+    // Its CSV holds that class only.
+    const QString csv = dir.filePath(QStringLiteral("2.csv"));
+    w.choose_csv_path = [&](QWidget*, const QString& suggested) {
+      EXPECT_TRUE(suggested.contains(QStringLiteral("2組"))) << suggested.toStdString();
+      return csv;
+    };
+    read.clear();
+    w.export_csv();
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_EQ(text.count("\r\n"), 31);
+    EXPECT_EQ(text.count("\r\nkodomo_c,"), 30);
+  }
+  frmclass none(ctx, server.conninfo(QStringLiteral("atarasii")));
+  QSignalSpy read(&none, &frmclass::finished_reading);
+  ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+  EXPECT_FALSE(none.view());
+  EXPECT_FALSE(none.cmbkumi->isVisible());
+  EXPECT_TRUE(none.lbljotai->text().contains(QStringLiteral("この先生のクラスがありません"))) << none.lbljotai->text().toStdString();
 }
 
 TEST(ClassWindow, RefusesWithoutAServerAndSaysWhyWhenItCannotConnect) {

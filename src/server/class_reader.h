@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a whole class's record from the school's server for the teacher:
-// each child's figures for each exercise type, the mistakes the class makes
-// most with an example each, one child's record as the child's own window
-// shows it, and every answer of the class as CSV. Only the server is read.
+// Reading a class's record from the school's server for its teacher: the
+// classes the teacher teaches, each child's figures for each exercise type,
+// the mistakes the class makes most with an example each, one child's
+// record as the child's own window shows it, and every answer of the class
+// as CSV. Only the server is read, and the server's row-level security
+// gives a teacher the children of the teacher's own classes only.
 #pragma once
 
 #include <QDate>
@@ -36,7 +38,8 @@ struct ClassMistake {
 };
 
 struct ClassView {
-  QStringList children;                    // login names, sorted: the class's roles and whoever sent drills
+  QString class_name;
+  QStringList children;                    // login names of the class's children, sorted
   std::vector<std::vector<ClassCell>> cells;  // [child][syurui]
   std::vector<ClassMistake> mistakes;       // the last weeks, most frequent first
   long long answers = 0;
@@ -55,13 +58,17 @@ inline constexpr int enough_first_tries = 10;
 inline constexpr int too_few_to_say = 3;
 int hardness(const ClassCell& cell);
 
-std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error = nullptr);
+// The classes the connection's teacher teaches, sorted (the database's
+// owner reads every class).
+std::optional<QStringList> read_classes(QSqlDatabase db, QString* error = nullptr);
+
+std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, QDate today, QString* error = nullptr);
 
 // One child's record, read through views of the child's rows on a connection
 // of its own (the connection is the caller's, its views go with it).
 std::optional<RecordView> read_child(QSqlDatabase db, const QString& login, QDate today, QString* error = nullptr);
 
-bool write_class_csv(QSqlDatabase db, const QString& csv_path, QString* error = nullptr);
+bool write_class_csv(QSqlDatabase db, const QString& class_name, const QString& csv_path, QString* error = nullptr);
 bool write_child_csv(QSqlDatabase db, const QString& login, const QString& csv_path, QString* error = nullptr);
 
 }  // namespace bunsu

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QUuid>
@@ -19,6 +20,7 @@
 #include "layout/class_layout.h"
 #include "layout/window_colours.h"
 #include "kiroku/frmkiroku.h"
+#include "record/background_read.h"
 #include "server/server_link.h"
 
 namespace bunsu {
@@ -122,6 +124,9 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
 
   lblmidasi = new QLabel(QStringLiteral("クラスのきろく"), this);
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
+  cmbkumi = new QComboBox(this);
+  cmbkumi->setAccessibleName(QStringLiteral("クラス"));
+  cmbkumi->setVisible(false);
   cmbmiru = new QComboBox(this);
   cmbmiru->setAccessibleName(QStringLiteral("表に出すもの"));
   for (const FigureRow& f : figures) cmbmiru->addItem(QString::fromUtf8(f.name));
@@ -157,16 +162,17 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   lblsetumei->setWordWrap(true);
   cmdcsv = new QPushButton(QStringLiteral("クラス全員を CSV で書き出す"), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
-  cmdcsv->setToolTip(QStringLiteral("クラス全員の答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
+  cmdcsv->setToolTip(QStringLiteral("えらんだクラスの全員の答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
   cmdtojiru = new QPushButton(QStringLiteral("とじる"), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setToolTip(QStringLiteral("クラスのきろくをとじます（Esc キーでも）"));
 
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {cmbmiru, "cmbmiru"},
+  for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {cmbkumi, "cmbkumi"}, {cmbmiru, "cmbmiru"},
                          {lbljotai, "lbljotai"}, {tblclass, "tblclass"}, {lbltumazuki, "lbltumazuki"},
                          {tbltumazuki, "tbltumazuki"}, {lblsetumei, "lblsetumei"}, {cmdcsv, "cmdcsv"},
                          {cmdtojiru, "cmdtojiru"}})
     w->setObjectName(QString::fromLatin1(name));
+  setTabOrder(cmbkumi, cmbmiru);
   setTabOrder(cmbmiru, tblclass);
   setTabOrder(tblclass, tbltumazuki);
   setTabOrder(tbltumazuki, cmdcsv);
@@ -179,6 +185,7 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   connect(cmdtojiru, &QPushButton::clicked, this, &QWidget::close);
   connect(cmdcsv, &QPushButton::clicked, this, &frmclass::export_csv);
   connect(cmbmiru, &QComboBox::currentIndexChanged, this, [this] { show_cells(); });
+  connect(cmbkumi, &QComboBox::activated, this, [this](int index) { choose_class(cmbkumi->itemText(index)); });
   connect(tblclass, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { open_child(row); });
   connect(tblclass, &QTableWidget::cellActivated, this, [this](int row, int) { open_child(row); });
 
@@ -188,33 +195,31 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   reload();
 }
 
-frmclass::~frmclass() {
-  if (worker_.joinable()) worker_.join();
-}
+frmclass::~frmclass() = default;
 
 void frmclass::off_thread(std::function<void(QSqlDatabase, QString*)> work, std::function<void(const QString&)> done) {
   if (busy_) return;
-  if (worker_.joinable()) worker_.join();
   busy_ = true;
   cmdcsv->setEnabled(false);
-  worker_ = std::thread([this, setting = setting_, work = std::move(work), done = std::move(done)] {
-    QString error;
-    {
-      ServerLink link(setting, QStringLiteral("bunsu-class-") + QUuid::createUuid().toString(QUuid::Id128));
-      if (!link.open())
-        error = link.error();
-      else
-        work(link.db(), &error);
-    }
-    // Back on the window's thread; dropped if the window is gone.
-    QMetaObject::invokeMethod(this, [this, done, error] {
-      if (worker_.joinable()) worker_.join();
-      busy_ = false;
-      done(error);
-      fill();
-      emit finished_reading();
-    }, Qt::QueuedConnection);
-  });
+  cmbkumi->setEnabled(false);
+  read_in_background(
+      this,
+      [setting = setting_, work = std::move(work)] {
+        QString error;
+        ServerLink link(setting, QStringLiteral("bunsu-class-") + QUuid::createUuid().toString(QUuid::Id128));
+        if (!link.open())
+          error = link.error();
+        else
+          work(link.db(), &error);
+        return error;
+      },
+      [this, done = std::move(done)](const QString& error) {
+        busy_ = false;
+        cmbkumi->setEnabled(true);
+        done(error);
+        fill();
+        emit finished_reading();
+      });
 }
 
 void frmclass::reload() {
@@ -232,13 +237,35 @@ void frmclass::reload() {
   }
   lbljotai->setText(QStringLiteral("学校のサーバーから読んでいます…"));
   lbljotai->setVisible(true);
-  auto result = std::make_shared<std::optional<ClassView>>();
+  struct Read {
+    std::optional<QStringList> classes;
+    std::optional<ClassView> view;
+  };
+  auto result = std::make_shared<Read>();
   const QDate today = today_;
-  off_thread([result, today](QSqlDatabase db, QString* error) { *result = read_class(db, today, error); },
-             [this, result](const QString& error) {
-               if (result->has_value()) view_ = std::move(*result);
-               error_ = error;
-             });
+  off_thread(
+      [result, today, chosen = chosen_](QSqlDatabase db, QString* error) {
+        result->classes = read_classes(db, error);
+        if (!result->classes || result->classes->isEmpty()) return;
+        const QString name = result->classes->contains(chosen) ? chosen : result->classes->front();
+        result->view = read_class(db, name, today, error);
+      },
+      [this, result](const QString& error) {
+        error_ = error;
+        if (result->classes) classes_ = *result->classes;
+        view_ = std::move(result->view);
+        if (view_) chosen_ = view_->class_name;
+        cmbkumi->clear();
+        cmbkumi->addItems(classes_);
+        cmbkumi->setCurrentIndex(static_cast<int>(classes_.indexOf(chosen_)));
+        cmbkumi->setVisible(classes_.size() > 1);
+      });
+}
+
+void frmclass::choose_class(const QString& class_name) {
+  if (busy_ || (view_ && view_->class_name == class_name)) return;
+  chosen_ = class_name;
+  reload();
 }
 
 void frmclass::fill() {
@@ -258,8 +285,15 @@ void frmclass::fill() {
     trouble = true;
   } else if (busy_) {
     note = QStringLiteral("学校のサーバーから読んでいます…");
+  } else if (!view_ && classes_.isEmpty()) {
+    note = QStringLiteral("学校のサーバーに、この先生のクラスがありません（サーバー：%1）。\n"
+                          "コンピューターの係の人に、クラスを作って先生と子どもを入れてもらってください"
+                          "（bunsu-drill --help の --set-up-record-server に、やり方があります）。")
+               .arg(shown_setting(setting_));
+    trouble = true;
   } else if (view_) {
-    note = QStringLiteral("%1 人　1回目の答え %2 問　サーバー：%3")
+    note = QStringLiteral("%1　%2 人　1回目の答え %3 問　サーバー：%4")
+               .arg(view_->class_name)
                .arg(view_->children.size())
                .arg(view_->answers)
                .arg(shown_setting(setting_));
@@ -374,11 +408,16 @@ void frmclass::export_csv() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString suggested =
       QDir(folder.isEmpty() ? QDir::homePath() : folder)
-          .filePath(QStringLiteral("クラスのきろく-%1.csv").arg(today_.toString(QStringLiteral("yyyyMMdd"))));
+          .filePath(QStringLiteral("クラスのきろく-%1-%2.csv")
+                        .arg(QString(view_->class_name).replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")),
+                                                                QStringLiteral("_")),
+                             today_.toString(QStringLiteral("yyyyMMdd"))));
   const QString path = choose_csv_path(this, suggested);
   if (path.isEmpty()) return;
   auto ok = std::make_shared<bool>(false);
-  off_thread([ok, path](QSqlDatabase db, QString* error) { *ok = write_class_csv(db, path, error); },
+  off_thread([ok, path, name = view_->class_name](QSqlDatabase db, QString* error) {
+               *ok = write_class_csv(db, name, path, error);
+             },
              [this, ok, path](const QString& error) {
                if (*ok)
                  ctx_.services->message(this, QStringLiteral("「%1」に書き出しました。").arg(QDir::toNativeSeparators(path)),
