@@ -4,9 +4,11 @@
 //   day   30 machines, each a record and a sender of its own, telling 20
 //         drills of 10 answers at once: the time from a judgement to the
 //         answer stored on the server (p50, p99, max);
-//   year  a class's school year on the server (30 children, ~3 million
-//         answers): reading the class, and the class window from its making
-//         to its first paint with the class in it;
+//   year  a school year on a server of one class of 30 children and on one
+//         of ten classes (300 children), the same drills a class: reading
+//         the teacher's class (and, as its floor, the same read by the
+//         database's owner, without row security), and the class window
+//         from its making to its first paint with the class in it;
 //   serve a class's month on the server, kept until killed, for looking at
 //         the class window (prints the teacher's connection string).
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <map>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -50,10 +53,24 @@ bool admin_sql(bunsu::testing::PgServer& server, const QString& sql) {
   return false;
 }
 
-bool make_children(bunsu::testing::PgServer& server, int n) {
+QString child_name(int i, int width = 2) { return QStringLiteral("kodomo_%1").arg(i, width, 10, QLatin1Char('0')); }
+
+bool make_children(bunsu::testing::PgServer& server, int n, int width = 2) {
   QString sql;
-  for (int i = 0; i < n; ++i) sql += QStringLiteral("CREATE ROLE kodomo_%1 LOGIN IN ROLE bunsu_child;").arg(i, 2, 10, QLatin1Char('0'));
+  for (int i = 0; i < n; ++i) sql += QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE bunsu_child;").arg(child_name(i, width));
   return server.psql(QStringLiteral("postgres"), QStringLiteral("bunsu_admin"), sql);
+}
+
+// The children in classes of `size`, 1組 first; sensei teaches 1組.
+bool make_classes(bunsu::testing::PgServer& server, int children, int size, int width) {
+  QString sql = QStringLiteral("DELETE FROM class_child; DELETE FROM class_teacher; DELETE FROM school_class;");
+  for (int c = 0; c * size < children; ++c) {
+    sql += QStringLiteral("INSERT INTO school_class VALUES ('%1組');").arg(c + 1);
+    for (int i = c * size; i < std::min(children, (c + 1) * size); ++i)
+      sql += QStringLiteral("INSERT INTO class_child VALUES ('%1組', '%2');").arg(c + 1).arg(child_name(i, width));
+  }
+  sql += QStringLiteral("INSERT INTO class_teacher VALUES ('1組', 'sensei');");
+  return admin_sql(server, sql);
 }
 
 int day(int machines, int drills, int pace_ms) {
@@ -118,7 +135,7 @@ int day(int machines, int drills, int pace_ms) {
 // subtraction types, a few of each drill's answers wrong in one of three
 // patterns. The rows are what the program writes (the server's own judging
 // fills in the verdict, the mistake and the problem), so they all count.
-bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int days) {
+bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int days, int width = 2) {
   QElapsedTimer t;
   t.start();
   // Written in two statements rather than sent row by row, so the figures
@@ -130,7 +147,7 @@ bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int d
       " SELECT 'd' || g, g %% 12, to_char(ts, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), to_char(ts, 'YYYY-MM-DD'),"
       "  to_char(ts + interval '5 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), 'finished',"
       "  (SELECT 10 * COUNT(*) FROM generate_series(1, 10) p WHERE NOT ((g + p) %% 5 = 0 OR p <= g %% 3)),"
-      "  'kodomo_' || lpad((g %% %1)::text, 2, '0'), 'pc-' || (g %% %1)"
+      "  'kodomo_' || lpad((g %% %1)::text, %4, '0'), 'pc-' || (g %% %1)"
       " FROM (SELECT g, now() - interval '%3 days' + (g::double precision / %2 * %3) * interval '1 day' AS ts"
       "       FROM generate_series(1, %2) g) s;"
       "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem, correct_whole,"
@@ -150,7 +167,8 @@ bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int d
       "ALTER TABLE answer ENABLE TRIGGER USER; ALTER TABLE drill ENABLE TRIGGER USER;")
                           .arg(children)
                           .arg(drills)
-                          .arg(days);
+                          .arg(days)
+                          .arg(width);
   QString unescaped = sql;
   unescaped.replace(QLatin1String("%%"), QLatin1String("%"));
   if (!admin_sql(server, unescaped)) return false;
@@ -167,33 +185,43 @@ bool fill_year(bunsu::testing::PgServer& server, int children, int drills, int d
   return true;
 }
 
-int year(int argc, char** argv, int drills) {
+struct Spread {
+  std::vector<double> ms;
+  QString text() const {
+    return QStringLiteral("median %1 ms (%2–%3, %4 rounds)")
+        .arg(percentile(ms, 0.5), 0, 'f', 1)
+        .arg(percentile(ms, 0.0), 0, 'f', 1)
+        .arg(percentile(ms, 1.0), 0, 'f', 1)
+        .arg(ms.size());
+  }
+};
+
+// One school: `classes` classes of 30 children, `drills_a_class` drills a
+// class over the year; its teacher teaches 1組.
+struct School {
+  bunsu::testing::PgServer server;
+  int classes = 0;
+  bool fill(int n, int drills_a_class) {
+    classes = n;
+    if (!server.ok()) {
+      std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
+      return false;
+    }
+    const int children = 30 * n;
+    std::printf("%d class(es), %d children:\n", n, children);
+    return make_children(server, children, 3) && make_classes(server, children, 30, 3) &&
+           fill_year(server, children, drills_a_class * n, 365, 3);
+  }
+};
+
+// The teacher's read as the teacher (row security on) and, as the floor, the
+// same statements as the database's owner, to whom row security does not
+// apply; then the class window from its making to its first paint.
+int year(int argc, char** argv, int drills_a_class, int rounds) {
   QApplication app(argc, argv);
   install_font_substitutes();
-  bunsu::testing::PgServer server;
-  if (!server.ok()) {
-    std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
-    return 1;
-  }
-  if (!make_children(server, 30) || !fill_year(server, 30, drills, 365)) return 1;
-  const QString teacher = server.conninfo(QStringLiteral("sensei"));
-  std::vector<double> reads;
-  for (int i = 0; i < 5; ++i) {
-    ServerLink link(teacher, QStringLiteral("bench-%1").arg(i));
-    if (!link.open()) return 1;
-    QElapsedTimer t;
-    t.start();
-    QString why;
-    const auto view = read_class(link.db(), QDate::currentDate(), &why);
-    reads.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    if (!view) {
-      std::fprintf(stderr, "%s\n", qPrintable(why));
-      return 1;
-    }
-    if (i == 0) std::printf("class: %lld first tries, %zu mistake patterns\n", view->answers, view->mistakes.size());
-  }
-  std::printf("reading the class (teacher's role): median %.0f ms, max %.0f ms of 5\n", percentile(reads, 0.5),
-              percentile(reads, 1.0));
+  School one, ten;
+  if (!one.fill(1, drills_a_class) || !ten.fill(10, drills_a_class)) return 1;
   struct Quiet : Services {
     void play(Sound) override {}
     void message(QWidget*, const QString&, const QString&) override {}
@@ -202,21 +230,48 @@ int year(int argc, char** argv, int drills) {
   AppContext ctx;
   ctx.services = &quiet;
   ctx.screen = QSize(1920, 1080);
-  std::vector<double> opens;
-  for (int i = 0; i < 3; ++i) {
+  std::map<std::pair<int, int>, Spread> read, floor, window;  // by classes on the server
+  const auto read_as = [](School& s, const QString& role, Spread& into, int i) {
+    ServerLink link(s.server.conninfo(role), QStringLiteral("bench-%1-%2-%3").arg(role).arg(s.classes).arg(i));
+    if (!link.open()) return false;
     QElapsedTimer t;
     t.start();
-    frmclass w(ctx, teacher);
-    QSignalSpy read(&w, &frmclass::finished_reading);
-    w.resize(1920, 1080);
-    w.show();
-    if (!read.wait(30'000) || !w.view()) return 1;
-    w.repaint();
-    QCoreApplication::processEvents();
-    opens.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    QString why;
+    const auto view = read_class(link.db(), QStringLiteral("1組"), QDate::currentDate(), &why);
+    into.ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    if (!view || view->children.size() != 30) {
+      std::fprintf(stderr, "read as %s: %s\n", qPrintable(role), qPrintable(why));
+      return false;
+    }
+    if (i == 0 && role == QLatin1String("sensei"))
+      std::printf("%d class(es): 1組 has %lld first tries, %zu mistake patterns\n", s.classes, view->answers,
+                  view->mistakes.size());
+    return true;
+  };
+  for (int i = 0; i < rounds; ++i) {
+    for (School* s : {&one, &ten}) {
+      const std::pair key{s->classes, 0};
+      if (!read_as(*s, QStringLiteral("sensei"), read[key], i) || !read_as(*s, QStringLiteral("bunsu_admin"), floor[key], i))
+        return 1;
+      QElapsedTimer t;
+      t.start();
+      frmclass w(ctx, s->server.conninfo(QStringLiteral("sensei")));
+      QSignalSpy done(&w, &frmclass::finished_reading);
+      w.resize(1920, 1080);
+      w.show();
+      if (!done.wait(30'000) || !w.view()) return 1;
+      w.repaint();
+      QCoreApplication::processEvents();
+      window[key].ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
   }
-  std::printf("class window, making to painted with the class in it (%s): median %.0f ms, max %.0f ms of 3\n",
-              qPrintable(QGuiApplication::platformName()), percentile(opens, 0.5), percentile(opens, 1.0));
+  for (const int n : {1, 10}) {
+    const std::pair key{n, 0};
+    std::printf("%2d class(es): read as the teacher %s; floor (the owner, no row security) %s\n", n,
+                qPrintable(read[key].text()), qPrintable(floor[key].text()));
+    std::printf("%2d class(es): class window, making to painted (%s) %s\n", n,
+                qPrintable(QGuiApplication::platformName()), qPrintable(window[key].text()));
+  }
   return 0;
 }
 
@@ -226,7 +281,7 @@ int serve(int seconds) {
     std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
     return 1;
   }
-  if (!make_children(server, 28) || !fill_year(server, 28, 28 * 2 * 30, 30)) return 1;
+  if (!make_children(server, 28) || !make_classes(server, 28, 28, 2) || !fill_year(server, 28, 28 * 2 * 30, 30)) return 1;
   // A few children who find some types hard.
   admin_sql(server, QStringLiteral("UPDATE answer SET verdict = 'wrong', mistake = 'straight_across' WHERE syurui IN (3, 4)"
                                    " AND drill_uuid IN (SELECT uuid FROM drill WHERE login IN ('kodomo_03', 'kodomo_07'))"
@@ -257,11 +312,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return day(argc > 2 ? std::atoi(argv[2]) : 30, argc > 3 ? std::atoi(argv[3]) : 20, argc > 4 ? std::atoi(argv[4]) : 50);
   }
-  if (what == QLatin1String("year")) return year(argc, argv, argc > 2 ? std::atoi(argv[2]) : 300'000);
+  if (what == QLatin1String("year"))
+    return year(argc, argv, argc > 2 ? std::atoi(argv[2]) : 10'000, argc > 3 ? std::atoi(argv[3]) : 7);
   if (what == QLatin1String("serve")) {
     QCoreApplication app(argc, argv);
     return serve(argc > 2 ? std::atoi(argv[2]) : 600);
   }
-  std::fprintf(stderr, "usage: server_bench day [machines drills pace_ms] | year [drills] | serve [seconds]\n");
+  std::fprintf(stderr, "usage: server_bench day [machines drills pace_ms] | year [drills_a_class rounds] | serve [seconds]\n");
   return 2;
 }

@@ -357,6 +357,7 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   EXPECT_EQ(m.sender->status().sent, 10);
   // Marks lost (or another server named): all is sent again, and the server
   // keeps one of each.
+  m.sender.reset();
   ASSERT_TRUE(QFile::remove(default_marks_path(m.path)));
   m.start_sender(server.conninfo(QStringLiteral("kodomo_a")));
   ASSERT_TRUE(m.sender->wait_sent(20'000));

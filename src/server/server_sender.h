@@ -48,10 +48,16 @@ class ServerSender {
     // A connection with nothing to send for this long is closed (a school's
     // server serves many machines) and made again for the next answer.
     int idle_close_ms = 60'000;
+    // How far it got is written down at most this often (and when it stops):
+    // marks that lag only send a few rows again, which the server keeps once.
+    int marks_every_ms = 5000;
     // Run on the sender's thread before each look (the record's writer
     // flushed, so an answer just judged is in the file); false when the
     // writer still holds answers, so a look then cannot tell all was sent.
     std::function<bool()> before_look;
+    // Run on the sender's thread as soon as the server has acknowledged the
+    // commit of answers: how many it took, in the order they were judged.
+    std::function<void(long long answers)> acknowledged;
   };
   explicit ServerSender(Options options);
   ~ServerSender();
