@@ -99,7 +99,9 @@ TEST_F(RecordServer, BothEnginesHaveTheSameTablesAndTheSetUpRunsAgain) {
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT MAX(version) FROM schema_version")),
             QString::number(latest_schema_version()));
   const QString figures = QStringLiteral("SELECT login || syurui || drills || best || last || first_tries || first_right "
-                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake ORDER BY 1");
+                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake"
+                                         " UNION ALL SELECT login || mistake || judged_at || answer_uuid FROM class_example"
+                                         " UNION ALL SELECT login || syurui || last_judged FROM class_cell ORDER BY 1");
   {
     Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
     testing::tell_drill(m.store);
@@ -181,17 +183,18 @@ TEST_F(RecordServer, ATeacherReadsOnlyTheChildrenOfTheTeachersOwnClasses) {
       " UNION ALL SELECT 'answers ' || COUNT(*) FROM answer"
       " UNION ALL SELECT 'cell ' || string_agg(DISTINCT login, ',') FROM class_cell"
       " UNION ALL SELECT 'mistake ' || string_agg(DISTINCT login, ',') FROM class_mistake"
+      " UNION ALL SELECT 'example ' || string_agg(DISTINCT login, ',') FROM class_example"
       " UNION ALL SELECT 'child ' || string_agg(login, ',' ORDER BY login) FROM class_child"
       " UNION ALL SELECT 'class ' || string_agg(name, ',' ORDER BY name) FROM school_class");
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), whose),
-            QStringLiteral("drill kodomo_a\nanswer kodomo_a\nanswers 10\ncell kodomo_a\nmistake kodomo_a\n"
+            QStringLiteral("drill kodomo_a\nanswer kodomo_a\nanswers 10\ncell kodomo_a\nmistake kodomo_a\nexample kodomo_a\n"
                            "child kodomo_a,kodomo_b\nclass 1組"));
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei2"), whose),
-            QStringLiteral("drill kodomo_c\nanswer kodomo_c\nanswers 10\ncell kodomo_c\nmistake kodomo_c\n"
+            QStringLiteral("drill kodomo_c\nanswer kodomo_c\nanswers 10\ncell kodomo_c\nmistake kodomo_c\nexample kodomo_c\n"
                            "child kodomo_c\nclass 2組"));
   EXPECT_EQ(server.psql_out(QStringLiteral("kocho"), whose),
             QStringLiteral("drill kodomo_a,kodomo_c\nanswer kodomo_a,kodomo_c\nanswers 20\ncell kodomo_a,kodomo_c\n"
-                           "mistake kodomo_a,kodomo_c\nchild kodomo_a,kodomo_b,kodomo_c\nclass 1組,2組"));
+                           "mistake kodomo_a,kodomo_c\nexample kodomo_a,kodomo_c\nchild kodomo_a,kodomo_b,kodomo_c\nclass 1組,2組"));
   // Asked for by name, class 2's rows are not there for class 1's teacher,
   // nor are the other teacher's memberships.
   for (const QString& sql :
@@ -256,7 +259,7 @@ TEST_F(RecordServer, AServerOfTheVersionBeforeClassesIsBroughtUpWithItsRows) {
   ASSERT_EQ(server.psql_out(admin, QStringLiteral(
                                        "DROP POLICY class_cells ON class_cell; DROP POLICY class_mistakes ON class_mistake;"
                                        "DROP POLICY class_drills ON drill; DROP POLICY class_answers ON answer;"
-                                       "DROP TABLE class_child, class_teacher, school_class, server_schema;"
+                                       "DROP TABLE class_child, class_teacher, school_class, server_schema, class_example;"
                                        "ALTER TABLE class_cell DISABLE ROW LEVEL SECURITY;"
                                        "ALTER TABLE class_mistake DISABLE ROW LEVEL SECURITY;"
                                        "ALTER TABLE class_cell DROP COLUMN last_judged;"

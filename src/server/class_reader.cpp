@@ -114,11 +114,12 @@ std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, 
     view.mistakes.push_back(f);
   }
   QSqlQuery example(db);
-  example.prepare(QStringLiteral("SELECT d.login, a.syurui, a.problem, a.written_whole, a.written_den, a.written_num,"
+  // The class's latest answer with the mistake, from the latest of each child.
+  example.prepare(QStringLiteral("SELECT e.login, a.syurui, a.problem, a.written_whole, a.written_den, a.written_num,"
                                  " a.correct_whole, a.correct_den, a.correct_num FROM answer a"
-                                 " JOIN drill d ON d.uuid = a.drill_uuid WHERE a.mistake = ? AND a.judged_at >= ?"
-                                 " AND d.login IN (SELECT login FROM class_child WHERE class_name = ?)"
-                                 " ORDER BY a.judged_at DESC LIMIT 1"));
+                                 " JOIN (SELECT login, answer_uuid FROM class_example WHERE mistake = ? AND judged_at >= ?"
+                                 "  AND login IN (SELECT login FROM class_child WHERE class_name = ?)"
+                                 "  ORDER BY judged_at DESC, answer_uuid DESC LIMIT 1) e ON a.uuid = e.answer_uuid"));
   for (ClassMistake& f : view.mistakes) {
     example.addBindValue(QString::fromUtf8(pattern_of(f.mistake).key.data(),
                                            static_cast<qsizetype>(pattern_of(f.mistake).key.size())));

@@ -665,6 +665,10 @@ QStringList security() {
       QStringLiteral("ALTER TABLE class_cell ADD COLUMN IF NOT EXISTS last_judged TEXT"),
       QStringLiteral("CREATE TABLE IF NOT EXISTS class_mistake (day TEXT NOT NULL, mistake TEXT NOT NULL, login TEXT NOT NULL,"
                      " count INTEGER NOT NULL, PRIMARY KEY (day, mistake, login))"),
+      // The latest answer of each child with each mistake: the class window's
+      // example, found without a look through the answers.
+      QStringLiteral("CREATE TABLE IF NOT EXISTS class_example (login TEXT NOT NULL, mistake TEXT NOT NULL,"
+                     " judged_at TEXT NOT NULL, answer_uuid TEXT NOT NULL, PRIMARY KEY (login, mistake))"),
       // The class window reads a class's mistakes of the last weeks: by child, then day.
       QStringLiteral("CREATE INDEX IF NOT EXISTS class_mistake_by_login ON class_mistake (login, day)"),
       QStringLiteral("CREATE OR REPLACE FUNCTION tally_answer() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
@@ -686,6 +690,10 @@ QStringList security() {
                      "   INSERT INTO class_mistake AS m (day, mistake, login, count)"
                      "    VALUES (left(NEW.judged_at, 10), NEW.mistake, COALESCE(who, ''), 1)"
                      "    ON CONFLICT (day, mistake, login) DO UPDATE SET count = m.count + 1;"
+                     "   INSERT INTO class_example AS e (login, mistake, judged_at, answer_uuid)"
+                     "    VALUES (COALESCE(who, ''), NEW.mistake, NEW.judged_at, NEW.uuid)"
+                     "    ON CONFLICT (login, mistake) DO UPDATE SET judged_at = EXCLUDED.judged_at, answer_uuid = EXCLUDED.answer_uuid"
+                     "    WHERE (EXCLUDED.judged_at, EXCLUDED.answer_uuid) > (e.judged_at, e.answer_uuid);"
                      "  END IF;"
                      "  IF NEW.redo = 0 THEN PERFORM tally_finished(d) FROM drill d WHERE d.uuid = NEW.drill_uuid; END IF;"
                      "  RETURN NULL;"
@@ -708,7 +716,7 @@ QStringList security() {
       // were written by hand) leaves the figures true: only rows that pass
       // the checks count, the first of the first answers to a position, and a
       // finished drill whose ten first answers are there and give its score.
-      QStringLiteral("TRUNCATE class_cell, class_mistake, counted_drill"),
+      QStringLiteral("TRUNCATE class_cell, class_mistake, class_example, counted_drill"),
       QStringLiteral("CREATE TEMP TABLE sound_answer ON COMMIT DROP AS SELECT a.*, d.login FROM answer a"
                      " JOIN drill d ON d.uuid = a.drill_uuid"
                      " WHERE bunsu_drill_fault(d) IS NULL AND bunsu_answer_fault(a, d.syurui) IS NULL"),
@@ -728,15 +736,18 @@ QStringList security() {
                      " MAX(started_at) FROM drill d JOIN counted_drill k USING (uuid) GROUP BY 1, 2"
                      " ON CONFLICT (login, syurui) DO UPDATE SET drills = EXCLUDED.drills, best = EXCLUDED.best,"
                      " last = EXCLUDED.last, last_started = EXCLUDED.last_started"),
+      QStringLiteral("INSERT INTO class_example (login, mistake, judged_at, answer_uuid)"
+                     " SELECT DISTINCT ON (1, 2) COALESCE(login, ''), mistake, judged_at, uuid FROM sound_answer"
+                     " WHERE mistake <> 'none' ORDER BY 1, 2, judged_at DESC, uuid DESC"),
       QStringLiteral("INSERT INTO class_mistake (day, mistake, login, count)"
                      " SELECT left(judged_at, 10), mistake, COALESCE(login, ''), COUNT(*)"
                      " FROM sound_answer WHERE mistake <> 'none' GROUP BY 1, 2, 3"),
       QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake, counted_drill,"
-                     " school_class, class_child, class_teacher FROM PUBLIC"),
+                     " class_example, school_class, class_child, class_teacher FROM PUBLIC"),
       QStringLiteral("REVOKE ALL ON TABLE server_schema FROM PUBLIC"),
       QStringLiteral("REVOKE ALL ON FUNCTION tally_answer(), tally_drill(), tally_finished(drill), check_answer(), check_drill()"
                      " FROM PUBLIC"),
-      QStringLiteral("GRANT SELECT ON class_cell, class_mistake TO bunsu_teacher"),
+      QStringLiteral("GRANT SELECT ON class_cell, class_mistake, class_example TO bunsu_teacher"),
       QStringLiteral("GRANT SELECT ON schema_version, server_schema TO bunsu_child, bunsu_teacher"),
       QStringLiteral("GRANT SELECT ON school_class, class_child, class_teacher TO bunsu_teacher"),
       QStringLiteral("GRANT SELECT, INSERT ON drill, answer TO bunsu_child"),
@@ -746,6 +757,10 @@ QStringList security() {
       QStringLiteral("ALTER TABLE answer ENABLE ROW LEVEL SECURITY"),
       QStringLiteral("ALTER TABLE class_cell ENABLE ROW LEVEL SECURITY"),
       QStringLiteral("ALTER TABLE class_mistake ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE class_example ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("DROP POLICY IF EXISTS class_examples ON class_example"),
+      QStringLiteral("CREATE POLICY class_examples ON class_example FOR SELECT TO bunsu_teacher"
+                     " USING (login IN (SELECT login FROM class_child))"),
       QStringLiteral("ALTER TABLE school_class ENABLE ROW LEVEL SECURITY"),
       QStringLiteral("ALTER TABLE class_child ENABLE ROW LEVEL SECURITY"),
       QStringLiteral("ALTER TABLE class_teacher ENABLE ROW LEVEL SECURITY"),
@@ -786,6 +801,12 @@ QStringList security() {
       QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_ending ON drill (ending, login, syurui, started_at)"),
       QStringLiteral("DELETE FROM server_schema"),
       QStringLiteral("INSERT INTO server_schema VALUES (%1)").arg(server_schema_version),
+      QStringLiteral("ANALYZE school_class"),
+      QStringLiteral("ANALYZE class_child"),
+      QStringLiteral("ANALYZE class_teacher"),
+      QStringLiteral("ANALYZE class_cell"),
+      QStringLiteral("ANALYZE class_mistake"),
+      QStringLiteral("ANALYZE class_example"),
       QStringLiteral("ANALYZE drill"),
       QStringLiteral("ANALYZE answer"),
   };
