@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the record on a school's server, against a throwaway PostgreSQL
 // of its own (as the tests start it):
-//   day   30 machines, each a record and a sender of its own, telling 20
-//         drills of 10 answers at once: the time from a judgement to the
-//         answer stored on the server (p50, p99, max);
+//   day   30 machines, each a process with a record and a sender of its
+//         own, telling 20 drills of 10 answers at once to a server that
+//         syncs every commit: the time from a judgement to the server's
+//         acknowledgement of the commit that holds the answer (p50, p99,
+//         max), beside pgbench sending the sender's own statements at the
+//         same rate as the floor, in turn, round by round;
 //   year  a school year on a server of one class of 30 children and on one
 //         of ten classes (300 children), the same drills a class: reading
 //         the teacher's class (and, as its floor, the same read by the
@@ -13,12 +16,18 @@
 //         the class window (prints the teacher's connection string).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QDir>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <memory>
+#include <chrono>
+#include <mutex>
+#include <deque>
 #include <map>
 #include <csignal>
 #include <cstdio>
@@ -73,60 +82,167 @@ bool make_classes(bunsu::testing::PgServer& server, int children, int size, int 
   return admin_sql(server, sql);
 }
 
-int day(int machines, int drills, int pace_ms) {
-  bunsu::testing::PgServer server;
+// One machine, a process of its own: a record, a sender and the drills at a
+// child's pace. Prints, for each answer, the milliseconds from its judgement
+// to the server's acknowledgement of the commit that holds it.
+int machine(const QString& setting, const QString& login, int drills, int pace_ms, const QString& folder) {
+  const QString path = QDir(folder).filePath(login + QStringLiteral(".sqlite"));
+  RecordStore store(RecordWriter::Options{path, 200, 50'000},
+                    RecordStore::Seams{.now = [] { return QDateTime::currentDateTime(); }, .login = login,
+                                       .machine = QStringLiteral("pc-") + login});
+  std::mutex mutex;
+  std::deque<std::chrono::steady_clock::time_point> judged;
+  std::vector<double> ms;
+  ServerSender::Options o;
+  o.record_path = path;
+  o.setting = setting;
+  o.before_look = [&store] { return store.writer().flush(1000); };
+  o.acknowledged = [&](long long n) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex);
+    for (long long i = 0; i < n && !judged.empty(); ++i) {
+      ms.push_back(std::chrono::duration<double, std::milli>(now - judged.front()).count());
+      judged.pop_front();
+    }
+  };
+  ServerSender sender(o);
+  SendingObserver observer(store, sender);
+  for (int d = 0; d < drills; ++d) {
+    observer.drill_started(3);
+    for (int pos = 1; pos <= 10; ++pos) {
+      observer.problem_shown(pos, false);
+      QThread::msleep(static_cast<unsigned long>(pace_ms));
+      {
+        std::lock_guard lock(mutex);
+        judged.push_back(std::chrono::steady_clock::now());
+      }
+      observer.answer_judged(bunsu::testing::judged(3, bunsu::testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
+    }
+    observer.drill_ended(DrillEnd::finished, 100);
+  }
+  if (!sender.wait_sent(120'000)) std::fprintf(stderr, "%s: not all sent\n", qPrintable(login));
+  std::lock_guard lock(mutex);
+  for (const double v : ms) std::printf("%.3f\n", v);
+  return 0;
+}
+
+// pgbench's script of the sender's own statements, one answer a
+// transaction as the sender sends one at a child's pace: the drill with its
+// first answer, its end with its last.
+QString floor_script(const QString& round, const QString& now) {
+  QString drill = insert_drill_sql(), end = insert_drill_sql(), answer = insert_answer_sql();
+  const QString uuid = QStringLiteral("'%1-' || :client_id || '-' || :d").arg(round);
+  for (const QString& v : {uuid, QStringLiteral("3"), now, QStringLiteral("'%1'").arg(now.mid(1, 10)), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                           QStringLiteral("NULL"), QStringLiteral("'pc-floor'")})
+    drill.replace(drill.indexOf(QLatin1Char('?')), 1, v);
+  for (const QString& v : {uuid, QStringLiteral("3"), now, QStringLiteral("'%1'").arg(now.mid(1, 10)), now, QStringLiteral("'finished'"),
+                           QStringLiteral("100"), QStringLiteral("'pc-floor'")})
+    end.replace(end.indexOf(QLatin1Char('?')), 1, v);
+  for (const QString& v :
+       {QStringLiteral("'%1-' || :client_id || '-' || :d || '-' || :p").arg(round), uuid, QStringLiteral("3"), now,
+        QStringLiteral(":p"), QStringLiteral("0"), QStringLiteral("'%1'").arg(QString::fromStdString(bunsu::testing::add_line)),
+        QStringLiteral("'1/4 ＋ 3/7'"), QStringLiteral("0"), QStringLiteral("28"), QStringLiteral("19"), QStringLiteral("''"),
+        QStringLiteral("'28'"), QStringLiteral("'19'"), QStringLiteral("'right'"), QStringLiteral("'none'"),
+        QStringLiteral("''"), QStringLiteral("1000"), QStringLiteral(":p")})
+    answer.replace(answer.indexOf(QLatin1Char('?')), 1, v);
+  return QStringLiteral("\\set n :n + 1\n\\set d (:n - 1) / 10\n\\set p (:n - 1) % 10 + 1\nBEGIN;\n"
+                        "\\if :p = 1\n%1;\n\\endif\n%2;\n\\if :p = 10\n%3;\n\\endif\nCOMMIT;\n")
+      .arg(drill, answer, end);
+}
+
+int day(int machines, int drills, int pace_ms, int rounds) {
+  bunsu::testing::PgServer server(true);
   if (!server.ok()) {
     std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
     return 1;
   }
-  if (!make_children(server, machines)) return 1;
-  // When each answer reached the server, by the server's clock (the bench's only).
-  if (!admin_sql(server, QStringLiteral("ALTER TABLE answer ADD COLUMN arrived TIMESTAMPTZ DEFAULT clock_timestamp()")))
+  if (!make_children(server, machines) ||
+      !server.psql(QStringLiteral("postgres"), QStringLiteral("bunsu_admin"),
+                   QStringLiteral("CREATE ROLE kodomo_floor LOGIN IN ROLE bunsu_child")))
     return 1;
-  QTemporaryDir dir;
-  std::vector<std::thread> threads;
-  QElapsedTimer all;
-  all.start();
-  for (int m = 0; m < machines; ++m) {
-    threads.emplace_back([&, m] {
-      const QString login = QStringLiteral("kodomo_%1").arg(m, 2, 10, QLatin1Char('0'));
-      const QString path = dir.filePath(login + QStringLiteral(".sqlite"));
-      RecordStore store(RecordWriter::Options{path, 200, 50'000},
-                        RecordStore::Seams{.now = [] { return QDateTime::currentDateTime(); }, .login = login,
-                                           .machine = QStringLiteral("pc-") + login});
-      ServerSender::Options o;
-      o.record_path = path;
-      o.setting = server.conninfo(login);
-      o.before_look = [&store] { return store.writer().flush(1000); };
-      ServerSender sender(o);
-      SendingObserver observer(store, sender);
-      for (int d = 0; d < drills; ++d) {
-        observer.drill_started(3);
-        for (int pos = 1; pos <= 10; ++pos) {
-          observer.problem_shown(pos, false);
-          QThread::msleep(static_cast<unsigned long>(pace_ms));
-          observer.answer_judged(bunsu::testing::judged(3, bunsu::testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
-        }
-        observer.drill_ended(DrillEnd::finished, 100);
-      }
-      if (!sender.wait_sent(60'000)) std::fprintf(stderr, "%s: not all sent\n", qPrintable(login));
-    });
+  QString pgbench;
+  for (const QString& bin : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (QFile::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/pgbench").arg(bin)))
+      pgbench = QStringLiteral("/usr/lib/postgresql/%1/bin/pgbench").arg(bin);
+  if (pgbench.isEmpty()) {
+    std::fprintf(stderr, "pgbench is not installed\n");
+    return 1;
   }
-  for (auto& t : threads) t.join();
-  const double wall = static_cast<double>(all.elapsed()) / 1000.0;
-  QString out;
-  server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"),
-              QStringLiteral("SELECT EXTRACT(EPOCH FROM (arrived - judged_at::timestamptz)) * 1000 FROM answer"), &out);
-  std::vector<double> ms;
-  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) ms.push_back(line.toDouble());
+  std::printf("day: %d machines (a process each) x %d drills x 10 answers, one answer every %d ms a machine; fsync on;"
+              " %d rounds, machines and pgbench in turn\n", machines, drills, pace_ms, rounds);
+  std::vector<double> all_sent, all_floor;
+  for (int round = 0; round < rounds; ++round) {
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int m = 0; m < machines; ++m) {
+      const QString login = QStringLiteral("kodomo_%1").arg(m, 2, 10, QLatin1Char('0'));
+      auto p = std::make_unique<QProcess>();
+      p->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("machine"), server.conninfo(login), login, QString::number(drills), QString::number(pace_ms),
+                dir.path()});
+      procs.push_back(std::move(p));
+    }
+    std::vector<double> sent;
+    for (auto& p : procs) {
+      p->waitForFinished(600'000);
+      for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+        if (!line.isEmpty()) sent.push_back(line.toDouble());
+      const QByteArray err = p->readAllStandardError();
+      if (!err.isEmpty()) std::fprintf(stderr, "%s", err.constData());
+    }
+    // The floor: the same statements from pgbench, 30 clients at the same
+    // rate in all, prepared once a connection as the sender prepares them.
+    QFile script(dir.filePath(QStringLiteral("script.sql")));
+    if (!script.open(QIODevice::WriteOnly)) return 1;
+    script.write(floor_script(QStringLiteral("floor%1").arg(round),
+                              QStringLiteral("'%1'").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)))
+                     .toUtf8());
+    script.close();
+    QProcess bench;
+    bench.setWorkingDirectory(dir.path());
+    bench.start(pgbench, {QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-c"),
+                          QString::number(machines), QStringLiteral("-j"), QStringLiteral("4"), QStringLiteral("-t"),
+                          QString::number(drills * 10), QStringLiteral("-R"),
+                          QString::number(machines * 1000.0 / std::max(1, pace_ms)), QStringLiteral("-D"),
+                          QStringLiteral("n=0"), QStringLiteral("-f"), script.fileName(), QStringLiteral("-l"),
+                          QStringLiteral("--log-prefix=floor"), QStringLiteral("-h"), server.socket_dir(),
+                          QStringLiteral("-p"), QString::number(bunsu::testing::PgServer::port), QStringLiteral("-U"),
+                          QStringLiteral("kodomo_floor"), QStringLiteral("bunsu")});
+    bench.waitForFinished(600'000);
+    if (bench.exitCode() != 0) {
+      std::fprintf(stderr, "pgbench: %s\n", bench.readAllStandardError().constData());
+      return 1;
+    }
+    std::vector<double> floor;
+    for (const QString& log : QDir(dir.path()).entryList({QStringLiteral("floor.*")}, QDir::Files)) {
+      QFile f(dir.filePath(log));
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      // client transaction latency_us script epoch us [lag]
+      for (const QByteArray& line : f.readAll().split('\n'))
+        if (const QList<QByteArray> w = line.split(' '); w.size() >= 3) floor.push_back(w[2].toDouble() / 1000.0);
+    }
+    std::printf("round %d: machines p50 %.1f ms p99 %.1f ms max %.1f ms (%zu answers); pgbench p50 %.1f ms p99 %.1f ms"
+                " max %.1f ms (%zu)\n",
+                round + 1, percentile(sent, 0.5), percentile(sent, 0.99), percentile(sent, 1.0), sent.size(),
+                percentile(floor, 0.5), percentile(floor, 0.99), percentile(floor, 1.0), floor.size());
+    all_sent.insert(all_sent.end(), sent.begin(), sent.end());
+    all_floor.insert(all_floor.end(), floor.begin(), floor.end());
+  }
   QString count;
-  server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"), QStringLiteral("SELECT COUNT(DISTINCT uuid) FROM answer"), &count);
-  std::printf("day: %d machines x %d drills x 10 answers, one answer every %d ms a machine, %.1f s in all\n", machines,
-              drills, pace_ms, wall);
-  std::printf("answers on the server: %zu (distinct %s, expected %d)\n", ms.size(), qPrintable(count),
-              machines * drills * 10);
-  std::printf("judgement to stored on the server: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", percentile(ms, 0.5),
-              percentile(ms, 0.99), percentile(ms, 1.0));
+  server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"),
+              QStringLiteral("SELECT (SELECT COUNT(*) FROM answer a JOIN drill d ON d.uuid = a.drill_uuid"
+                             " WHERE d.login <> 'kodomo_floor') || ' ' || (SELECT COUNT(*) FROM answer a JOIN drill d"
+                             " ON d.uuid = a.drill_uuid WHERE d.login = 'kodomo_floor') || ' ' ||"
+                             " (SELECT SUM(drills) FROM class_cell WHERE login <> 'kodomo_floor')"),
+              &count);
+  std::printf("on the server: machines' answers, pgbench's answers, machines' drills counted: %s (expected %d %d %d)\n",
+              qPrintable(count), rounds * machines * drills * 10, rounds * machines * drills * 10,
+              rounds * machines * drills);
+  std::printf("judgement to the acknowledged commit, all rounds: p50 %.1f ms, p99 %.1f ms; floor p50 %.1f ms, p99 %.1f ms;"
+              " ratio p50 %.2fx, p99 %.2fx\n",
+              percentile(all_sent, 0.5), percentile(all_sent, 0.99), percentile(all_floor, 0.5),
+              percentile(all_floor, 0.99), percentile(all_sent, 0.5) / percentile(all_floor, 0.5),
+              percentile(all_sent, 0.99) / percentile(all_floor, 0.99));
   return 0;
 }
 
@@ -310,7 +426,13 @@ int main(int argc, char** argv) {
   const QString what = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
   if (what == QLatin1String("day")) {
     QCoreApplication app(argc, argv);
-    return day(argc > 2 ? std::atoi(argv[2]) : 30, argc > 3 ? std::atoi(argv[3]) : 20, argc > 4 ? std::atoi(argv[4]) : 50);
+    return day(argc > 2 ? std::atoi(argv[2]) : 30, argc > 3 ? std::atoi(argv[3]) : 20, argc > 4 ? std::atoi(argv[4]) : 50,
+               argc > 5 ? std::atoi(argv[5]) : 3);
+  }
+  if (what == QLatin1String("machine") && argc == 7) {
+    QCoreApplication app(argc, argv);
+    return machine(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                   QString::fromLocal8Bit(argv[6]));
   }
   if (what == QLatin1String("year"))
     return year(argc, argv, argc > 2 ? std::atoi(argv[2]) : 10'000, argc > 3 ? std::atoi(argv[3]) : 7);
@@ -318,6 +440,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return serve(argc > 2 ? std::atoi(argv[2]) : 600);
   }
-  std::fprintf(stderr, "usage: server_bench day [machines drills pace_ms] | year [drills_a_class rounds] | serve [seconds]\n");
+  std::fprintf(stderr, "usage: server_bench day [machines drills pace_ms rounds] | year [drills_a_class rounds] | serve [seconds]\n");
   return 2;
 }

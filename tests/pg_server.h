@@ -28,7 +28,9 @@ class PgServer {
  public:
   static constexpr int port = 5432;  // names the socket file only
 
-  PgServer() {
+  // `durable`: every commit on disk before it is acknowledged (fsync on), as
+  // on a school's server; the tests' server leaves that out for speed.
+  explicit PgServer(bool durable = false) {
     bin_ = find_bin();
     if (bin_.isEmpty()) {
       error_ = QStringLiteral("PostgreSQL's programs are not installed (/usr/lib/postgresql/*/bin)");
@@ -52,9 +54,10 @@ class PgServer {
     QFile conf(data() + QStringLiteral("/postgresql.conf"));
     if (conf.open(QIODevice::Append)) {
       conf.write(QStringLiteral("listen_addresses = ''\nunix_socket_directories = '%1'\nport = %2\n"
-                                "fsync = off\nmax_connections = 100\nshared_buffers = 128MB\n")
+                                "fsync = %3\nmax_connections = 100\nshared_buffers = 128MB\n")
                      .arg(dir_.path())
                      .arg(port)
+                     .arg(durable ? QStringLiteral("on") : QStringLiteral("off"))
                      .toUtf8());
       conf.close();
     }

@@ -49,20 +49,6 @@ QString placeholders() {
   return out.join(QLatin1String(", "));
 }
 
-// The drill's child is the role that sends it (the server's policy checks
-// it); a drill sent before its end gets its end when it is sent again.
-QString insert_drill_sql() {
-  return QStringLiteral("INSERT INTO drill (%1, login) VALUES (%2, current_user) ON CONFLICT (uuid) DO UPDATE SET"
-                        " ended_at = EXCLUDED.ended_at, ending = EXCLUDED.ending, score = EXCLUDED.score"
-                        " WHERE drill.ended_at IS NULL AND EXCLUDED.ended_at IS NOT NULL")
-      .arg(column_list(drill_columns), placeholders<drill_columns.size()>());
-}
-
-QString insert_answer_sql() {
-  return QStringLiteral("INSERT INTO answer (%1) VALUES (%2) ON CONFLICT (uuid) DO NOTHING")
-      .arg(column_list(answer_columns), placeholders<answer_columns.size()>());
-}
-
 using Row = std::vector<QVariant>;
 
 struct Marks {
@@ -327,6 +313,20 @@ QString schema_words(ServerSchema s) {
 }
 
 }  // namespace
+
+// The drill's child is the role that sends it (the server's policy checks
+// it); a drill sent before its end gets its end when it is sent again.
+QString insert_drill_sql() {
+  return QStringLiteral("INSERT INTO drill (%1, login) VALUES (%2, current_user) ON CONFLICT (uuid) DO UPDATE SET"
+                        " ended_at = EXCLUDED.ended_at, ending = EXCLUDED.ending, score = EXCLUDED.score"
+                        " WHERE drill.ended_at IS NULL AND EXCLUDED.ended_at IS NOT NULL")
+      .arg(column_list(drill_columns), placeholders<drill_columns.size()>());
+}
+
+QString insert_answer_sql() {
+  return QStringLiteral("INSERT INTO answer (%1) VALUES (%2) ON CONFLICT (uuid) DO NOTHING")
+      .arg(column_list(answer_columns), placeholders<answer_columns.size()>());
+}
 
 QString default_marks_path(const QString& record_path) { return record_path + QStringLiteral(".server"); }
 

@@ -87,6 +87,15 @@ class ServerSender {
   std::thread thread_;
 };
 
+// The two statements the sender sends, a ? for each value, in the order of
+// the local record's columns: drill (uuid, syurui, started_at, day,
+// ended_at, ending, score, machine) and answer (uuid, drill_uuid, syurui,
+// judged_at, position, redo, problem_line, problem, correct_whole,
+// correct_den, correct_num, written_whole, written_den, written_num,
+// verdict, mistake, help, think_ms, tokuten).
+QString insert_drill_sql();
+QString insert_answer_sql();
+
 // Where the sender keeps how far it got, for a record file.
 QString default_marks_path(const QString& record_path);
 
