@@ -306,6 +306,10 @@ TEST_F(ClassRecord, ATeacherOfTwoClassesChoosesOneAndATeacherOfNoneIsToldSo) {
     EXPECT_EQ(w.view()->children, QStringList{QStringLiteral("kodomo_c")});
     EXPECT_EQ(w.view()->cells[0][3].drills, 3);
     EXPECT_EQ(w.view()->answers, 30);
+    ASSERT_EQ(w.view()->mistakes.size(), 1u);
+    EXPECT_EQ(w.view()->mistakes[0].count, 6);  // 1組's twelve are not among them
+    EXPECT_EQ(w.view()->mistakes[0].children, 1);
+    EXPECT_EQ(w.view()->mistakes[0].login, QStringLiteral("kodomo_c"));
     EXPECT_EQ(w.tblclass->rowCount(), 1);
     EXPECT_EQ(w.cmbkumi->currentText(), QStringLiteral("2組"));
     // Its CSV holds that class only.

@@ -386,6 +386,34 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("30"));
 }
 
+// A drill sent half-way, then again at its end: the server's row gets its
+// end and score, and the class counts the drill once.
+TEST_F(RecordServer, ADrillSentHalfWayAndAgainAtItsEndCarriesItsEndingOnce) {
+  Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+  m.store.drill_started(3);
+  const auto answer = [&](int pos) {
+    m.store.answer_judged(testing::judged(3, testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
+  };
+  for (int pos = 1; pos <= 5; ++pos) answer(pos);
+  ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  const QString drill = QStringLiteral("SELECT COALESCE(ending, '-') || ' ' || COALESCE(score, -1) || ' ' || (ended_at IS NOT NULL)"
+                                       " FROM drill");
+  ASSERT_EQ(server.psql_out(QStringLiteral("sensei"), drill), QStringLiteral("- -1 false"));
+  for (int pos = 6; pos <= 10; ++pos) answer(pos);
+  m.store.drill_ended(DrillEnd::finished, 100);
+  ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), drill), QStringLiteral("finished 100 true"));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || best || ' ' || first_tries FROM class_cell")),
+            QStringLiteral("1 100 10"));
+  // Sent once more from the start (marks lost), nothing changes.
+  m.sender.reset();
+  ASSERT_TRUE(QFile::remove(default_marks_path(m.path)));
+  m.start_sender(server.conninfo(QStringLiteral("kodomo_a")));
+  ASSERT_TRUE(m.sender->wait_sent(20'000));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || best || ' ' || first_tries FROM class_cell")),
+            QStringLiteral("1 100 10"));
+}
+
 TEST_F(RecordServer, AConnectionUriReachesTheServer) {
   ServerLink link(QStringLiteral("postgresql://sensei@/bunsu?port=%1&host=").arg(PgServer::port) +
                       QString::fromLatin1(QUrl::toPercentEncoding(server.socket_dir())),
