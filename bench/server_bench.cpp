@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>

@@ -26,11 +26,11 @@ QString correct_text(int cw, int cd, int cn) {
 
 }  // namespace
 
-double first_try_share(const ClassCell& cell) {
+double first_try_share(const TypeFigures& cell) {
   return cell.first_tries > 0 ? static_cast<double>(cell.first_right) / cell.first_tries : -1;
 }
 
-int hardness(const ClassCell& cell) {
+int hardness(const TypeFigures& cell) {
   if (cell.first_tries == 0) return -1;
   // A colour for two or three answers would call a child fine or weak on
   // what says nothing yet: such a cell has a colour of its own.
@@ -68,9 +68,10 @@ std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, 
   if (!q.exec()) return fail();
   while (q.next()) view.children << q.value(0).toString();
   for (int i = 0; i < view.children.size(); ++i) row_of[view.children[i]] = i;
-  view.cells.assign(static_cast<std::size_t>(view.children.size()),
-                    std::vector<ClassCell>(static_cast<std::size_t>(exercise_count)));
-  const auto cell = [&](const QString& login, int syurui) -> ClassCell* {
+  std::vector<TypeFigures> every_type(static_cast<std::size_t>(exercise_count));
+  for (int t = 0; t < exercise_count; ++t) every_type[static_cast<std::size_t>(t)].syurui = t;
+  view.cells.assign(static_cast<std::size_t>(view.children.size()), every_type);
+  const auto cell = [&](const QString& login, int syurui) -> TypeFigures* {
     const auto it = row_of.find(login);
     if (it == row_of.end() || syurui < 0 || syurui >= exercise_count) return nullptr;
     return &view.cells[static_cast<std::size_t>(it->second)][static_cast<std::size_t>(syurui)];
@@ -83,7 +84,7 @@ std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, 
   if (!q.exec()) return fail();
   QString latest;
   while (q.next()) {
-    if (ClassCell* c = cell(q.value(0).toString(), q.value(1).toInt())) {
+    if (TypeFigures* c = cell(q.value(0).toString(), q.value(1).toInt())) {
       view.answers += q.value(5).toLongLong();
       c->drills = q.value(2).toInt();
       c->best = q.value(3).isNull() ? -1 : q.value(3).toInt();

@@ -19,14 +19,6 @@
 
 namespace bunsu {
 
-struct ClassCell {
-  int drills = 0;  // drills finished
-  int best = -1;   // -1: none finished
-  int last = -1;
-  int first_tries = 0;
-  int first_right = 0;
-};
-
 struct ClassMistake {
   Mistake mistake = Mistake::other;
   int count = 0;
@@ -40,14 +32,14 @@ struct ClassMistake {
 struct ClassView {
   QString class_name;
   QStringList children;                    // login names of the class's children, sorted
-  std::vector<std::vector<ClassCell>> cells;  // [child][syurui]
+  std::vector<std::vector<TypeFigures>> cells;  // [child][syurui], every type
   std::vector<ClassMistake> mistakes;       // the last weeks, most frequent first
   long long answers = 0;
   QDateTime latest;                         // the latest answer on the server
 };
 
 // A cell's share of first-try right answers, 0 to 1; -1 when none were tried.
-double first_try_share(const ClassCell& cell);
+double first_try_share(const TypeFigures& cell);
 
 // First tries a cell needs before its share says anything about the child.
 inline constexpr int enough_first_tries = 10;
@@ -56,7 +48,7 @@ inline constexpr int enough_first_tries = 10;
 // or more), 1 worth a look (6 in 10 or more), 2 hard; 3 too few first tries
 // to say (a drill cut off after an answer or two); -1 not tried.
 inline constexpr int too_few_to_say = 3;
-int hardness(const ClassCell& cell);
+int hardness(const TypeFigures& cell);
 
 // The classes the connection's teacher teaches, sorted (the database's
 // owner reads every class).

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUuid>
 #include <cmath>
 
@@ -20,6 +20,7 @@
 #include "layout/class_layout.h"
 #include "layout/window_colours.h"
 #include "kiroku/frmkiroku.h"
+#include "teacher/class_model.h"
 #include "record/background_read.h"
 #include "server/server_link.h"
 
@@ -35,76 +36,9 @@ constexpr std::uint32_t warning_back = colour("warning.back");
 constexpr std::uint32_t close_colour = colour("close.back");
 constexpr std::uint32_t csv_colour = colour("csv.back");
 
-// A cell's colour by how hard the type is for the child (BGR, as the looks'
-// other colours), with the words the legend gives it: not tried, fine, worth
-// a look, hard, too few first tries to say. The legend is made from this
-// table, so a colour never means other than what it says.
-struct Shade {
-  int hardness;
-  std::uint32_t bgr;
-  const char* colour;
-  const char* meaning;
-};
-constexpr std::array<Shade, 5> shades{{
-    {0, colour("state.done"), "白", "できている（8割から）"},
-    {1, colour("state.almost"), "黄", "もう少し（6割から）"},
-    {2, colour("state.stuck"), "赤", "つまずいている"},
-    {too_few_to_say, colour("state.few"), "水色", "%1問より少なく、まだ言えない"},
-    {-1, colour("state.none"), "灰", "まだ"},
-}};
-
-QColor shade_of(int hardness) {
-  for (const Shade& s : shades)
-    if (s.hardness == hardness) return qcolour(s.bgr);
-  return Qt::white;
-}
-
-// What a cell shows: the share of first tries right, the drills, the last
-// or the best score.
-enum class Figure { first_try, drills, last, best };
-struct FigureRow {
-  Figure figure;
-  const char* name;
-};
-constexpr std::array<FigureRow, 4> figures{{
-    {Figure::first_try, "1回目で正かいのわりあい"},
-    {Figure::drills, "終わりまでしたドリルの数"},
-    {Figure::last, "最後の点"},
-    {Figure::best, "最高の点"},
-}};
-
-
-QString number_of(int syurui) { return QString::number(syurui + 1); }
-
-QString cell_text(const ClassCell& c, Figure f) {
-  switch (f) {
-    case Figure::first_try:
-      return c.first_tries > 0 ? QStringLiteral("%1%").arg(std::lround(100.0 * first_try_share(c))) : QStringLiteral("－");
-    case Figure::drills: return c.drills > 0 ? QString::number(c.drills) : QStringLiteral("－");
-    case Figure::last: return c.last >= 0 ? QString::number(c.last) : QStringLiteral("－");
-    case Figure::best: return c.best >= 0 ? QString::number(c.best) : QStringLiteral("－");
-  }
-  return {};
-}
-
-QString cell_tip(const QString& login, int syurui, const ClassCell& c) {
-  return QStringLiteral("%1 さん　%2\nドリル %3 回　最後 %4 点　最高 %5 点\n1回目で正かい %6 / %7 問")
-      .arg(login, to_qstring(catalogue[static_cast<std::size_t>(syurui)].menu_text))
-      .arg(c.drills)
-      .arg(c.last >= 0 ? QString::number(c.last) : QStringLiteral("－"))
-      .arg(c.best >= 0 ? QString::number(c.best) : QStringLiteral("－"))
-      .arg(c.first_right)
-      .arg(c.first_tries);
-}
-
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(align);
-  return item;
-}
-
-QTableWidget* make_table(QWidget* parent, int columns) {
-  auto* t = new QTableWidget(0, columns, parent);
+QTableView* make_table(QWidget* parent, QAbstractItemModel* model) {
+  auto* t = new QTableView(parent);
+  t->setModel(model);
   t->verticalHeader()->setVisible(false);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setTabKeyNavigation(false);
@@ -133,15 +67,15 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
   lbljotai->setAccessibleName(QStringLiteral("きろくのようす"));
-  tblclass = make_table(this, 1);
+  cells_ = new ClassCellsModel(this);
+  mistakes_ = new ClassMistakesModel(this);
+  tblclass = make_table(this, cells_);
   tblclass->setAccessibleName(QStringLiteral("子どもと問題ごとのきろく"));
   tblclass->setSelectionMode(QAbstractItemView::SingleSelection);
   tblclass->setWordWrap(false);
   lbltumazuki = new QLabel(QStringLiteral("クラスのつまずき（この%1週間）").arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
-  tbltumazuki = make_table(this, 5);
-  tbltumazuki->setHorizontalHeaderLabels({QStringLiteral("まちがいのかたち"), QStringLiteral("回数"), QStringLiteral("人数"),
-                                          QStringLiteral("れい（だれ：問題 → 書いた答え）"), QStringLiteral("ひとこと")});
+  tbltumazuki = make_table(this, mistakes_);
   tbltumazuki->setAccessibleName(QStringLiteral("クラスのつまずき"));
   tbltumazuki->setSelectionBehavior(QAbstractItemView::SelectRows);
   tbltumazuki->setWordWrap(true);
@@ -186,8 +120,8 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   connect(cmdcsv, &QPushButton::clicked, this, &frmclass::export_csv);
   connect(cmbmiru, &QComboBox::currentIndexChanged, this, [this] { show_cells(); });
   connect(cmbkumi, &QComboBox::activated, this, [this](int index) { choose_class(cmbkumi->itemText(index)); });
-  connect(tblclass, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { open_child(row); });
-  connect(tblclass, &QTableWidget::cellActivated, this, [this](int row, int) { open_child(row); });
+  connect(tblclass, &QTableView::doubleClicked, this, [this](const QModelIndex& at) { open_child(at.row()); });
+  connect(tblclass, &QTableView::activated, this, [this](const QModelIndex& at) { open_child(at.row()); });
 
   resize(parent ? parent->size() : ctx_.screen_size());
   fill();
@@ -195,7 +129,11 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   reload();
 }
 
-frmclass::~frmclass() = default;
+frmclass::~frmclass() {
+  // The tables are shown again as the widget closes, after the view has gone.
+  cells_->show(nullptr, Figure::first_try);
+  mistakes_->show(nullptr);
+}
 
 void frmclass::off_thread(std::function<void(QSqlDatabase, QString*)> work, std::function<void(const QString&)> done) {
   if (busy_) return;
@@ -253,6 +191,9 @@ void frmclass::reload() {
       [this, result](const QString& error) {
         error_ = error;
         if (result->classes) classes_ = *result->classes;
+        // The models let go of the old view before it goes.
+        cells_->show(nullptr, Figure::first_try);
+        mistakes_->show(nullptr);
         view_ = std::move(result->view);
         if (view_) chosen_ = view_->class_name;
         cmbkumi->clear();
@@ -312,57 +253,12 @@ void frmclass::fill() {
   cmdcsv->setEnabled(!busy_ && view_ && view_->answers > 0);
   show_cells();
 
-  tbltumazuki->setRowCount(0);
-  if (view_) {
-    for (const ClassMistake& m : view_->mistakes) {
-      const MistakePattern& p = pattern_of(m.mistake);
-      const int row = tbltumazuki->rowCount();
-      tbltumazuki->insertRow(row);
-      tbltumazuki->setItem(row, 0, cell(to_qstring(p.parent_name)));
-      tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 2, cell(QString::number(m.children), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 3, cell(QStringLiteral("%1：%2 → %3（正しくは %4）").arg(m.login, m.problem, m.written, m.correct)));
-      tbltumazuki->item(row, 3)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(m.syurui)].menu_text));
-      tbltumazuki->setItem(row, 4, cell(to_qstring(p.child_line)));
-    }
-  }
+  mistakes_->show(view_ ? &*view_ : nullptr);
   tbltumazuki->resizeRowsToContents();
 }
 
 void frmclass::show_cells() {
-  const Figure f = figures[static_cast<std::size_t>(std::max(0, cmbmiru->currentIndex()))].figure;
-  columns_.clear();
-  if (view_)
-    for (int t = 0; t < exercise_count; ++t)
-      for (const auto& row : view_->cells)
-        if (row[static_cast<std::size_t>(t)].first_tries > 0 || row[static_cast<std::size_t>(t)].drills > 0) {
-          columns_.push_back(t);
-          break;
-        }
-  tblclass->clear();
-  tblclass->setColumnCount(static_cast<int>(columns_.size()) + 1);
-  QStringList headers{QStringLiteral("名前")};
-  for (const int t : columns_) headers << number_of(t);
-  tblclass->setHorizontalHeaderLabels(headers);
-  for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
-    tblclass->horizontalHeaderItem(c + 1)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(columns_[static_cast<std::size_t>(c)])].menu_text));
-  tblclass->setRowCount(view_ ? static_cast<int>(view_->children.size()) : 0);
-  if (!view_) return;
-  for (int r = 0; r < static_cast<int>(view_->children.size()); ++r) {
-    const QString& login = view_->children[r];
-    auto* name = cell(login);
-    name->setToolTip(QStringLiteral("ダブルクリックで %1 さんのきろく").arg(login));
-    tblclass->setItem(r, 0, name);
-    for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-      const int t = columns_[static_cast<std::size_t>(c)];
-      const ClassCell& figures_of = view_->cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(t)];
-      auto* item = cell(cell_text(figures_of, f), Qt::AlignCenter);
-      item->setBackground(shade_of(hardness(figures_of)));
-      item->setForeground(Qt::black);
-      item->setToolTip(cell_tip(login, t, figures_of));
-      tblclass->setItem(r, c + 1, item);
-    }
-  }
+  cells_->show(view_ ? &*view_ : nullptr, figures[static_cast<std::size_t>(std::max(0, cmbmiru->currentIndex()))].figure);
   tblclass->horizontalHeader()->setFont(tblclass->font());
   tblclass->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }

@@ -20,9 +20,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bunsu {
+
+class ClassCellsModel;
+class ClassMistakesModel;
 
 class frmclass : public QWidget {
   Q_OBJECT
@@ -35,9 +38,9 @@ class frmclass : public QWidget {
   QComboBox* cmbkumi = nullptr;  // which class, when the teacher has more than one
   QComboBox* cmbmiru = nullptr;  // which figure the cells show
   QLabel* lbljotai = nullptr;
-  QTableWidget* tblclass = nullptr;
+  QTableView* tblclass = nullptr;
   QLabel* lbltumazuki = nullptr;
-  QTableWidget* tbltumazuki = nullptr;
+  QTableView* tbltumazuki = nullptr;
   QLabel* lblsetumei = nullptr;
   QPushButton* cmdcsv = nullptr;
   QPushButton* cmdtojiru = nullptr;
@@ -81,7 +84,8 @@ class frmclass : public QWidget {
   QStringList classes_;  // the teacher's classes as last read
   QString chosen_;       // the class asked for; empty: the first
   QString error_;  // why the last read failed, in the server's words
-  std::vector<int> columns_;  // the types shown, by column
+  ClassCellsModel* cells_ = nullptr;
+  ClassMistakesModel* mistakes_ = nullptr;
   bool busy_ = false;
   bool refused_ = false;  // nothing to show, and why
   float bairitu_ = 1.0f;
