@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "layout/window_colours.h"
+#include "teacher/teacher_look.h"
 #include "server/class_reader.h"
 
 namespace bunsu {
@@ -26,11 +26,11 @@ struct Shade {
   const char* meaning;  // %1: the first tries a cell needs
 };
 inline constexpr std::array<Shade, 5> shades{{
-    {0, colour_named(window_colours::class_window, "state.done"), "白", "できている（8割から）"},
-    {1, colour_named(window_colours::class_window, "state.almost"), "黄", "もう少し（6割から）"},
-    {2, colour_named(window_colours::class_window, "state.stuck"), "赤", "つまずいている"},
-    {too_few_to_say, colour_named(window_colours::class_window, "state.few"), "水色", "%1問より少なく、まだ言えない"},
-    {-1, colour_named(window_colours::class_window, "state.none"), "灰", "まだ"},
+    {0, class_colour("state.done"), "白", "できている（8割から）"},
+    {1, class_colour("state.almost"), "黄", "もう少し（6割から）"},
+    {2, class_colour("state.stuck"), "赤", "つまずいている"},
+    {too_few_to_say, class_colour("state.few"), "水色", "%1問より少なく、まだ言えない"},
+    {-1, class_colour("state.none"), "灰", "まだ"},
 }};
 
 // What a cell shows: the share of first tries right, the drills, the last

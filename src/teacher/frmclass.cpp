@@ -18,9 +18,9 @@
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "layout/class_layout.h"
-#include "layout/window_colours.h"
 #include "kiroku/frmkiroku.h"
 #include "teacher/class_model.h"
+#include "teacher/teacher_look.h"
 #include "record/background_read.h"
 #include "server/server_link.h"
 
@@ -28,13 +28,11 @@ namespace bunsu {
 
 namespace {
 
-consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::class_window, name); }
-
-constexpr std::uint32_t window_colour = colour("window.back");
-constexpr std::uint32_t heading_blue = colour("heading");
-constexpr std::uint32_t warning_back = colour("warning.back");
-constexpr std::uint32_t close_colour = colour("close.back");
-constexpr std::uint32_t csv_colour = colour("csv.back");
+constexpr std::uint32_t window_colour = class_colour("window.back");
+constexpr std::uint32_t heading_blue = class_colour("heading");
+constexpr std::uint32_t warning_back = class_colour("warning.back");
+constexpr std::uint32_t close_colour = class_colour("close.back");
+constexpr std::uint32_t csv_colour = class_colour("csv.back");
 
 QTableView* make_table(QWidget* parent, QAbstractItemModel* model) {
   auto* t = new QTableView(parent);
