@@ -131,7 +131,7 @@ int machine(const QString& setting, const QString& login, int drills, int pace_m
 // first answer, its end with its last.
 QString floor_script(const QString& round, const QString& now) {
   QString drill = insert_drill_sql(), end = insert_drill_sql(), answer = insert_answer_sql();
-  const QString uuid = QStringLiteral("'%1-' || :client_id || '-' || :d").arg(round);
+  const QString uuid = QStringLiteral("'%1-' || current_user || '-' || :d").arg(round);
   for (const QString& v : {uuid, QStringLiteral("3"), now, QStringLiteral("'%1'").arg(now.mid(1, 10)), QStringLiteral("NULL"), QStringLiteral("NULL"),
                            QStringLiteral("NULL"), QStringLiteral("'pc-floor'")})
     drill.replace(drill.indexOf(QLatin1Char('?')), 1, v);
@@ -139,7 +139,7 @@ QString floor_script(const QString& round, const QString& now) {
                            QStringLiteral("100"), QStringLiteral("'pc-floor'")})
     end.replace(end.indexOf(QLatin1Char('?')), 1, v);
   for (const QString& v :
-       {QStringLiteral("'%1-' || :client_id || '-' || :d || '-' || :p").arg(round), uuid, QStringLiteral("3"), now,
+       {QStringLiteral("'%1-' || current_user || '-' || :d || '-' || :p").arg(round), uuid, QStringLiteral("3"), now,
         QStringLiteral(":p"), QStringLiteral("0"), QStringLiteral("'%1'").arg(QString::fromStdString(bunsu::testing::add_line)),
         QStringLiteral("'1/4 ＋ 3/7'"), QStringLiteral("0"), QStringLiteral("28"), QStringLiteral("19"), QStringLiteral("''"),
         QStringLiteral("'28'"), QStringLiteral("'19'"), QStringLiteral("'right'"), QStringLiteral("'none'"),
@@ -156,10 +156,12 @@ int day(int machines, int drills, int pace_ms, int rounds) {
     std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
     return 1;
   }
-  if (!make_children(server, machines) ||
-      !server.psql(QStringLiteral("postgres"), QStringLiteral("bunsu_admin"),
-                   QStringLiteral("CREATE ROLE kodomo_floor LOGIN IN ROLE bunsu_child")))
-    return 1;
+  // pgbench's clients are children of their own too: a child's figures are
+  // rows of its own, which one role for all would make every client wait for.
+  if (!make_children(server, machines)) return 1;
+  QString floor_roles;
+  for (int m = 0; m < machines; ++m) floor_roles += QStringLiteral("CREATE ROLE floor_%1 LOGIN IN ROLE bunsu_child;").arg(m);
+  if (!server.psql(QStringLiteral("postgres"), QStringLiteral("bunsu_admin"), floor_roles)) return 1;
   QString pgbench;
   for (const QString& bin : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
     if (QFile::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/pgbench").arg(bin)))
@@ -190,31 +192,37 @@ int day(int machines, int drills, int pace_ms, int rounds) {
       const QByteArray err = p->readAllStandardError();
       if (!err.isEmpty()) std::fprintf(stderr, "%s", err.constData());
     }
-    // The floor: the same statements from pgbench, 30 clients at the same
-    // rate in all, prepared once a connection as the sender prepares them.
+    // The floor: the same statements from pgbench, a process and a child a
+    // machine at a machine's rate, prepared once a connection as the sender
+    // prepares them.
     QFile script(dir.filePath(QStringLiteral("script.sql")));
     if (!script.open(QIODevice::WriteOnly)) return 1;
     script.write(floor_script(QStringLiteral("floor%1").arg(round),
                               QStringLiteral("'%1'").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)))
                      .toUtf8());
     script.close();
-    QProcess bench;
-    bench.setWorkingDirectory(dir.path());
-    bench.start(pgbench, {QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-c"),
-                          QString::number(machines), QStringLiteral("-j"), QStringLiteral("4"), QStringLiteral("-t"),
-                          QString::number(drills * 10), QStringLiteral("-R"),
-                          QString::number(machines * 1000.0 / std::max(1, pace_ms)), QStringLiteral("-D"),
-                          QStringLiteral("n=0"), QStringLiteral("-f"), script.fileName(), QStringLiteral("-l"),
-                          QStringLiteral("--log-prefix=floor"), QStringLiteral("-h"), server.socket_dir(),
-                          QStringLiteral("-p"), QString::number(bunsu::testing::PgServer::port), QStringLiteral("-U"),
-                          QStringLiteral("kodomo_floor"), QStringLiteral("bunsu")});
-    bench.waitForFinished(600'000);
-    if (bench.exitCode() != 0) {
-      std::fprintf(stderr, "pgbench: %s\n", bench.readAllStandardError().constData());
-      return 1;
+    std::vector<std::unique_ptr<QProcess>> benches;
+    for (int m = 0; m < machines; ++m) {
+      auto bench = std::make_unique<QProcess>();
+      bench->setWorkingDirectory(dir.path());
+      bench->start(pgbench, {QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-c"),
+                             QStringLiteral("1"), QStringLiteral("-t"), QString::number(drills * 10), QStringLiteral("-R"),
+                             QString::number(1000.0 / std::max(1, pace_ms)), QStringLiteral("-D"), QStringLiteral("n=0"),
+                             QStringLiteral("-f"), script.fileName(), QStringLiteral("-l"),
+                             QStringLiteral("--log-prefix=floor%1").arg(m), QStringLiteral("-h"), server.socket_dir(),
+                             QStringLiteral("-p"), QString::number(bunsu::testing::PgServer::port), QStringLiteral("-U"),
+                             QStringLiteral("floor_%1").arg(m), QStringLiteral("bunsu")});
+      benches.push_back(std::move(bench));
+    }
+    for (auto& bench : benches) {
+      bench->waitForFinished(600'000);
+      if (bench->exitCode() != 0) {
+        std::fprintf(stderr, "pgbench: %s\n", bench->readAllStandardError().constData());
+        return 1;
+      }
     }
     std::vector<double> floor;
-    for (const QString& log : QDir(dir.path()).entryList({QStringLiteral("floor.*")}, QDir::Files)) {
+    for (const QString& log : QDir(dir.path()).entryList({QStringLiteral("floor*")}, QDir::Files)) {
       QFile f(dir.filePath(log));
       if (!f.open(QIODevice::ReadOnly)) continue;
       // client transaction latency_us script epoch us [lag]
@@ -231,9 +239,9 @@ int day(int machines, int drills, int pace_ms, int rounds) {
   QString count;
   server.psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"),
               QStringLiteral("SELECT (SELECT COUNT(*) FROM answer a JOIN drill d ON d.uuid = a.drill_uuid"
-                             " WHERE d.login <> 'kodomo_floor') || ' ' || (SELECT COUNT(*) FROM answer a JOIN drill d"
-                             " ON d.uuid = a.drill_uuid WHERE d.login = 'kodomo_floor') || ' ' ||"
-                             " (SELECT SUM(drills) FROM class_cell WHERE login <> 'kodomo_floor')"),
+                             " WHERE d.login LIKE 'kodomo%') || ' ' || (SELECT COUNT(*) FROM answer a JOIN drill d"
+                             " ON d.uuid = a.drill_uuid WHERE d.login LIKE 'floor%') || ' ' ||"
+                             " (SELECT SUM(drills) FROM class_cell WHERE login LIKE 'kodomo%')"),
               &count);
   std::printf("on the server: machines' answers, pgbench's answers, machines' drills counted: %s (expected %d %d %d)\n",
               qPrintable(count), rounds * machines * drills * 10, rounds * machines * drills * 10,
