@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -412,6 +413,46 @@ TEST_F(RecordServer, ADrillSentHalfWayAndAgainAtItsEndCarriesItsEndingOnce) {
   ASSERT_TRUE(m.sender->wait_sent(20'000));
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || best || ' ' || first_tries FROM class_cell")),
             QStringLiteral("1 100 10"));
+}
+
+// Look after look on one connection, the sender's statements are prepared
+// once: the server's log names one prepared statement for the answers, and
+// none is let go while the connection lasts.
+TEST_F(RecordServer, TheSendersStatementsArePreparedOnceAConnection) {
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("ALTER ROLE kodomo_a SET log_statement = 'all'")),
+            QString());
+  Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+  m.sender.reset();
+  ServerSender::Options o;
+  o.record_path = m.path;
+  o.setting = server.conninfo(QStringLiteral("kodomo_a"));
+  o.poll_ms = 100;
+  o.before_look = [&m] { return m.store.writer().flush(1000); };
+  ServerSender sender(o);
+  for (int d = 0; d < 3; ++d) {
+    m.store.drill_started(3);
+    for (int pos = 1; pos <= 10; ++pos) {
+      m.store.answer_judged(testing::judged(3, testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
+      ASSERT_TRUE(sender.wait_sent(20'000)) << sender.status().problem.toStdString();
+    }
+    m.store.drill_ended(DrillEnd::finished, 100);
+    ASSERT_TRUE(sender.wait_sent(20'000));
+  }
+  QFile log(server.socket_dir() + QStringLiteral("/server.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QStringList prepared_for_answers;
+  int executed = 0, let_go = 0;
+  static const QRegularExpression prepare(QStringLiteral("statement: PREPARE (\\S+) AS INSERT INTO answer"));
+  const QString text = QString::fromUtf8(log.readAll());
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    if (const QRegularExpressionMatch hit = prepare.match(line); hit.hasMatch()) prepared_for_answers << hit.captured(1);
+  ASSERT_EQ(prepared_for_answers.size(), 1) << text.right(3000).toStdString();
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (line.contains(QStringLiteral("EXECUTE %1 (").arg(prepared_for_answers[0]))) ++executed;
+    if (line.contains(QLatin1String("DEALLOCATE"))) ++let_go;
+  }
+  EXPECT_EQ(executed, 30);
+  EXPECT_EQ(let_go, 0);
 }
 
 TEST_F(RecordServer, AConnectionUriReachesTheServer) {
