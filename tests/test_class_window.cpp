@@ -331,12 +331,21 @@ TEST_F(ClassRecord, ATeacherOfTwoClassesChoosesOneAndATeacherOfNoneIsToldSo) {
     EXPECT_EQ(text.count("\r\n"), 31);
     EXPECT_EQ(text.count("\r\nkodomo_c,"), 30);
   }
-  frmclass none(ctx, server.conninfo(QStringLiteral("atarasii")));
-  QSignalSpy read(&none, &frmclass::finished_reading);
+  {
+    frmclass none(ctx, server.conninfo(QStringLiteral("atarasii")));
+    QSignalSpy read(&none, &frmclass::finished_reading);
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    EXPECT_FALSE(none.view());
+    EXPECT_FALSE(none.cmbkumi->isVisible());
+    EXPECT_TRUE(none.lbljotai->text().contains(QStringLiteral("この先生のクラスがありません"))) << none.lbljotai->text().toStdString();
+  }
+  // On tables of the version before classes, the window says the set-up is to run again.
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("UPDATE server_schema SET version = 1")), QString());
+  frmclass old(ctx, teacher());
+  QSignalSpy read(&old, &frmclass::finished_reading);
   ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
-  EXPECT_FALSE(none.view());
-  EXPECT_FALSE(none.cmbkumi->isVisible());
-  EXPECT_TRUE(none.lbljotai->text().contains(QStringLiteral("この先生のクラスがありません"))) << none.lbljotai->text().toStdString();
+  EXPECT_FALSE(old.view());
+  EXPECT_TRUE(old.lbljotai->text().contains(QStringLiteral("--set-up-record-server をもう一度"))) << old.lbljotai->text().toStdString();
 }
 
 TEST(ClassWindow, RefusesWithoutAServerAndSaysWhyWhenItCannotConnect) {

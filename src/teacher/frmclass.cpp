@@ -23,6 +23,7 @@
 #include "teacher/teacher_look.h"
 #include "record/background_read.h"
 #include "server/server_link.h"
+#include "server/server_schema.h"
 
 namespace bunsu {
 
@@ -181,6 +182,12 @@ void frmclass::reload() {
   const QDate today = today_;
   off_thread(
       [result, today, chosen = chosen_](QSqlDatabase db, QString* error) {
+        // Tables of a version without classes are the administrator's to bring up.
+        if (const ServerSchema s = check_server(db, error); s == ServerSchema::older || s == ServerSchema::not_set_up) {
+          *error = QStringLiteral("サーバーのきろくの表が古い版のままです。コンピューターの係の人に、"
+                                  "bunsu-drill --set-up-record-server をもう一度使ってもらってください");
+          return;
+        }
         result->classes = read_classes(db, error);
         if (!result->classes || result->classes->isEmpty()) return;
         const QString name = result->classes->contains(chosen) ? chosen : result->classes->front();
