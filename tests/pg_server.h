@@ -3,7 +3,7 @@
 // initdb in a temporary folder, listening on a Unix socket there only (no
 // TCP port, so parallel tests never meet), run as `nobody` when the tests
 // run as root. It has the record's database `bunsu`, prepared as a school's
-// administrator would, with two children and a teacher:
+// administrator would, with two children and their teacher in class 1組:
 //   kodomo_a, kodomo_b  (members of bunsu_child)
 //   sensei              (member of bunsu_teacher)
 // Local connections are trusted, so a test connects as any of them; what a
@@ -28,7 +28,9 @@ class PgServer {
  public:
   static constexpr int port = 5432;  // names the socket file only
 
-  PgServer() {
+  // `durable`: every commit on disk before it is acknowledged (fsync on), as
+  // on a school's server; the tests' server leaves that out for speed.
+  explicit PgServer(bool durable = false) {
     bin_ = find_bin();
     if (bin_.isEmpty()) {
       error_ = QStringLiteral("PostgreSQL's programs are not installed (/usr/lib/postgresql/*/bin)");
@@ -52,9 +54,10 @@ class PgServer {
     QFile conf(data() + QStringLiteral("/postgresql.conf"));
     if (conf.open(QIODevice::Append)) {
       conf.write(QStringLiteral("listen_addresses = ''\nunix_socket_directories = '%1'\nport = %2\n"
-                                "fsync = off\nmax_connections = 100\nshared_buffers = 128MB\n")
+                                "fsync = %3\nmax_connections = 100\nshared_buffers = 128MB\n")
                      .arg(dir_.path())
                      .arg(port)
+                     .arg(durable ? QStringLiteral("on") : QStringLiteral("off"))
                      .toUtf8());
       conf.close();
     }
@@ -76,6 +79,11 @@ class PgServer {
       error_ = why;
       return;
     }
+    if (!psql(QStringLiteral("bunsu"), QStringLiteral("bunsu_admin"),
+              QStringLiteral("INSERT INTO school_class VALUES ('1組');"
+                             "INSERT INTO class_child VALUES ('1組', 'kodomo_a'), ('1組', 'kodomo_b');"
+                             "INSERT INTO class_teacher VALUES ('1組', 'sensei');")))
+      return;
     ok_ = true;
   }
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QLabel>
 #include <QPushButton>
@@ -64,11 +65,11 @@ TEST_F(ClassRecord, TheReaderGivesEachChildsFiguresAndTheClasssMistakes) {
   ServerLink link(teacher(), QStringLiteral("reader"));
   ASSERT_TRUE(link.open()) << link.error().toStdString();
   QString why;
-  const auto view = read_class(link.db(), QDate::currentDate(), &why);
+  const auto view = read_class(link.db(), QStringLiteral("1組"), QDate::currentDate(), &why);
   ASSERT_TRUE(view) << why.toStdString();
   EXPECT_EQ(view->children, (QStringList{QStringLiteral("kodomo_a"), QStringLiteral("kodomo_b")}));
-  const ClassCell& a = view->cells[0][3];
-  const ClassCell& b = view->cells[1][3];
+  const TypeFigures& a = view->cells[0][3];
+  const TypeFigures& b = view->cells[1][3];
   EXPECT_EQ(a.drills, 2);
   EXPECT_EQ(a.best, 50);
   EXPECT_EQ(a.last, 50);
@@ -101,6 +102,10 @@ TEST_F(ClassRecord, TheReaderGivesEachChildsFiguresAndTheClasssMistakes) {
   }
 }
 
+// What a table's model holds at a cell, as the view shows it.
+QString text_at(const QTableView* t, int row, int column) { return t->model()->index(row, column).data().toString(); }
+QRect rect_at(const QTableView* t, int row, int column) { return t->visualRect(t->model()->index(row, column)); }
+
 // Pixels of about this colour in the image.
 int pixels_near(const QImage& image, QColor colour) {
   int n = 0;
@@ -124,23 +129,23 @@ TEST_F(ClassRecord, TheWindowShowsTheClassOpensAChildAndWritesTheWholeClass) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
   ASSERT_TRUE(w.view()) << w.lbljotai->text().toStdString();
-  ASSERT_EQ(w.tblclass->rowCount(), 2);
-  ASSERT_EQ(w.tblclass->columnCount(), 2);  // the names and the one type practised
-  EXPECT_EQ(w.tblclass->item(0, 1)->text(), QStringLiteral("50%"));
-  EXPECT_EQ(w.tblclass->item(1, 1)->text(), QStringLiteral("80%"));
+  ASSERT_EQ(w.tblclass->model()->rowCount(), 2);
+  ASSERT_EQ(w.tblclass->model()->columnCount(), 2);  // the names and the one type practised
+  EXPECT_EQ(text_at(w.tblclass, 0, 1), QStringLiteral("50%"));
+  EXPECT_EQ(text_at(w.tblclass, 1, 1), QStringLiteral("80%"));
   // The hard cell is drawn red, the good one is not.
-  const QRect hard = w.tblclass->visualItemRect(w.tblclass->item(0, 1));
-  const QRect good = w.tblclass->visualItemRect(w.tblclass->item(1, 1));
+  const QRect hard = rect_at(w.tblclass, 0, 1);
+  const QRect good = rect_at(w.tblclass, 1, 1);
   w.tblclass->clearSelection();
-  w.tblclass->setCurrentItem(nullptr);
+  w.tblclass->setCurrentIndex({});
   const QImage drawn = w.tblclass->viewport()->grab().toImage();
   EXPECT_GT(pixels_near(drawn.copy(hard), QColor(255, 128, 128)), hard.width() * hard.height() / 3);
   EXPECT_EQ(pixels_near(drawn.copy(good), QColor(255, 128, 128)), 0);
-  EXPECT_EQ(w.tbltumazuki->rowCount(), 1);
-  EXPECT_TRUE(w.tbltumazuki->item(0, 3)->text().contains(QStringLiteral("4/11")));
+  EXPECT_EQ(w.tbltumazuki->model()->rowCount(), 1);
+  EXPECT_TRUE(text_at(w.tbltumazuki, 0, 3).contains(QStringLiteral("4/11")));
   // Another figure in the cells.
   w.cmbmiru->setCurrentIndex(1);
-  EXPECT_EQ(w.tblclass->item(0, 1)->text(), QStringLiteral("2"));
+  EXPECT_EQ(text_at(w.tblclass, 0, 1), QStringLiteral("2"));
 
   // A child's record, as the record window shows it.
   w.open_child(0);
@@ -148,7 +153,7 @@ TEST_F(ClassRecord, TheWindowShowsTheClassOpensAChildAndWritesTheWholeClass) {
   auto* child = w.findChild<frmkiroku*>();
   ASSERT_TRUE(child->view());
   EXPECT_EQ(child->view()->answers, 20);
-  EXPECT_EQ(child->tblsyurui->rowCount(), 1);
+  EXPECT_EQ(child->tblsyurui->model()->rowCount(), 1);
   EXPECT_TRUE(child->lbljotai->text().contains(QStringLiteral("kodomo_a")));
   const QString child_csv = dir.filePath(QStringLiteral("a.csv"));
   child->choose_csv_path = [&](QWidget*, const QString&) { return child_csv; };
@@ -214,21 +219,20 @@ TEST_F(ClassRecord, ACellOfAFewFirstTriesHasTheColourTheLegendGivesIt) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
   ASSERT_TRUE(w.view()) << w.lbljotai->text().toStdString();
-  ASSERT_EQ(w.tblclass->columnCount(), 3);  // the names, type 1 and type 4
-  ASSERT_EQ(w.tblclass->horizontalHeaderItem(1)->text(), QStringLiteral("1"));
-  QTableWidgetItem* few = w.tblclass->item(1, 1);
-  EXPECT_EQ(few->text(), QStringLiteral("0%"));
+  ASSERT_EQ(w.tblclass->model()->columnCount(), 3);  // the names, type 1 and type 4
+  ASSERT_EQ(w.tblclass->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("1"));
+  EXPECT_EQ(text_at(w.tblclass, 1, 1), QStringLiteral("0%"));
   EXPECT_EQ(hardness(w.view()->cells[1][0]), too_few_to_say);
   w.tblclass->clearSelection();
-  w.tblclass->setCurrentItem(nullptr);
+  w.tblclass->setCurrentIndex({});
   const QImage drawn = w.tblclass->viewport()->grab().toImage();
-  const QImage cell = drawn.copy(w.tblclass->visualItemRect(few));
+  const QImage cell = drawn.copy(rect_at(w.tblclass, 1, 1));
   const int area = cell.width() * cell.height();
   EXPECT_GT(pixels_near(cell, QColor(200, 232, 255)), area / 3);  // light blue
   EXPECT_EQ(pixels_near(cell, QColor(255, 224, 128)), 0);         // not the yellow of 「もう少し」
   EXPECT_EQ(pixels_near(cell, QColor(255, 255, 255)), 0);         // nor the white of 「できている」
   // kodomo_a's cell of type 1, never tried, stays grey.
-  EXPECT_GT(pixels_near(drawn.copy(w.tblclass->visualItemRect(w.tblclass->item(0, 1))), QColor(232, 232, 232)), area / 3);
+  EXPECT_GT(pixels_near(drawn.copy(rect_at(w.tblclass, 0, 1)), QColor(232, 232, 232)), area / 3);
   // The legend says what the light blue means, and is read whole.
   const QString legend = w.lblsetumei->accessibleName();
   EXPECT_TRUE(legend.contains(QStringLiteral("水色\u00A010問より少なく、まだ言えない"))) << legend.toStdString();
@@ -270,6 +274,80 @@ TEST_F(ClassRecord, TheChildsRecordWindowSaysWhenTheLastAnswerReachedTheServer) 
   record->cmdtojiru->click();
 }
 
+// A teacher of two classes chooses which one the window shows; a teacher
+// of none is told that there is no class for them yet.
+TEST_F(ClassRecord, ATeacherOfTwoClassesChoosesOneAndATeacherOfNoneIsToldSo) {
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"),
+                            QStringLiteral("CREATE ROLE kodomo_c LOGIN IN ROLE bunsu_child;"
+                                           "CREATE ROLE atarasii LOGIN IN ROLE bunsu_teacher;"
+                                           "INSERT INTO school_class VALUES ('2組');"
+                                           "INSERT INTO class_child VALUES ('2組', 'kodomo_c');"
+                                           "INSERT INTO class_teacher VALUES ('2組', 'sensei');")),
+            QString());
+  send(QStringLiteral("kodomo_c"), {5, 5, 5});
+  testing::RecordingServices services;
+  testing::RecordingHandOver hand_over;
+  AppContext ctx = testing::test_context(&services, &hand_over);
+  {
+    frmclass w(ctx, teacher());
+    QSignalSpy read(&w, &frmclass::finished_reading);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    ASSERT_TRUE(w.view()) << w.lbljotai->text().toStdString();
+    EXPECT_EQ(w.classes(), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_TRUE(w.cmbkumi->isVisible());
+    EXPECT_EQ(w.cmbkumi->currentText(), QStringLiteral("1組"));
+    EXPECT_EQ(w.view()->children, (QStringList{QStringLiteral("kodomo_a"), QStringLiteral("kodomo_b")}));
+    EXPECT_TRUE(w.lbljotai->text().startsWith(QStringLiteral("1組　2 人　1回目の答え 30 問"))) << w.lbljotai->text().toStdString();
+    // The other class, chosen as a teacher would: its one child and figures.
+    read.clear();
+    w.cmbkumi->setFocus();
+    QTest::keyClick(w.cmbkumi, Qt::Key_Down);
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    ASSERT_TRUE(w.view());
+    EXPECT_EQ(w.view()->class_name, QStringLiteral("2組"));
+    EXPECT_EQ(w.view()->children, QStringList{QStringLiteral("kodomo_c")});
+    EXPECT_EQ(w.view()->cells[0][3].drills, 3);
+    EXPECT_EQ(w.view()->answers, 30);
+    ASSERT_EQ(w.view()->mistakes.size(), 1u);
+    EXPECT_EQ(w.view()->mistakes[0].count, 6);  // 1組's twelve are not among them
+    EXPECT_EQ(w.view()->mistakes[0].children, 1);
+    EXPECT_EQ(w.view()->mistakes[0].login, QStringLiteral("kodomo_c"));
+    EXPECT_EQ(w.tblclass->model()->rowCount(), 1);
+    EXPECT_EQ(w.cmbkumi->currentText(), QStringLiteral("2組"));
+    // Its CSV holds that class only.
+    const QString csv = dir.filePath(QStringLiteral("2.csv"));
+    w.choose_csv_path = [&](QWidget*, const QString& suggested) {
+      EXPECT_TRUE(suggested.contains(QStringLiteral("2組"))) << suggested.toStdString();
+      return csv;
+    };
+    read.clear();
+    w.export_csv();
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_EQ(text.count("\r\n"), 31);
+    EXPECT_EQ(text.count("\r\nkodomo_c,"), 30);
+  }
+  {
+    frmclass none(ctx, server.conninfo(QStringLiteral("atarasii")));
+    QSignalSpy read(&none, &frmclass::finished_reading);
+    ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+    EXPECT_FALSE(none.view());
+    EXPECT_FALSE(none.cmbkumi->isVisible());
+    EXPECT_TRUE(none.lbljotai->text().contains(QStringLiteral("この先生のクラスがありません"))) << none.lbljotai->text().toStdString();
+  }
+  // On tables of the version before classes, the window says the set-up is to run again.
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("UPDATE server_schema SET version = 1")), QString());
+  frmclass old(ctx, teacher());
+  QSignalSpy read(&old, &frmclass::finished_reading);
+  ASSERT_TRUE(read.wait(20'000) || read.count() > 0);
+  EXPECT_FALSE(old.view());
+  EXPECT_TRUE(old.lbljotai->text().contains(QStringLiteral("--set-up-record-server をもう一度"))) << old.lbljotai->text().toStdString();
+}
+
 TEST(ClassWindow, RefusesWithoutAServerAndSaysWhyWhenItCannotConnect) {
   testing::RecordingServices services;
   testing::RecordingHandOver hand_over;
@@ -281,7 +359,7 @@ TEST(ClassWindow, RefusesWithoutAServerAndSaysWhyWhenItCannotConnect) {
     EXPECT_TRUE(w.lbljotai->isVisible());
     EXPECT_TRUE(w.lbljotai->text().contains(QStringLiteral("サーバーが決められていない")));
     EXPECT_FALSE(w.cmdcsv->isEnabled());
-    EXPECT_EQ(w.tblclass->rowCount(), 0);
+    EXPECT_EQ(w.tblclass->model()->rowCount(), 0);
     // The warning is drawn on its pale red.
     EXPECT_GT(pixels_near(w.lbljotai->grab().toImage(), QColor(255, 208, 208)), 100);
   }

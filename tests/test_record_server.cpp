@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -99,7 +100,9 @@ TEST_F(RecordServer, BothEnginesHaveTheSameTablesAndTheSetUpRunsAgain) {
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT MAX(version) FROM schema_version")),
             QString::number(latest_schema_version()));
   const QString figures = QStringLiteral("SELECT login || syurui || drills || best || last || first_tries || first_right "
-                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake ORDER BY 1");
+                                         "FROM class_cell UNION ALL SELECT login || mistake || count FROM class_mistake"
+                                         " UNION ALL SELECT login || mistake || judged_at || answer_uuid FROM class_example"
+                                         " UNION ALL SELECT login || syurui || last_judged FROM class_cell ORDER BY 1");
   {
     Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
     testing::tell_drill(m.store);
@@ -156,6 +159,134 @@ TEST_F(RecordServer, AChildReadsOnlyItsOwnRowsAndTheTeacherReadsAll) {
   EXPECT_TRUE(server.psql_out(t, QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, login) "
                                                  "VALUES ('y', 1, 't', 'd', 'sensei')"))
                   .startsWith(QStringLiteral("ERROR")));
+}
+
+// Two classes on one server: each teacher reads the children of the
+// teacher's own classes and nothing of the other class, whichever table or
+// way round it is asked.
+TEST_F(RecordServer, ATeacherReadsOnlyTheChildrenOfTheTeachersOwnClasses) {
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"),
+                            QStringLiteral("CREATE ROLE kodomo_c LOGIN IN ROLE bunsu_child;"
+                                           "CREATE ROLE sensei2 LOGIN IN ROLE bunsu_teacher;"
+                                           "CREATE ROLE kocho LOGIN IN ROLE bunsu_teacher;"
+                                           "INSERT INTO school_class VALUES ('2組');"
+                                           "INSERT INTO class_child VALUES ('2組', 'kodomo_c');"
+                                           "INSERT INTO class_teacher VALUES ('2組', 'sensei2'), ('1組', 'kocho'), ('2組', 'kocho');")),
+            QString());
+  for (const char* login : {"kodomo_a", "kodomo_c"}) {
+    Machine m(dir.path(), server.conninfo(QString::fromLatin1(login)), QString::fromLatin1(login));
+    testing::tell_drill(m.store);
+    ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  }
+  const QString whose = QStringLiteral(
+      "SELECT 'drill ' || string_agg(DISTINCT login, ',') FROM drill"
+      " UNION ALL SELECT 'answer ' || string_agg(DISTINCT d.login, ',') FROM answer a JOIN drill d ON d.uuid = a.drill_uuid"
+      " UNION ALL SELECT 'answers ' || COUNT(*) FROM answer"
+      " UNION ALL SELECT 'cell ' || string_agg(DISTINCT login, ',') FROM class_cell"
+      " UNION ALL SELECT 'mistake ' || string_agg(DISTINCT login, ',') FROM class_mistake"
+      " UNION ALL SELECT 'example ' || string_agg(DISTINCT login, ',') FROM class_example"
+      " UNION ALL SELECT 'child ' || string_agg(login, ',' ORDER BY login) FROM class_child"
+      " UNION ALL SELECT 'class ' || string_agg(name, ',' ORDER BY name) FROM school_class");
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), whose),
+            QStringLiteral("drill kodomo_a\nanswer kodomo_a\nanswers 10\ncell kodomo_a\nmistake kodomo_a\nexample kodomo_a\n"
+                           "child kodomo_a,kodomo_b\nclass 1組"));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei2"), whose),
+            QStringLiteral("drill kodomo_c\nanswer kodomo_c\nanswers 10\ncell kodomo_c\nmistake kodomo_c\nexample kodomo_c\n"
+                           "child kodomo_c\nclass 2組"));
+  EXPECT_EQ(server.psql_out(QStringLiteral("kocho"), whose),
+            QStringLiteral("drill kodomo_a,kodomo_c\nanswer kodomo_a,kodomo_c\nanswers 20\ncell kodomo_a,kodomo_c\n"
+                           "mistake kodomo_a,kodomo_c\nexample kodomo_a,kodomo_c\nchild kodomo_a,kodomo_b,kodomo_c\nclass 1組,2組"));
+  // Asked for by name, class 2's rows are not there for class 1's teacher,
+  // nor are the other teacher's memberships.
+  for (const QString& sql :
+       {QStringLiteral("SELECT COUNT(*) FROM drill WHERE login = 'kodomo_c'"),
+        QStringLiteral("SELECT COUNT(*) FROM answer WHERE drill_uuid IN (SELECT uuid FROM drill WHERE login = 'kodomo_c')"),
+        QStringLiteral("SELECT COUNT(*) FROM class_teacher WHERE login <> 'sensei'"),
+        QStringLiteral("SELECT COUNT(*) FROM class_child WHERE class_name = '2組'")})
+    EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), sql), QStringLiteral("0")) << sql.toStdString();
+  // A teacher makes no class and joins none.
+  EXPECT_TRUE(server.psql_out(QStringLiteral("sensei"), QStringLiteral("INSERT INTO class_teacher VALUES ('2組', 'sensei')"))
+                  .startsWith(QStringLiteral("ERROR")));
+  EXPECT_TRUE(server.psql_out(QStringLiteral("sensei"), QStringLiteral("INSERT INTO school_class VALUES ('3組')"))
+                  .startsWith(QStringLiteral("ERROR")));
+  // A child reads no class's members, and still only its own rows.
+  EXPECT_TRUE(server.psql_out(QStringLiteral("kodomo_a"), QStringLiteral("SELECT COUNT(*) FROM class_child"))
+                  .startsWith(QStringLiteral("ERROR")));
+  EXPECT_EQ(server.psql_out(QStringLiteral("kodomo_c"), QStringLiteral("SELECT string_agg(DISTINCT login, ',') FROM drill")),
+            QStringLiteral("kodomo_c"));
+  // No policy is left that lets a teacher read every row.
+  EXPECT_EQ(server.psql_out(QStringLiteral("bunsu_admin"),
+                            QStringLiteral("SELECT COUNT(*) FROM pg_policies WHERE 'bunsu_teacher' = ANY (roles)"
+                                           " AND qual = 'true'")),
+            QStringLiteral("0"));
+}
+
+// The set-up run from the command line says which classes there are and
+// which children are in none, and how a class is made.
+TEST_F(RecordServer, TheSetUpSaysWhichClassesThereAreAndHowOneIsMade) {
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("CREATE ROLE kodomo_z LOGIN IN ROLE bunsu_child")),
+            QString());
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("etc")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home")));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(BUNSU_BIN_DIR) + QStringLiteral("/bunsu"),
+          {QStringLiteral("--set-up-record-server"), QStringLiteral("--record-server"),
+           server.conninfo(QStringLiteral("bunsu_admin"))});
+  ASSERT_TRUE(p.waitForFinished(120'000));
+  const QString said = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("クラス「1組」: 子ども 2 人、先生 1 人"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("どのクラスにも入っていない子ども（先生には読めません）: kodomo_z")))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("INSERT INTO class_teacher VALUES ('1組', '先生のログイン名');")));
+}
+
+// A server set up by the version before classes: its rows stay, and the
+// set-up brings it to the version with classes.
+TEST_F(RecordServer, AServerOfTheVersionBeforeClassesIsBroughtUpWithItsRows) {
+  {
+    Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+    testing::tell_drill(m.store);
+    testing::tell_drill(m.store);
+    ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  }
+  const QString admin = QStringLiteral("bunsu_admin");
+  const QString rows = QStringLiteral("SELECT (SELECT COUNT(*) FROM drill) || ' ' || (SELECT COUNT(*) FROM answer)");
+  ASSERT_EQ(server.psql_out(admin, rows), QStringLiteral("2 20"));
+  // What that version had: no classes, no version of the server's own, and
+  // teachers reading every row.
+  ASSERT_EQ(server.psql_out(admin, QStringLiteral(
+                                       "DROP POLICY class_cells ON class_cell; DROP POLICY class_mistakes ON class_mistake;"
+                                       "DROP POLICY class_drills ON drill; DROP POLICY class_answers ON answer;"
+                                       "DROP TABLE class_child, class_teacher, school_class, server_schema, class_example;"
+                                       "ALTER TABLE class_cell DISABLE ROW LEVEL SECURITY;"
+                                       "ALTER TABLE class_mistake DISABLE ROW LEVEL SECURITY;"
+                                       "ALTER TABLE class_cell DROP COLUMN last_judged;"
+                                       "CREATE POLICY class_drills ON drill FOR SELECT TO bunsu_teacher USING (true);"
+                                       "CREATE POLICY class_answers ON answer FOR SELECT TO bunsu_teacher USING (true);")),
+            QString());
+  ServerLink link(server.conninfo(admin), QStringLiteral("migrate"));
+  ASSERT_TRUE(link.open()) << link.error().toStdString();
+  // The machines wait for it: the tables are an older version's.
+  EXPECT_EQ(check_server(link.db()), ServerSchema::older);
+  QString why;
+  ASSERT_TRUE(set_up_server(link.db(), &why)) << why.toStdString();
+  EXPECT_EQ(check_server(link.db()), ServerSchema::ready);
+  EXPECT_EQ(server.psql_out(admin, rows), QStringLiteral("2 20"));
+  EXPECT_EQ(server.psql_out(admin, QStringLiteral("SELECT version FROM server_schema")),
+            QString::number(server_schema_version));
+  // No class yet: the teacher reads nothing until one is made.
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("0"));
+  ASSERT_EQ(server.psql_out(admin, QStringLiteral("INSERT INTO school_class VALUES ('1組');"
+                                                  "INSERT INTO class_child VALUES ('1組', 'kodomo_a');"
+                                                  "INSERT INTO class_teacher VALUES ('1組', 'sensei');")),
+            QString());
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("20"));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"),
+                            QStringLiteral("SELECT drills || ' ' || first_tries || ' ' || (last_judged IS NOT NULL) FROM class_cell")),
+            QStringLiteral("2 20 true"));
 }
 
 // Every answer judged on the machine is on the server once, by its id.
@@ -230,6 +361,7 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   EXPECT_EQ(m.sender->status().sent, 10);
   // Marks lost (or another server named): all is sent again, and the server
   // keeps one of each.
+  m.sender.reset();
   ASSERT_TRUE(QFile::remove(default_marks_path(m.path)));
   m.start_sender(server.conninfo(QStringLiteral("kodomo_a")));
   ASSERT_TRUE(m.sender->wait_sent(20'000));
@@ -253,6 +385,74 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   testing::tell_drill(m.store);
   ASSERT_TRUE(m.sender->wait_sent(20'000));
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("30"));
+}
+
+// A drill sent half-way, then again at its end: the server's row gets its
+// end and score, and the class counts the drill once.
+TEST_F(RecordServer, ADrillSentHalfWayAndAgainAtItsEndCarriesItsEndingOnce) {
+  Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+  m.store.drill_started(3);
+  const auto answer = [&](int pos) {
+    m.store.answer_judged(testing::judged(3, testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
+  };
+  for (int pos = 1; pos <= 5; ++pos) answer(pos);
+  ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  const QString drill = QStringLiteral("SELECT COALESCE(ending, '-') || ' ' || COALESCE(score, -1) || ' ' || (ended_at IS NOT NULL)"
+                                       " FROM drill");
+  ASSERT_EQ(server.psql_out(QStringLiteral("sensei"), drill), QStringLiteral("- -1 false"));
+  for (int pos = 6; pos <= 10; ++pos) answer(pos);
+  m.store.drill_ended(DrillEnd::finished, 100);
+  ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), drill), QStringLiteral("finished 100 true"));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || best || ' ' || first_tries FROM class_cell")),
+            QStringLiteral("1 100 10"));
+  // Sent once more from the start (marks lost), nothing changes.
+  m.sender.reset();
+  ASSERT_TRUE(QFile::remove(default_marks_path(m.path)));
+  m.start_sender(server.conninfo(QStringLiteral("kodomo_a")));
+  ASSERT_TRUE(m.sender->wait_sent(20'000));
+  EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT drills || ' ' || best || ' ' || first_tries FROM class_cell")),
+            QStringLiteral("1 100 10"));
+}
+
+// Look after look on one connection, the sender's statements are prepared
+// once: the server's log names one prepared statement for the answers, and
+// none is let go while the connection lasts.
+TEST_F(RecordServer, TheSendersStatementsArePreparedOnceAConnection) {
+  ASSERT_EQ(server.psql_out(QStringLiteral("bunsu_admin"), QStringLiteral("ALTER ROLE kodomo_a SET log_statement = 'all'")),
+            QString());
+  Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+  m.sender.reset();
+  ServerSender::Options o;
+  o.record_path = m.path;
+  o.setting = server.conninfo(QStringLiteral("kodomo_a"));
+  o.poll_ms = 100;
+  o.before_look = [&m] { return m.store.writer().flush(1000); };
+  ServerSender sender(o);
+  for (int d = 0; d < 3; ++d) {
+    m.store.drill_started(3);
+    for (int pos = 1; pos <= 10; ++pos) {
+      m.store.answer_judged(testing::judged(3, testing::add_line, {"", "28", "19"}, Verdict::right, pos, pos));
+      ASSERT_TRUE(sender.wait_sent(20'000)) << sender.status().problem.toStdString();
+    }
+    m.store.drill_ended(DrillEnd::finished, 100);
+    ASSERT_TRUE(sender.wait_sent(20'000));
+  }
+  QFile log(server.socket_dir() + QStringLiteral("/server.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QStringList prepared_for_answers;
+  int executed = 0, let_go = 0;
+  static const QRegularExpression prepare(QStringLiteral("statement: PREPARE (\\S+) AS INSERT INTO answer"));
+  const QString text = QString::fromUtf8(log.readAll());
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    if (const QRegularExpressionMatch hit = prepare.match(line); hit.hasMatch()) prepared_for_answers << hit.captured(1);
+  ASSERT_EQ(prepared_for_answers.size(), 1) << text.right(3000).toStdString();
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (line.contains(QStringLiteral("EXECUTE %1 (").arg(prepared_for_answers[0]))) ++executed;
+    if (line.contains(QLatin1String("DEALLOCATE"))) ++let_go;
+  }
+  EXPECT_EQ(executed, 30);
+  EXPECT_EQ(let_go, 0);
 }
 
 TEST_F(RecordServer, AConnectionUriReachesTheServer) {
@@ -506,6 +706,9 @@ TEST_F(RecordServer, AChildsRoleCannotRewriteTheClasssFigures) {
     const QString out = server.psql_out(a, sql);
     EXPECT_TRUE(out.startsWith(QStringLiteral("ERROR"))) << what << ": " << out.toStdString();
   }
+  // Another child's answer, sound in itself, put into kodomo_a's drill.
+  const QString into_other = server.psql_out(QStringLiteral("kodomo_b"), answer(cut_off, {}));
+  EXPECT_TRUE(into_other.startsWith(QStringLiteral("ERROR"))) << into_other.toStdString();
   EXPECT_EQ(server.psql_out(t, figures), before);
   EXPECT_EQ(server.psql_out(t, mistakes), mistakes_before);
   // The class window's figures of a type out of range, and of the latest answer.

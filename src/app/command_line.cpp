@@ -11,6 +11,7 @@
 
 #include "base/data_folders.h"
 #include "server/server_link.h"
+#include "server/server_schema.h"
 
 #ifndef BUNSU_VERSION
 #define BUNSU_VERSION "0"
@@ -45,7 +46,9 @@ void add_options(QCommandLineParser& parser) {
                                    "ふだんは /etc/xdg/bunsu-drill/bunsu-drill.conf の [record] server= で指定します。"),
                     QStringLiteral("サーバー")});
   parser.addOption({QStringLiteral("set-up-record-server"),
-                    QStringLiteral("学校のきろくのサーバーに表と読み書きの決まりを用意して終わります（データベースの持ち主が使います）。")});
+                    QStringLiteral("学校のきろくのサーバーに表と読み書きの決まりを用意して終わります（データベースの持ち主が使います）。"
+                                   "先生は自分のクラスの子どものきろくだけを読めます。クラスは、データベースの持ち主が psql で作ります:\n") +
+                        making_a_class_sql()});
 }
 
 void print(std::FILE* to, const QString& text) {

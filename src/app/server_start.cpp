@@ -89,6 +89,20 @@ int set_up_record_server(int argc, char** argv, const StartOptions& options) {
   say(stdout, QStringLiteral("用意できました。子どものログイン名のロールを %1 に、先生のロールを %2 に入れてください"
                              "（GRANT %1 TO ログイン名;）。")
                   .arg(QLatin1String(child_group), QLatin1String(teacher_group)));
+  const auto classes = read_school_classes(link.db(), &why);
+  if (!classes) {
+    say(stderr, QStringLiteral("クラスを読めませんでした: %1").arg(why));
+    return 1;
+  }
+  if (classes->classes.empty())
+    say(stdout, QStringLiteral("クラスがまだありません。先生は、自分のクラスの子どものきろくだけを読めます。"));
+  for (const ClassMembers& c : classes->classes)
+    say(stdout, QStringLiteral("クラス「%1」: 子ども %2 人、先生 %3 人").arg(c.name).arg(c.children).arg(c.teachers));
+  if (!classes->children_in_no_class.isEmpty())
+    say(stdout, QStringLiteral("どのクラスにも入っていない子ども（先生には読めません）: %1")
+                    .arg(classes->children_in_no_class.join(QStringLiteral("、"))));
+  say(stdout, QStringLiteral("クラスを作り、子どもと先生を入れるには、データベースの持ち主が psql で:\n%1")
+                  .arg(making_a_class_sql()));
   return 0;
 }
 

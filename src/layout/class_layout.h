@@ -10,8 +10,9 @@
 
 namespace bunsu {
 
-inline constexpr std::array<LayoutRow, 9> class_layout{{
+inline constexpr std::array<LayoutRow, 10> class_layout{{
     scaled_font("lblmidasi", 300, 40, 20, 8, 24, Face::gothic),
+    scaled_font("cmbkumi", 180, 26, 340, 16, 10, Face::pgothic, false),
     scaled_font("cmbmiru", 250, 26, 530, 16, 10, Face::pgothic, false),
     scaled_font("lbljotai", 760, 40, 20, 50, 10, Face::pgothic, false),
     scaled_font("tblclass", 760, 262, 20, 94, 9, Face::pgothic, false),

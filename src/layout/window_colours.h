@@ -109,13 +109,15 @@ inline constexpr std::array<NamedColour, 7> kiroku{{
     {"practice.back", 0x00C0E0FF}, // pale orange
 }};
 
-// The class window; state.* are the cells of a child's state in a type.
+// The class window: the record window's own background, heading, warning
+// and buttons (a teacher reads a child's record in it too); state.* are the
+// cells of a child's state in a type.
 inline constexpr std::array<NamedColour, 10> class_window{{
-    {"window.back", 0x00F0FFFF},   // pale yellow, as the record window
-    {"heading", 0x00FF0000},
-    {"warning.back", 0x00D0D0FF},  // pale red
-    {"close.back", 0x00FFFF00},
-    {"csv.back", 0x00C0FFC0},
+    {"window.back", colour_named(kiroku, "window.back")},
+    {"heading", colour_named(kiroku, "heading")},
+    {"warning.back", colour_named(kiroku, "warning.back")},
+    {"close.back", colour_named(kiroku, "close.back")},
+    {"csv.back", colour_named(kiroku, "csv.back")},
     {"state.none", 0x00E8E8E8},    // まだ
     {"state.done", 0x00FFFFFF},    // できている
     {"state.almost", 0x0080E0FF},  // もう少し

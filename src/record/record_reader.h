@@ -16,6 +16,8 @@
 
 namespace bunsu {
 
+// One exercise type's figures: a child's own in the record window, and a
+// cell of the class window (a child and a type on the school's server).
 struct TypeFigures {
   int syurui = 0;
   int drills = 0;       // drills finished

@@ -24,11 +24,11 @@ QString quoted(const QString& text) {
 
 }  // namespace
 
-double first_try_share(const ClassCell& cell) {
+double first_try_share(const TypeFigures& cell) {
   return cell.first_tries > 0 ? static_cast<double>(cell.first_right) / cell.first_tries : -1;
 }
 
-int hardness(const ClassCell& cell) {
+int hardness(const TypeFigures& cell) {
   if (cell.first_tries == 0) return -1;
   // A colour for two or three answers would call a child fine or weak on
   // what says nothing yet: such a cell has a colour of its own.
@@ -39,7 +39,19 @@ int hardness(const ClassCell& cell) {
   return 0;
 }
 
-std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error) {
+std::optional<QStringList> read_classes(QSqlDatabase db, QString* error) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT name FROM school_class ORDER BY 1"))) {
+    if (error) *error = q.lastError().text();
+    return std::nullopt;
+  }
+  QStringList out;
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, QDate today, QString* error) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
   const auto fail = [&]() -> std::optional<ClassView> {
@@ -47,50 +59,49 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
     return std::nullopt;
   };
   ClassView view;
-  // The class: the members of the children's group, and whoever sent drills.
+  view.class_name = class_name;
   std::map<QString, int> row_of;
-  if (!q.exec(QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid"
-                             " JOIN pg_roles g ON g.oid = m.roleid WHERE g.rolname = '%1'"
-                             " UNION SELECT login FROM class_cell ORDER BY 1")
-                  .arg(QLatin1String(child_group))))
-    return fail();
+  q.prepare(QStringLiteral("SELECT login FROM class_child WHERE class_name = ? ORDER BY 1"));
+  q.addBindValue(class_name);
+  if (!q.exec()) return fail();
   while (q.next()) view.children << q.value(0).toString();
   for (int i = 0; i < view.children.size(); ++i) row_of[view.children[i]] = i;
-  view.cells.assign(static_cast<std::size_t>(view.children.size()),
-                    std::vector<ClassCell>(static_cast<std::size_t>(exercise_count)));
-  const auto cell = [&](const QString& login, int syurui) -> ClassCell* {
+  std::vector<TypeFigures> every_type(static_cast<std::size_t>(exercise_count));
+  for (int t = 0; t < exercise_count; ++t) every_type[static_cast<std::size_t>(t)].syurui = t;
+  view.cells.assign(static_cast<std::size_t>(view.children.size()), every_type);
+  const auto cell = [&](const QString& login, int syurui) -> TypeFigures* {
     const auto it = row_of.find(login);
     if (it == row_of.end() || syurui < 0 || syurui >= exercise_count) return nullptr;
     return &view.cells[static_cast<std::size_t>(it->second)][static_cast<std::size_t>(syurui)];
   };
 
-  // The figures the server keeps as the rows arrive.
-  if (!q.exec(QStringLiteral("SELECT login, syurui, drills, best, last, first_tries, first_right FROM class_cell")))
-    return fail();
+  // The figures the server keeps as the rows arrive, the latest answer among them.
+  q.prepare(QStringLiteral("SELECT login, syurui, drills, best, last, first_tries, first_right, last_judged FROM class_cell"
+                           " WHERE login IN (SELECT login FROM class_child WHERE class_name = ?)"));
+  q.addBindValue(class_name);
+  if (!q.exec()) return fail();
+  QString latest;
   while (q.next()) {
-    if (ClassCell* c = cell(q.value(0).toString(), q.value(1).toInt())) {
+    if (TypeFigures* c = cell(q.value(0).toString(), q.value(1).toInt())) {
       view.answers += q.value(5).toLongLong();
       c->drills = q.value(2).toInt();
       c->best = q.value(3).isNull() ? -1 : q.value(3).toInt();
       c->last = q.value(4).isNull() ? -1 : q.value(4).toInt();
       c->first_tries = q.value(5).toInt();
       c->first_right = q.value(6).toInt();
+      latest = std::max(latest, q.value(7).toString());
     }
   }
-  // The server takes no time later than a day ahead; a row written before
-  // it checked them cannot hide the latest answer behind a later text.
-  q.prepare(QStringLiteral("SELECT MAX(judged_at) FROM answer WHERE judged_at <= ?"));
-  q.addBindValue(QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs));
-  if (!q.exec()) return fail();
-  if (q.next() && !q.value(0).isNull())
-    view.latest = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
+  if (!latest.isEmpty()) view.latest = QDateTime::fromString(latest, Qt::ISODateWithMs);
 
   const QString since =
       QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
   // By the day (UTC) each was judged on.
   q.prepare(QStringLiteral("SELECT mistake, SUM(count), COUNT(DISTINCT login) FROM class_mistake"
-                           " WHERE day >= ? GROUP BY mistake ORDER BY 2 DESC, 1"));
+                           " WHERE day >= ? AND login IN (SELECT login FROM class_child WHERE class_name = ?)"
+                           " GROUP BY mistake ORDER BY 2 DESC, 1"));
   q.addBindValue(since.left(10));
+  q.addBindValue(class_name);
   if (!q.exec()) return fail();
   while (q.next()) {
     const auto m = mistake_from_key(q.value(0).toString().toStdString());
@@ -102,14 +113,17 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
     view.mistakes.push_back(f);
   }
   QSqlQuery example(db);
-  example.prepare(QStringLiteral("SELECT d.login, a.syurui, a.problem, a.written_whole, a.written_den, a.written_num,"
+  // The class's latest answer with the mistake, from the latest of each child.
+  example.prepare(QStringLiteral("SELECT e.login, a.syurui, a.problem, a.written_whole, a.written_den, a.written_num,"
                                  " a.correct_whole, a.correct_den, a.correct_num FROM answer a"
-                                 " JOIN drill d ON d.uuid = a.drill_uuid WHERE a.mistake = ? AND a.judged_at >= ?"
-                                 " ORDER BY a.judged_at DESC LIMIT 1"));
+                                 " JOIN (SELECT login, answer_uuid FROM class_example WHERE mistake = ? AND judged_at >= ?"
+                                 "  AND login IN (SELECT login FROM class_child WHERE class_name = ?)"
+                                 "  ORDER BY judged_at DESC, answer_uuid DESC LIMIT 1) e ON a.uuid = e.answer_uuid"));
   for (ClassMistake& f : view.mistakes) {
     example.addBindValue(QString::fromUtf8(pattern_of(f.mistake).key.data(),
                                            static_cast<qsizetype>(pattern_of(f.mistake).key.size())));
     example.addBindValue(since);
+    example.addBindValue(class_name);
     if (example.exec() && example.next()) {
       f.login = example.value(0).toString();
       f.syurui = example.value(1).toInt();
@@ -122,16 +136,16 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
 }
 
 // Views of the same names in the session's own schema come first on the
-// search path, so the record's own queries read this child's rows only.
+// search path, so the record's own queries read the chosen children's rows
+// only: one child's, or a class's.
 class ChildViews {
  public:
-  ChildViews(QSqlDatabase db, const QString& login, QString* error) : q_(db) {
-    const QString who = quoted(login);
+  ChildViews(QSqlDatabase db, const QString& whose, QString* error) : q_(db) {
     for (const QString& sql :
-         {QStringLiteral("CREATE OR REPLACE TEMP VIEW drill AS SELECT * FROM public.drill WHERE login = %1").arg(who),
+         {QStringLiteral("CREATE OR REPLACE TEMP VIEW drill AS SELECT * FROM public.drill WHERE %1").arg(whose),
           QStringLiteral("CREATE OR REPLACE TEMP VIEW answer AS SELECT a.* FROM public.answer a"
-                         " WHERE a.drill_uuid IN (SELECT uuid FROM public.drill WHERE login = %1)")
-              .arg(who)}) {
+                         " WHERE a.drill_uuid IN (SELECT uuid FROM public.drill WHERE %1)")
+              .arg(whose)}) {
       if (!q_.exec(sql)) {
         if (error) *error = q_.lastError().text();
         return;
@@ -145,24 +159,30 @@ class ChildViews {
   }
   bool ok() const { return ok_; }
 
+  static QString of_child(const QString& login) { return QStringLiteral("login = %1").arg(quoted(login)); }
+  static QString of_class(const QString& class_name) {
+    return QStringLiteral("login IN (SELECT login FROM public.class_child WHERE class_name = %1)").arg(quoted(class_name));
+  }
+
  private:
   QSqlQuery q_;
   bool ok_ = false;
 };
 
 std::optional<RecordView> read_child(QSqlDatabase db, const QString& login, QDate today, QString* error) {
-  const ChildViews views(db, login, error);
+  const ChildViews views(db, ChildViews::of_child(login), error);
   if (!views.ok()) return std::nullopt;
   return read_record(db, today, error);
 }
 
 bool write_child_csv(QSqlDatabase db, const QString& login, const QString& csv_path, QString* error) {
-  const ChildViews views(db, login, error);
+  const ChildViews views(db, ChildViews::of_child(login), error);
   return views.ok() && write_record_csv(db, csv_path, error, true);
 }
 
-bool write_class_csv(QSqlDatabase db, const QString& csv_path, QString* error) {
-  return write_record_csv(db, csv_path, error, true);
+bool write_class_csv(QSqlDatabase db, const QString& class_name, const QString& csv_path, QString* error) {
+  const ChildViews views(db, ChildViews::of_class(class_name), error);
+  return views.ok() && write_record_csv(db, csv_path, error, true);
 }
 
 }  // namespace bunsu

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a whole class's record from the school's server for the teacher:
-// each child's figures for each exercise type, the mistakes the class makes
-// most with an example each, one child's record as the child's own window
-// shows it, and every answer of the class as CSV. Only the server is read.
+// Reading a class's record from the school's server for its teacher: the
+// classes the teacher teaches, each child's figures for each exercise type,
+// the mistakes the class makes most with an example each, one child's
+// record as the child's own window shows it, and every answer of the class
+// as CSV. Only the server is read, and the server's row-level security
+// gives a teacher the children of the teacher's own classes only.
 #pragma once
 
 #include <QDate>
@@ -17,14 +19,6 @@
 
 namespace bunsu {
 
-struct ClassCell {
-  int drills = 0;  // drills finished
-  int best = -1;   // -1: none finished
-  int last = -1;
-  int first_tries = 0;
-  int first_right = 0;
-};
-
 struct ClassMistake {
   Mistake mistake = Mistake::other;
   int count = 0;
@@ -36,15 +30,16 @@ struct ClassMistake {
 };
 
 struct ClassView {
-  QStringList children;                    // login names, sorted: the class's roles and whoever sent drills
-  std::vector<std::vector<ClassCell>> cells;  // [child][syurui]
+  QString class_name;
+  QStringList children;                    // login names of the class's children, sorted
+  std::vector<std::vector<TypeFigures>> cells;  // [child][syurui], every type
   std::vector<ClassMistake> mistakes;       // the last weeks, most frequent first
   long long answers = 0;
   QDateTime latest;                         // the latest answer on the server
 };
 
 // A cell's share of first-try right answers, 0 to 1; -1 when none were tried.
-double first_try_share(const ClassCell& cell);
+double first_try_share(const TypeFigures& cell);
 
 // First tries a cell needs before its share says anything about the child.
 inline constexpr int enough_first_tries = 10;
@@ -53,15 +48,19 @@ inline constexpr int enough_first_tries = 10;
 // or more), 1 worth a look (6 in 10 or more), 2 hard; 3 too few first tries
 // to say (a drill cut off after an answer or two); -1 not tried.
 inline constexpr int too_few_to_say = 3;
-int hardness(const ClassCell& cell);
+int hardness(const TypeFigures& cell);
 
-std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error = nullptr);
+// The classes the connection's teacher teaches, sorted (the database's
+// owner reads every class).
+std::optional<QStringList> read_classes(QSqlDatabase db, QString* error = nullptr);
+
+std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, QDate today, QString* error = nullptr);
 
 // One child's record, read through views of the child's rows on a connection
 // of its own (the connection is the caller's, its views go with it).
 std::optional<RecordView> read_child(QSqlDatabase db, const QString& login, QDate today, QString* error = nullptr);
 
-bool write_class_csv(QSqlDatabase db, const QString& csv_path, QString* error = nullptr);
+bool write_class_csv(QSqlDatabase db, const QString& class_name, const QString& csv_path, QString* error = nullptr);
 bool write_child_csv(QSqlDatabase db, const QString& login, const QString& csv_path, QString* error = nullptr);
 
 }  // namespace bunsu

@@ -637,36 +637,63 @@ END $$)sql",
 // After the migrations: the groups (when missing), the checks, the rights
 // and the policies, each statement safe to run again.
 QStringList security() {
-  QStringList out{QStringLiteral("SET LOCAL statement_timeout = 0"), type_function()};
+  QStringList out{QStringLiteral("SET LOCAL statement_timeout = 0"),
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS server_schema (version INTEGER NOT NULL)"), type_function()};
   for (const char* sql : checks_sql) out << QString::fromUtf8(sql);
   return out + QStringList{
       QStringLiteral("DO $$ BEGIN"
                      " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_child') THEN CREATE ROLE bunsu_child NOLOGIN; END IF;"
                      " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'bunsu_teacher') THEN CREATE ROLE bunsu_teacher NOLOGIN; END IF;"
                      " END $$"),
+      // The classes: a teacher reads the children of the classes the teacher
+      // is a member of, and no one else's. Made by the database's owner.
+      QStringLiteral("CREATE TABLE IF NOT EXISTS school_class (name TEXT PRIMARY KEY CHECK (name <> ''))"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS class_child (class_name TEXT NOT NULL REFERENCES school_class"
+                     " ON UPDATE CASCADE ON DELETE CASCADE, login TEXT NOT NULL, PRIMARY KEY (class_name, login))"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS class_teacher (class_name TEXT NOT NULL REFERENCES school_class"
+                     " ON UPDATE CASCADE ON DELETE CASCADE, login TEXT NOT NULL, PRIMARY KEY (class_name, login))"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS class_child_by_login ON class_child (login)"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS class_teacher_by_login ON class_teacher (login)"),
       // The class's figures, kept as the rows arrive, so the class window
       // reads a row per child and type instead of every answer of the year.
       QStringLiteral("CREATE TABLE IF NOT EXISTS class_cell (login TEXT NOT NULL, syurui INTEGER NOT NULL,"
                      " drills INTEGER NOT NULL DEFAULT 0, best INTEGER, last INTEGER, last_started TEXT,"
                      " first_tries INTEGER NOT NULL DEFAULT 0, first_right INTEGER NOT NULL DEFAULT 0,"
                      " PRIMARY KEY (login, syurui))"),
+      // The latest answer of each child and type, so the window's "last
+      // answer" is read from the class's own rows.
+      QStringLiteral("ALTER TABLE class_cell ADD COLUMN IF NOT EXISTS last_judged TEXT"),
       QStringLiteral("CREATE TABLE IF NOT EXISTS class_mistake (day TEXT NOT NULL, mistake TEXT NOT NULL, login TEXT NOT NULL,"
                      " count INTEGER NOT NULL, PRIMARY KEY (day, mistake, login))"),
+      // The latest answer of each child with each mistake: the class window's
+      // example, found without a look through the answers.
+      QStringLiteral("CREATE TABLE IF NOT EXISTS class_example (login TEXT NOT NULL, mistake TEXT NOT NULL,"
+                     " judged_at TEXT NOT NULL, answer_uuid TEXT NOT NULL, PRIMARY KEY (login, mistake))"),
+      // The class window reads a class's mistakes of the last weeks: by child, then day.
+      QStringLiteral("CREATE INDEX IF NOT EXISTS class_mistake_by_login ON class_mistake (login, day)"),
       QStringLiteral("CREATE OR REPLACE FUNCTION tally_answer() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
                      " SET search_path = public, pg_temp AS $$"
                      " DECLARE who TEXT;"
                      " BEGIN"
                      "  SELECT COALESCE(login, '') INTO who FROM drill WHERE uuid = NEW.drill_uuid;"
                      "  IF NEW.redo = 0 THEN"
-                     "   INSERT INTO class_cell AS c (login, syurui, first_tries, first_right)"
-                     "    VALUES (COALESCE(who, ''), NEW.syurui, 1, CASE WHEN NEW.verdict = 'right' THEN 1 ELSE 0 END)"
+                     "   INSERT INTO class_cell AS c (login, syurui, first_tries, first_right, last_judged)"
+                     "    VALUES (COALESCE(who, ''), NEW.syurui, 1, CASE WHEN NEW.verdict = 'right' THEN 1 ELSE 0 END, NEW.judged_at)"
                      "    ON CONFLICT (login, syurui) DO UPDATE"
-                     "    SET first_tries = c.first_tries + 1, first_right = c.first_right + EXCLUDED.first_right;"
+                     "    SET first_tries = c.first_tries + 1, first_right = c.first_right + EXCLUDED.first_right,"
+                     "     last_judged = GREATEST(c.last_judged, EXCLUDED.last_judged);"
+                     "  ELSE"
+                     "   INSERT INTO class_cell AS c (login, syurui, last_judged) VALUES (COALESCE(who, ''), NEW.syurui, NEW.judged_at)"
+                     "    ON CONFLICT (login, syurui) DO UPDATE SET last_judged = GREATEST(c.last_judged, EXCLUDED.last_judged);"
                      "  END IF;"
                      "  IF NEW.mistake <> 'none' THEN"
                      "   INSERT INTO class_mistake AS m (day, mistake, login, count)"
                      "    VALUES (left(NEW.judged_at, 10), NEW.mistake, COALESCE(who, ''), 1)"
                      "    ON CONFLICT (day, mistake, login) DO UPDATE SET count = m.count + 1;"
+                     "   INSERT INTO class_example AS e (login, mistake, judged_at, answer_uuid)"
+                     "    VALUES (COALESCE(who, ''), NEW.mistake, NEW.judged_at, NEW.uuid)"
+                     "    ON CONFLICT (login, mistake) DO UPDATE SET judged_at = EXCLUDED.judged_at, answer_uuid = EXCLUDED.answer_uuid"
+                     "    WHERE (EXCLUDED.judged_at, EXCLUDED.answer_uuid) > (e.judged_at, e.answer_uuid);"
                      "  END IF;"
                      "  IF NEW.redo = 0 THEN PERFORM tally_finished(d) FROM drill d WHERE d.uuid = NEW.drill_uuid; END IF;"
                      "  RETURN NULL;"
@@ -689,7 +716,7 @@ QStringList security() {
       // were written by hand) leaves the figures true: only rows that pass
       // the checks count, the first of the first answers to a position, and a
       // finished drill whose ten first answers are there and give its score.
-      QStringLiteral("TRUNCATE class_cell, class_mistake, counted_drill"),
+      QStringLiteral("TRUNCATE class_cell, class_mistake, class_example, counted_drill"),
       QStringLiteral("CREATE TEMP TABLE sound_answer ON COMMIT DROP AS SELECT a.*, d.login FROM answer a"
                      " JOIN drill d ON d.uuid = a.drill_uuid"
                      " WHERE bunsu_drill_fault(d) IS NULL AND bunsu_answer_fault(a, d.syurui) IS NULL"),
@@ -698,6 +725,9 @@ QStringList security() {
       QStringLiteral("INSERT INTO class_cell (login, syurui, first_tries, first_right)"
                      " SELECT COALESCE(login, ''), syurui, COUNT(*), COUNT(*) FILTER (WHERE verdict = 'right')"
                      " FROM first_answer GROUP BY 1, 2"),
+      QStringLiteral("INSERT INTO class_cell AS c (login, syurui, last_judged)"
+                     " SELECT COALESCE(login, ''), syurui, MAX(judged_at) FROM sound_answer GROUP BY 1, 2"
+                     " ON CONFLICT (login, syurui) DO UPDATE SET last_judged = EXCLUDED.last_judged"),
       QStringLiteral("INSERT INTO counted_drill SELECT d.uuid FROM drill d JOIN (SELECT drill_uuid, COUNT(*) AS p,"
                      " COUNT(*) FILTER (WHERE verdict = 'right') AS r FROM first_answer GROUP BY 1) f ON f.drill_uuid = d.uuid"
                      " WHERE d.ending = 'finished' AND f.p = 10 AND d.score = 10 * f.r AND bunsu_drill_fault(d) IS NULL"),
@@ -706,19 +736,51 @@ QStringList security() {
                      " MAX(started_at) FROM drill d JOIN counted_drill k USING (uuid) GROUP BY 1, 2"
                      " ON CONFLICT (login, syurui) DO UPDATE SET drills = EXCLUDED.drills, best = EXCLUDED.best,"
                      " last = EXCLUDED.last, last_started = EXCLUDED.last_started"),
+      QStringLiteral("INSERT INTO class_example (login, mistake, judged_at, answer_uuid)"
+                     " SELECT DISTINCT ON (1, 2) COALESCE(login, ''), mistake, judged_at, uuid FROM sound_answer"
+                     " WHERE mistake <> 'none' ORDER BY 1, 2, judged_at DESC, uuid DESC"),
       QStringLiteral("INSERT INTO class_mistake (day, mistake, login, count)"
                      " SELECT left(judged_at, 10), mistake, COALESCE(login, ''), COUNT(*)"
                      " FROM sound_answer WHERE mistake <> 'none' GROUP BY 1, 2, 3"),
-      QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake, counted_drill FROM PUBLIC"),
+      QStringLiteral("REVOKE ALL ON drill, answer, schema_version, class_cell, class_mistake, counted_drill,"
+                     " class_example, school_class, class_child, class_teacher FROM PUBLIC"),
+      QStringLiteral("REVOKE ALL ON TABLE server_schema FROM PUBLIC"),
       QStringLiteral("REVOKE ALL ON FUNCTION tally_answer(), tally_drill(), tally_finished(drill), check_answer(), check_drill()"
                      " FROM PUBLIC"),
-      QStringLiteral("GRANT SELECT ON class_cell, class_mistake TO bunsu_teacher"),
-      QStringLiteral("GRANT SELECT ON schema_version TO bunsu_child, bunsu_teacher"),
+      QStringLiteral("GRANT SELECT ON class_cell, class_mistake, class_example TO bunsu_teacher"),
+      QStringLiteral("GRANT SELECT ON schema_version, server_schema TO bunsu_child, bunsu_teacher"),
+      QStringLiteral("GRANT SELECT ON school_class, class_child, class_teacher TO bunsu_teacher"),
       QStringLiteral("GRANT SELECT, INSERT ON drill, answer TO bunsu_child"),
       QStringLiteral("GRANT UPDATE (ended_at, ending, score, machine) ON drill TO bunsu_child"),
       QStringLiteral("GRANT SELECT ON drill, answer TO bunsu_teacher"),
       QStringLiteral("ALTER TABLE drill ENABLE ROW LEVEL SECURITY"),
       QStringLiteral("ALTER TABLE answer ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE class_cell ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE class_mistake ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE class_example ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("DROP POLICY IF EXISTS class_examples ON class_example"),
+      QStringLiteral("CREATE POLICY class_examples ON class_example FOR SELECT TO bunsu_teacher"
+                     " USING (login IN (SELECT login FROM class_child))"),
+      QStringLiteral("ALTER TABLE school_class ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE class_child ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("ALTER TABLE class_teacher ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("DROP POLICY IF EXISTS own_classes ON class_teacher"),
+      QStringLiteral("DROP POLICY IF EXISTS own_classes ON school_class"),
+      QStringLiteral("DROP POLICY IF EXISTS class_children ON class_child"),
+      QStringLiteral("DROP POLICY IF EXISTS class_cells ON class_cell"),
+      QStringLiteral("DROP POLICY IF EXISTS class_mistakes ON class_mistake"),
+      // Each policy reads the table below it, whose own policy applies: a
+      // teacher sees the teacher's own memberships, the children of those
+      // classes, and the rows of those children only.
+      QStringLiteral("CREATE POLICY own_classes ON class_teacher FOR SELECT TO bunsu_teacher USING (login = current_user)"),
+      QStringLiteral("CREATE POLICY own_classes ON school_class FOR SELECT TO bunsu_teacher"
+                     " USING (name IN (SELECT class_name FROM class_teacher))"),
+      QStringLiteral("CREATE POLICY class_children ON class_child FOR SELECT TO bunsu_teacher"
+                     " USING (class_name IN (SELECT class_name FROM class_teacher))"),
+      QStringLiteral("CREATE POLICY class_cells ON class_cell FOR SELECT TO bunsu_teacher"
+                     " USING (login IN (SELECT login FROM class_child))"),
+      QStringLiteral("CREATE POLICY class_mistakes ON class_mistake FOR SELECT TO bunsu_teacher"
+                     " USING (login IN (SELECT login FROM class_child))"),
       QStringLiteral("DROP POLICY IF EXISTS own_drills ON drill"),
       QStringLiteral("DROP POLICY IF EXISTS own_answers ON answer"),
       QStringLiteral("DROP POLICY IF EXISTS class_drills ON drill"),
@@ -730,11 +792,21 @@ QStringList security() {
       QStringLiteral("CREATE POLICY own_answers ON answer TO bunsu_child"
                      " USING (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"
                      " WITH CHECK (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"),
-      QStringLiteral("CREATE POLICY class_drills ON drill FOR SELECT TO bunsu_teacher USING (true)"),
-      QStringLiteral("CREATE POLICY class_answers ON answer FOR SELECT TO bunsu_teacher USING (true)"),
+      QStringLiteral("CREATE POLICY class_drills ON drill FOR SELECT TO bunsu_teacher"
+                     " USING (login IN (SELECT login FROM class_child))"),
+      QStringLiteral("CREATE POLICY class_answers ON answer FOR SELECT TO bunsu_teacher"
+                     " USING (EXISTS (SELECT 1 FROM drill d WHERE d.uuid = answer.drill_uuid))"),
       // The class window reads by child and type, and each drill's answers.
       QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_login ON drill (login, syurui, started_at)"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS drill_by_ending ON drill (ending, login, syurui, started_at)"),
+      QStringLiteral("DELETE FROM server_schema"),
+      QStringLiteral("INSERT INTO server_schema VALUES (%1)").arg(server_schema_version),
+      QStringLiteral("ANALYZE school_class"),
+      QStringLiteral("ANALYZE class_child"),
+      QStringLiteral("ANALYZE class_teacher"),
+      QStringLiteral("ANALYZE class_cell"),
+      QStringLiteral("ANALYZE class_mistake"),
+      QStringLiteral("ANALYZE class_example"),
       QStringLiteral("ANALYZE drill"),
       QStringLiteral("ANALYZE answer"),
   };
@@ -806,7 +878,48 @@ ServerSchema check_server(QSqlDatabase db, QString* error) {
     return ServerSchema::unreadable;
   }
   if (!q.value(0).toBool()) return ServerSchema::older;
+  // Tables of a version without classes, where every teacher read every child.
+  if (!q.exec(QStringLiteral("SELECT to_regclass('server_schema') IS NOT NULL")) || !q.next()) {
+    if (error) *error = q.lastError().text();
+    return ServerSchema::unreadable;
+  }
+  if (!q.value(0).toBool()) return ServerSchema::older;
+  if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM server_schema")) || !q.next()) {
+    if (error) *error = q.lastError().text();
+    return ServerSchema::unreadable;
+  }
+  const int own = q.value(0).toInt();
+  if (own < server_schema_version) return ServerSchema::older;
+  if (own > server_schema_version) return ServerSchema::newer;
   return ServerSchema::ready;
+}
+
+std::optional<SchoolClasses> read_school_classes(QSqlDatabase db, QString* error) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  SchoolClasses out;
+  if (!q.exec(QStringLiteral("SELECT c.name, (SELECT COUNT(*) FROM class_child m WHERE m.class_name = c.name),"
+                             " (SELECT COUNT(*) FROM class_teacher t WHERE t.class_name = c.name)"
+                             " FROM school_class c ORDER BY 1"))) {
+    if (error) *error = q.lastError().text();
+    return std::nullopt;
+  }
+  while (q.next()) out.classes.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
+  if (!q.exec(QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid"
+                             " JOIN pg_roles g ON g.oid = m.roleid WHERE g.rolname = '%1'"
+                             " AND r.rolname NOT IN (SELECT login FROM class_child) ORDER BY 1")
+                  .arg(QLatin1String(child_group)))) {
+    if (error) *error = q.lastError().text();
+    return std::nullopt;
+  }
+  while (q.next()) out.children_in_no_class << q.value(0).toString();
+  return out;
+}
+
+QString making_a_class_sql() {
+  return QStringLiteral("INSERT INTO school_class VALUES ('1組');\n"
+                        "INSERT INTO class_child VALUES ('1組', '子どものログイン名');\n"
+                        "INSERT INTO class_teacher VALUES ('1組', '先生のログイン名');");
 }
 
 }  // namespace bunsu

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -46,20 +47,6 @@ QString placeholders() {
   QStringList out;
   for (std::size_t i = 0; i < n; ++i) out << QStringLiteral("?");
   return out.join(QLatin1String(", "));
-}
-
-// The drill's child is the role that sends it (the server's policy checks
-// it); a drill sent before its end gets its end when it is sent again.
-QString insert_drill_sql() {
-  return QStringLiteral("INSERT INTO drill (%1, login) VALUES (%2, current_user) ON CONFLICT (uuid) DO UPDATE SET"
-                        " ended_at = EXCLUDED.ended_at, ending = EXCLUDED.ending, score = EXCLUDED.score"
-                        " WHERE drill.ended_at IS NULL AND EXCLUDED.ended_at IS NOT NULL")
-      .arg(column_list(drill_columns), placeholders<drill_columns.size()>());
-}
-
-QString insert_answer_sql() {
-  return QStringLiteral("INSERT INTO answer (%1) VALUES (%2) ON CONFLICT (uuid) DO NOTHING")
-      .arg(column_list(answer_columns), placeholders<answer_columns.size()>());
 }
 
 using Row = std::vector<QVariant>;
@@ -236,10 +223,25 @@ bool refused_by_server(const QSqlError& e) {
   return code == QLatin1String("23514") || code == QLatin1String("23503");
 }
 
+// The two statements, prepared once for as long as the connection lasts.
+struct Statements {
+  explicit Statements(QSqlDatabase db) : drill(db), answer(db) {}
+  bool prepare(QString* error) {
+    for (auto [q, sql] : {std::pair{&drill, insert_drill_sql()}, std::pair{&answer, insert_answer_sql()}}) {
+      if (!q->prepare(sql)) {
+        if (error) *error = q->lastError().text();
+        return false;
+      }
+    }
+    return true;
+  }
+  QSqlQuery drill, answer;
+};
+
 // Sends the batch in one transaction. When the server refuses a row, the
 // batch is sent again a row at a time, each row in a savepoint of its own,
 // and the refused ones are left out (counted in `refused`).
-bool send_batch(ServerLink& link, const Batch& batch, QString* error, long long* refused) {
+bool send_batch(ServerLink& link, Statements& statements, const Batch& batch, QString* error, long long* refused) {
   QSqlDatabase db = link.db();
   bool one_by_one = false;
   for (;;) {
@@ -251,12 +253,7 @@ bool send_batch(ServerLink& link, const Batch& batch, QString* error, long long*
     long long left_out = 0;
     QString refusal_words;
     QSqlQuery mark(db);
-    const auto send = [&](const QString& sql, const std::vector<Row>& rows, bool answers) {
-      QSqlQuery q(db);
-      if (!q.prepare(sql)) {
-        if (error) *error = q.lastError().text();
-        return false;
-      }
+    const auto send = [&](QSqlQuery& q, const std::vector<Row>& rows, bool answers) {
       for (const Row& row : rows) {
         if (one_by_one && !mark.exec(QStringLiteral("SAVEPOINT one_row"))) {
           if (error) *error = mark.lastError().text();
@@ -285,7 +282,7 @@ bool send_batch(ServerLink& link, const Batch& batch, QString* error, long long*
       }
       return true;
     };
-    if (!send(insert_drill_sql(), batch.drills, false) || !send(insert_answer_sql(), batch.answers, true)) {
+    if (!send(statements.drill, batch.drills, false) || !send(statements.answer, batch.answers, true)) {
       db.rollback();
       if (refusal && !one_by_one) {
         one_by_one = true;
@@ -316,6 +313,20 @@ QString schema_words(ServerSchema s) {
 }
 
 }  // namespace
+
+// The drill's child is the role that sends it (the server's policy checks
+// it); a drill sent before its end gets its end when it is sent again.
+QString insert_drill_sql() {
+  return QStringLiteral("INSERT INTO drill (%1, login) VALUES (%2, current_user) ON CONFLICT (uuid) DO UPDATE SET"
+                        " ended_at = EXCLUDED.ended_at, ending = EXCLUDED.ending, score = EXCLUDED.score"
+                        " WHERE drill.ended_at IS NULL AND EXCLUDED.ended_at IS NOT NULL")
+      .arg(column_list(drill_columns), placeholders<drill_columns.size()>());
+}
+
+QString insert_answer_sql() {
+  return QStringLiteral("INSERT INTO answer (%1) VALUES (%2) ON CONFLICT (uuid) DO NOTHING")
+      .arg(column_list(answer_columns), placeholders<answer_columns.size()>());
+}
 
 QString default_marks_path(const QString& record_path) { return record_path + QStringLiteral(".server"); }
 
@@ -390,7 +401,20 @@ SenderStatus ServerSender::status() const {
 void ServerSender::run() {
   LocalRecord local(options_.record_path);
   ServerLink link(options_.setting, new_connection_name("server"));
+  std::optional<Statements> statements;  // goes before the connection closes
+  const auto close_link = [&] {
+    statements.reset();
+    link.close();
+  };
   Marks marks = read_marks(options_.marks_path, server_key(options_.setting));
+  bool marks_behind = false;  // sent further than the file says
+  QElapsedTimer marks_written;
+  marks_written.start();
+  const auto write_marks_now = [&] {
+    write_marks(options_.marks_path, marks);
+    marks_behind = false;
+    marks_written.restart();
+  };
   int retry_ms = options_.retry_min_ms;
   QElapsedTimer last_sent;
   last_sent.start();
@@ -415,7 +439,7 @@ void ServerSender::run() {
       failed = true;
       local.close();
     } else if (batch.drills.empty() && batch.answers.empty()) {
-      if (link.is_open() && last_sent.hasExpired(options_.idle_close_ms)) link.close();
+      if (link.is_open() && last_sent.hasExpired(options_.idle_close_ms)) close_link();
     } else {
       last_sent.restart();
       if (!link.is_open()) {
@@ -426,12 +450,15 @@ void ServerSender::run() {
           if (problem.isEmpty()) problem = schema_words(s);
           link.close();
           failed = true;
+        } else if (statements.emplace(link.db()); !statements->prepare(&problem)) {
+          close_link();
+          failed = true;
         }
       }
       long long refused = 0;
-      if (!failed && !send_batch(link, batch, &problem, &refused)) {
+      if (!failed && !send_batch(link, *statements, batch, &problem, &refused)) {
         // A broken connection is made anew at the next try.
-        link.close();
+        close_link();
         failed = true;
       }
       if (!failed) {
@@ -443,13 +470,16 @@ void ServerSender::run() {
         marks.drill = batch.last_drill_uuid;
         marks.drill_ended = batch.last_drill_ended;
         if (sent > 0) marks.reached = QDateTime::currentDateTimeUtc();
-        write_marks(options_.marks_path, marks);
+        if (options_.acknowledged) options_.acknowledged(sent);
+        marks_behind = true;
+        if (marks_written.hasExpired(options_.marks_every_ms)) write_marks_now();
         local.answer_rowid_ = batch.last_answer_rowid;
         local.drill_rowid_ = batch.last_drill_rowid;
         batch.waiting -= static_cast<long long>(batch.answers.size());
         more = batch.waiting > 0;
       }
     }
+    if (marks_behind && marks_written.hasExpired(options_.marks_every_ms)) write_marks_now();
     lock.lock();
     status_.problem = problem;
     status_.no_driver = failed && !server_driver_available();
@@ -463,15 +493,22 @@ void ServerSender::run() {
     if (marks.reached.isValid()) status_.last_reached = marks.reached;
     changed_.notify_all();
     if (stop_) break;
+    // Woken by then at the latest, so marks that lag are written down soon.
+    const auto poll = std::chrono::milliseconds(
+        marks_behind ? std::clamp<qint64>(options_.marks_every_ms - marks_written.elapsed(), 1, options_.poll_ms)
+                     : options_.poll_ms);
     if (failed) {
       // Waits longer each time the server is away, and tries at once when woken.
       wake_.wait_for(lock, std::chrono::milliseconds(retry_ms), [this] { return stop_ || woken_; });
       retry_ms = std::min(options_.retry_max_ms, retry_ms * 2);
     } else {
       retry_ms = options_.retry_min_ms;
-      if (!more) wake_.wait_for(lock, std::chrono::milliseconds(options_.poll_ms), [this] { return stop_ || woken_; });
+      if (!more) wake_.wait_for(lock, poll, [this] { return stop_ || woken_; });
     }
   }
+  lock.unlock();
+  if (marks_behind) write_marks_now();
+  statements.reset();
 }
 
 }  // namespace bunsu

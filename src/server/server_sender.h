@@ -48,10 +48,16 @@ class ServerSender {
     // A connection with nothing to send for this long is closed (a school's
     // server serves many machines) and made again for the next answer.
     int idle_close_ms = 60'000;
+    // How far it got is written down at most this often (and when it stops):
+    // marks that lag only send a few rows again, which the server keeps once.
+    int marks_every_ms = 5000;
     // Run on the sender's thread before each look (the record's writer
     // flushed, so an answer just judged is in the file); false when the
     // writer still holds answers, so a look then cannot tell all was sent.
     std::function<bool()> before_look;
+    // Run on the sender's thread as soon as the server has acknowledged the
+    // commit of answers: how many it took, in the order they were judged.
+    std::function<void(long long answers)> acknowledged;
   };
   explicit ServerSender(Options options);
   ~ServerSender();
@@ -80,6 +86,15 @@ class ServerSender {
   SenderStatus status_;
   std::thread thread_;
 };
+
+// The two statements the sender sends, a ? for each value, in the order of
+// the local record's columns: drill (uuid, syurui, started_at, day,
+// ended_at, ending, score, machine) and answer (uuid, drill_uuid, syurui,
+// judged_at, position, redo, problem_line, problem, correct_whole,
+// correct_den, correct_num, written_whole, written_den, written_num,
+// verdict, mistake, help, think_ms, tokuten).
+QString insert_drill_sql();
+QString insert_answer_sql();
 
 // Where the sender keeps how far it got, for a record file.
 QString default_marks_path(const QString& record_path);

@@ -8,8 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUuid>
 #include <cmath>
 
@@ -17,92 +18,26 @@
 #include "base/placing.h"
 #include "base/qt_look.h"
 #include "layout/class_layout.h"
-#include "layout/window_colours.h"
 #include "kiroku/frmkiroku.h"
+#include "teacher/class_model.h"
+#include "teacher/teacher_look.h"
+#include "record/background_read.h"
 #include "server/server_link.h"
+#include "server/server_schema.h"
 
 namespace bunsu {
 
 namespace {
 
-consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::class_window, name); }
+constexpr std::uint32_t window_colour = class_colour("window.back");
+constexpr std::uint32_t heading_blue = class_colour("heading");
+constexpr std::uint32_t warning_back = class_colour("warning.back");
+constexpr std::uint32_t close_colour = class_colour("close.back");
+constexpr std::uint32_t csv_colour = class_colour("csv.back");
 
-constexpr std::uint32_t window_colour = colour("window.back");
-constexpr std::uint32_t heading_blue = colour("heading");
-constexpr std::uint32_t warning_back = colour("warning.back");
-constexpr std::uint32_t close_colour = colour("close.back");
-constexpr std::uint32_t csv_colour = colour("csv.back");
-
-// A cell's colour by how hard the type is for the child (BGR, as the looks'
-// other colours), with the words the legend gives it: not tried, fine, worth
-// a look, hard, too few first tries to say. The legend is made from this
-// table, so a colour never means other than what it says.
-struct Shade {
-  int hardness;
-  std::uint32_t bgr;
-  const char* colour;
-  const char* meaning;
-};
-constexpr std::array<Shade, 5> shades{{
-    {0, colour("state.done"), "白", "できている（8割から）"},
-    {1, colour("state.almost"), "黄", "もう少し（6割から）"},
-    {2, colour("state.stuck"), "赤", "つまずいている"},
-    {too_few_to_say, colour("state.few"), "水色", "%1問より少なく、まだ言えない"},
-    {-1, colour("state.none"), "灰", "まだ"},
-}};
-
-QColor shade_of(int hardness) {
-  for (const Shade& s : shades)
-    if (s.hardness == hardness) return qcolour(s.bgr);
-  return Qt::white;
-}
-
-// What a cell shows: the share of first tries right, the drills, the last
-// or the best score.
-enum class Figure { first_try, drills, last, best };
-struct FigureRow {
-  Figure figure;
-  const char* name;
-};
-constexpr std::array<FigureRow, 4> figures{{
-    {Figure::first_try, "1回目で正かいのわりあい"},
-    {Figure::drills, "終わりまでしたドリルの数"},
-    {Figure::last, "最後の点"},
-    {Figure::best, "最高の点"},
-}};
-
-
-QString number_of(int syurui) { return QString::number(syurui + 1); }
-
-QString cell_text(const ClassCell& c, Figure f) {
-  switch (f) {
-    case Figure::first_try:
-      return c.first_tries > 0 ? QStringLiteral("%1%").arg(std::lround(100.0 * first_try_share(c))) : QStringLiteral("－");
-    case Figure::drills: return c.drills > 0 ? QString::number(c.drills) : QStringLiteral("－");
-    case Figure::last: return c.last >= 0 ? QString::number(c.last) : QStringLiteral("－");
-    case Figure::best: return c.best >= 0 ? QString::number(c.best) : QStringLiteral("－");
-  }
-  return {};
-}
-
-QString cell_tip(const QString& login, int syurui, const ClassCell& c) {
-  return QStringLiteral("%1 さん　%2\nドリル %3 回　最後 %4 点　最高 %5 点\n1回目で正かい %6 / %7 問")
-      .arg(login, to_qstring(catalogue[static_cast<std::size_t>(syurui)].menu_text))
-      .arg(c.drills)
-      .arg(c.last >= 0 ? QString::number(c.last) : QStringLiteral("－"))
-      .arg(c.best >= 0 ? QString::number(c.best) : QStringLiteral("－"))
-      .arg(c.first_right)
-      .arg(c.first_tries);
-}
-
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(align);
-  return item;
-}
-
-QTableWidget* make_table(QWidget* parent, int columns) {
-  auto* t = new QTableWidget(0, columns, parent);
+QTableView* make_table(QWidget* parent, QAbstractItemModel* model) {
+  auto* t = new QTableView(parent);
+  t->setModel(model);
   t->verticalHeader()->setVisible(false);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setTabKeyNavigation(false);
@@ -122,21 +57,24 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
 
   lblmidasi = new QLabel(QStringLiteral("クラスのきろく"), this);
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
+  cmbkumi = new QComboBox(this);
+  cmbkumi->setAccessibleName(QStringLiteral("クラス"));
+  cmbkumi->setVisible(false);
   cmbmiru = new QComboBox(this);
   cmbmiru->setAccessibleName(QStringLiteral("表に出すもの"));
   for (const FigureRow& f : figures) cmbmiru->addItem(QString::fromUtf8(f.name));
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
   lbljotai->setAccessibleName(QStringLiteral("きろくのようす"));
-  tblclass = make_table(this, 1);
+  cells_ = new ClassCellsModel(this);
+  mistakes_ = new ClassMistakesModel(this);
+  tblclass = make_table(this, cells_);
   tblclass->setAccessibleName(QStringLiteral("子どもと問題ごとのきろく"));
   tblclass->setSelectionMode(QAbstractItemView::SingleSelection);
   tblclass->setWordWrap(false);
   lbltumazuki = new QLabel(QStringLiteral("クラスのつまずき（この%1週間）").arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
-  tbltumazuki = make_table(this, 5);
-  tbltumazuki->setHorizontalHeaderLabels({QStringLiteral("まちがいのかたち"), QStringLiteral("回数"), QStringLiteral("人数"),
-                                          QStringLiteral("れい（だれ：問題 → 書いた答え）"), QStringLiteral("ひとこと")});
+  tbltumazuki = make_table(this, mistakes_);
   tbltumazuki->setAccessibleName(QStringLiteral("クラスのつまずき"));
   tbltumazuki->setSelectionBehavior(QAbstractItemView::SelectRows);
   tbltumazuki->setWordWrap(true);
@@ -157,16 +95,17 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   lblsetumei->setWordWrap(true);
   cmdcsv = new QPushButton(QStringLiteral("クラス全員を CSV で書き出す"), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
-  cmdcsv->setToolTip(QStringLiteral("クラス全員の答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
+  cmdcsv->setToolTip(QStringLiteral("えらんだクラスの全員の答えの一つ一つを、表計算ソフトで読めるファイルに書き出します"));
   cmdtojiru = new QPushButton(QStringLiteral("とじる"), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setToolTip(QStringLiteral("クラスのきろくをとじます（Esc キーでも）"));
 
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {cmbmiru, "cmbmiru"},
+  for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {cmbkumi, "cmbkumi"}, {cmbmiru, "cmbmiru"},
                          {lbljotai, "lbljotai"}, {tblclass, "tblclass"}, {lbltumazuki, "lbltumazuki"},
                          {tbltumazuki, "tbltumazuki"}, {lblsetumei, "lblsetumei"}, {cmdcsv, "cmdcsv"},
                          {cmdtojiru, "cmdtojiru"}})
     w->setObjectName(QString::fromLatin1(name));
+  setTabOrder(cmbkumi, cmbmiru);
   setTabOrder(cmbmiru, tblclass);
   setTabOrder(tblclass, tbltumazuki);
   setTabOrder(tbltumazuki, cmdcsv);
@@ -179,8 +118,9 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
   connect(cmdtojiru, &QPushButton::clicked, this, &QWidget::close);
   connect(cmdcsv, &QPushButton::clicked, this, &frmclass::export_csv);
   connect(cmbmiru, &QComboBox::currentIndexChanged, this, [this] { show_cells(); });
-  connect(tblclass, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { open_child(row); });
-  connect(tblclass, &QTableWidget::cellActivated, this, [this](int row, int) { open_child(row); });
+  connect(cmbkumi, &QComboBox::activated, this, [this](int index) { choose_class(cmbkumi->itemText(index)); });
+  connect(tblclass, &QTableView::doubleClicked, this, [this](const QModelIndex& at) { open_child(at.row()); });
+  connect(tblclass, &QTableView::activated, this, [this](const QModelIndex& at) { open_child(at.row()); });
 
   resize(parent ? parent->size() : ctx_.screen_size());
   fill();
@@ -189,32 +129,34 @@ frmclass::frmclass(AppContext& context, QString setting, QWidget* parent, QDate 
 }
 
 frmclass::~frmclass() {
-  if (worker_.joinable()) worker_.join();
+  // The tables are shown again as the widget closes, after the view has gone.
+  cells_->show(nullptr, Figure::first_try);
+  mistakes_->show(nullptr);
 }
 
 void frmclass::off_thread(std::function<void(QSqlDatabase, QString*)> work, std::function<void(const QString&)> done) {
   if (busy_) return;
-  if (worker_.joinable()) worker_.join();
   busy_ = true;
   cmdcsv->setEnabled(false);
-  worker_ = std::thread([this, setting = setting_, work = std::move(work), done = std::move(done)] {
-    QString error;
-    {
-      ServerLink link(setting, QStringLiteral("bunsu-class-") + QUuid::createUuid().toString(QUuid::Id128));
-      if (!link.open())
-        error = link.error();
-      else
-        work(link.db(), &error);
-    }
-    // Back on the window's thread; dropped if the window is gone.
-    QMetaObject::invokeMethod(this, [this, done, error] {
-      if (worker_.joinable()) worker_.join();
-      busy_ = false;
-      done(error);
-      fill();
-      emit finished_reading();
-    }, Qt::QueuedConnection);
-  });
+  cmbkumi->setEnabled(false);
+  read_in_background(
+      this,
+      [setting = setting_, work = std::move(work)] {
+        QString error;
+        ServerLink link(setting, QStringLiteral("bunsu-class-") + QUuid::createUuid().toString(QUuid::Id128));
+        if (!link.open())
+          error = link.error();
+        else
+          work(link.db(), &error);
+        return error;
+      },
+      [this, done = std::move(done)](const QString& error) {
+        busy_ = false;
+        cmbkumi->setEnabled(true);
+        done(error);
+        fill();
+        emit finished_reading();
+      });
 }
 
 void frmclass::reload() {
@@ -232,13 +174,44 @@ void frmclass::reload() {
   }
   lbljotai->setText(QStringLiteral("学校のサーバーから読んでいます…"));
   lbljotai->setVisible(true);
-  auto result = std::make_shared<std::optional<ClassView>>();
+  struct Read {
+    std::optional<QStringList> classes;
+    std::optional<ClassView> view;
+  };
+  auto result = std::make_shared<Read>();
   const QDate today = today_;
-  off_thread([result, today](QSqlDatabase db, QString* error) { *result = read_class(db, today, error); },
-             [this, result](const QString& error) {
-               if (result->has_value()) view_ = std::move(*result);
-               error_ = error;
-             });
+  off_thread(
+      [result, today, chosen = chosen_](QSqlDatabase db, QString* error) {
+        // Tables of a version without classes are the administrator's to bring up.
+        if (const ServerSchema s = check_server(db, error); s == ServerSchema::older || s == ServerSchema::not_set_up) {
+          *error = QStringLiteral("サーバーのきろくの表が古い版のままです。コンピューターの係の人に、"
+                                  "bunsu-drill --set-up-record-server をもう一度使ってもらってください");
+          return;
+        }
+        result->classes = read_classes(db, error);
+        if (!result->classes || result->classes->isEmpty()) return;
+        const QString name = result->classes->contains(chosen) ? chosen : result->classes->front();
+        result->view = read_class(db, name, today, error);
+      },
+      [this, result](const QString& error) {
+        error_ = error;
+        if (result->classes) classes_ = *result->classes;
+        // The models let go of the old view before it goes.
+        cells_->show(nullptr, Figure::first_try);
+        mistakes_->show(nullptr);
+        view_ = std::move(result->view);
+        if (view_) chosen_ = view_->class_name;
+        cmbkumi->clear();
+        cmbkumi->addItems(classes_);
+        cmbkumi->setCurrentIndex(static_cast<int>(classes_.indexOf(chosen_)));
+        cmbkumi->setVisible(classes_.size() > 1);
+      });
+}
+
+void frmclass::choose_class(const QString& class_name) {
+  if (busy_ || (view_ && view_->class_name == class_name)) return;
+  chosen_ = class_name;
+  reload();
 }
 
 void frmclass::fill() {
@@ -258,8 +231,15 @@ void frmclass::fill() {
     trouble = true;
   } else if (busy_) {
     note = QStringLiteral("学校のサーバーから読んでいます…");
+  } else if (!view_ && classes_.isEmpty()) {
+    note = QStringLiteral("学校のサーバーに、この先生のクラスがありません（サーバー：%1）。\n"
+                          "コンピューターの係の人に、クラスを作って先生と子どもを入れてもらってください"
+                          "（bunsu-drill --help の --set-up-record-server に、やり方があります）。")
+               .arg(shown_setting(setting_));
+    trouble = true;
   } else if (view_) {
-    note = QStringLiteral("%1 人　1回目の答え %2 問　サーバー：%3")
+    note = QStringLiteral("%1　%2 人　1回目の答え %3 問　サーバー：%4")
+               .arg(view_->class_name)
                .arg(view_->children.size())
                .arg(view_->answers)
                .arg(shown_setting(setting_));
@@ -278,57 +258,12 @@ void frmclass::fill() {
   cmdcsv->setEnabled(!busy_ && view_ && view_->answers > 0);
   show_cells();
 
-  tbltumazuki->setRowCount(0);
-  if (view_) {
-    for (const ClassMistake& m : view_->mistakes) {
-      const MistakePattern& p = pattern_of(m.mistake);
-      const int row = tbltumazuki->rowCount();
-      tbltumazuki->insertRow(row);
-      tbltumazuki->setItem(row, 0, cell(to_qstring(p.parent_name)));
-      tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 2, cell(QString::number(m.children), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 3, cell(QStringLiteral("%1：%2 → %3（正しくは %4）").arg(m.login, m.problem, m.written, m.correct)));
-      tbltumazuki->item(row, 3)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(m.syurui)].menu_text));
-      tbltumazuki->setItem(row, 4, cell(to_qstring(p.child_line)));
-    }
-  }
+  mistakes_->show(view_ ? &*view_ : nullptr);
   tbltumazuki->resizeRowsToContents();
 }
 
 void frmclass::show_cells() {
-  const Figure f = figures[static_cast<std::size_t>(std::max(0, cmbmiru->currentIndex()))].figure;
-  columns_.clear();
-  if (view_)
-    for (int t = 0; t < exercise_count; ++t)
-      for (const auto& row : view_->cells)
-        if (row[static_cast<std::size_t>(t)].first_tries > 0 || row[static_cast<std::size_t>(t)].drills > 0) {
-          columns_.push_back(t);
-          break;
-        }
-  tblclass->clear();
-  tblclass->setColumnCount(static_cast<int>(columns_.size()) + 1);
-  QStringList headers{QStringLiteral("名前")};
-  for (const int t : columns_) headers << number_of(t);
-  tblclass->setHorizontalHeaderLabels(headers);
-  for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
-    tblclass->horizontalHeaderItem(c + 1)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(columns_[static_cast<std::size_t>(c)])].menu_text));
-  tblclass->setRowCount(view_ ? static_cast<int>(view_->children.size()) : 0);
-  if (!view_) return;
-  for (int r = 0; r < static_cast<int>(view_->children.size()); ++r) {
-    const QString& login = view_->children[r];
-    auto* name = cell(login);
-    name->setToolTip(QStringLiteral("ダブルクリックで %1 さんのきろく").arg(login));
-    tblclass->setItem(r, 0, name);
-    for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-      const int t = columns_[static_cast<std::size_t>(c)];
-      const ClassCell& figures_of = view_->cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(t)];
-      auto* item = cell(cell_text(figures_of, f), Qt::AlignCenter);
-      item->setBackground(shade_of(hardness(figures_of)));
-      item->setForeground(Qt::black);
-      item->setToolTip(cell_tip(login, t, figures_of));
-      tblclass->setItem(r, c + 1, item);
-    }
-  }
+  cells_->show(view_ ? &*view_ : nullptr, figures[static_cast<std::size_t>(std::max(0, cmbmiru->currentIndex()))].figure);
   tblclass->horizontalHeader()->setFont(tblclass->font());
   tblclass->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
@@ -374,11 +309,16 @@ void frmclass::export_csv() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString suggested =
       QDir(folder.isEmpty() ? QDir::homePath() : folder)
-          .filePath(QStringLiteral("クラスのきろく-%1.csv").arg(today_.toString(QStringLiteral("yyyyMMdd"))));
+          .filePath(QStringLiteral("クラスのきろく-%1-%2.csv")
+                        .arg(QString(view_->class_name).replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")),
+                                                                QStringLiteral("_")),
+                             today_.toString(QStringLiteral("yyyyMMdd"))));
   const QString path = choose_csv_path(this, suggested);
   if (path.isEmpty()) return;
   auto ok = std::make_shared<bool>(false);
-  off_thread([ok, path](QSqlDatabase db, QString* error) { *ok = write_class_csv(db, path, error); },
+  off_thread([ok, path, name = view_->class_name](QSqlDatabase db, QString* error) {
+               *ok = write_class_csv(db, name, path, error);
+             },
              [this, ok, path](const QString& error) {
                if (*ok)
                  ctx_.services->message(this, QStringLiteral("「%1」に書き出しました。").arg(QDir::toNativeSeparators(path)),

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The class window 「クラスのきろく」 for a teacher: every child of the class
+// The class window 「クラスのきろく」 for a teacher: the teacher's classes (a
+// choice when there are more than one), every child of the chosen class
 // against every exercise type practised (drills done, last and best score,
 // the share of first-try right answers, the hard cells coloured), the
 // mistakes the class makes most with an example each, a child's own record
 // on a double-click, and the CSV of the whole class. It reads the school's
-// server only, on a thread of its own, so a slow network never holds the
+// server only, off the window's thread, so a slow network never holds the
 // window; with no server named it says so and shows nothing.
 #pragma once
 
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "base/app_context.h"
 #include "server/class_reader.h"
@@ -20,9 +20,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bunsu {
+
+class ClassCellsModel;
+class ClassMistakesModel;
 
 class frmclass : public QWidget {
   Q_OBJECT
@@ -32,11 +35,12 @@ class frmclass : public QWidget {
   ~frmclass() override;
 
   QLabel* lblmidasi = nullptr;
+  QComboBox* cmbkumi = nullptr;  // which class, when the teacher has more than one
   QComboBox* cmbmiru = nullptr;  // which figure the cells show
   QLabel* lbljotai = nullptr;
-  QTableWidget* tblclass = nullptr;
+  QTableView* tblclass = nullptr;
   QLabel* lbltumazuki = nullptr;
-  QTableWidget* tbltumazuki = nullptr;
+  QTableView* tbltumazuki = nullptr;
   QLabel* lblsetumei = nullptr;
   QPushButton* cmdcsv = nullptr;
   QPushButton* cmdtojiru = nullptr;
@@ -47,10 +51,13 @@ class frmclass : public QWidget {
   // Nothing is being read from the server.
   bool idle() const { return !busy_; }
   const std::optional<ClassView>& view() const { return view_; }
+  const QStringList& classes() const { return classes_; }
   float bairitu() const { return bairitu_; }
 
-  // Reads the class again.
+  // Reads the teacher's classes and the chosen one again.
   void reload();
+  // Reads another of the teacher's classes.
+  void choose_class(const QString& class_name);
   // One child's record, in the record window, over this one.
   void open_child(int row);
   void export_csv();
@@ -66,7 +73,7 @@ class frmclass : public QWidget {
   void lay_out();
   void fill();
   void show_cells();
-  // Runs `work` on the reading thread with a connection of its own, then
+  // Runs `work` off the window's thread with a connection of its own, then
   // `done` back here.
   void off_thread(std::function<void(QSqlDatabase, QString*)> work, std::function<void(const QString& error)> done);
 
@@ -74,11 +81,13 @@ class frmclass : public QWidget {
   QString setting_;
   QDate today_;
   std::optional<ClassView> view_;
+  QStringList classes_;  // the teacher's classes as last read
+  QString chosen_;       // the class asked for; empty: the first
   QString error_;  // why the last read failed, in the server's words
-  std::vector<int> columns_;  // the types shown, by column
+  ClassCellsModel* cells_ = nullptr;
+  ClassMistakesModel* mistakes_ = nullptr;
   bool busy_ = false;
   bool refused_ = false;  // nothing to show, and why
-  std::thread worker_;
   float bairitu_ = 1.0f;
   QSize laid_out_for_;
 };
