@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -151,6 +152,7 @@ int fill(const QString& path, int days, int per_day) {
 
 int write_bench(int n) {
   QTemporaryDir dir(QDir::home().filePath(QStringLiteral(".record_bench-XXXXXX")));
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("RECORD_BENCH_KEEP"));
   const QString path = dir.filePath(QStringLiteral("record.sqlite"));
   RecordFile file(path, QStringLiteral("bench"));
   if (file.open().problem != FileProblem::none) return 1;
@@ -170,6 +172,26 @@ int write_bench(int n) {
   const auto at = [&](double p) { return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))]; };
   std::printf("one judged answer written (WAL, synchronous FULL, %d answers in %s): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
               n, qPrintable(dir.path()), at(0.5), at(0.99), ms.back());
+  // The journal is not folded in while this runs: its frames are what the
+  // answers wrote. A frame is a page and its 24-byte header.
+  QFile wal(path + QStringLiteral("-wal"));
+  if (!wal.open(QIODevice::ReadOnly)) return 1;
+  const QByteArray frames = wal.readAll();
+  if (!dir.autoRemove()) QFile::copy(wal.fileName(), wal.fileName() + QStringLiteral(".copy"));
+  const auto big_endian = [&](qsizetype at) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<quint8>(frames[at + i]);
+    return v;
+  };
+  const qsizetype page = frames.size() >= 32 ? big_endian(8) : 0;
+  long long count = 0, commits = 0;
+  for (qsizetype at = 32; page > 0 && at + 24 + page <= frames.size(); at += 24 + page) {
+    ++count;
+    if (big_endian(at + 4) != 0) ++commits;
+  }
+  std::printf("journal written: %.1f KB an answer (%lld frames of %lld-byte pages in %lld commits: %.2f a commit)\n",
+              static_cast<double>(frames.size() - 32) / n / 1024.0, count, static_cast<long long>(page), commits,
+              commits ? static_cast<double>(count) / static_cast<double>(commits) : 0.0);
   return 0;
 }
 

@@ -148,7 +148,7 @@ TEST_F(ClassRecord, TheWindowShowsTheClassOpensAChildAndWritesTheWholeClass) {
   auto* child = w.findChild<frmkiroku*>();
   ASSERT_TRUE(child->view());
   EXPECT_EQ(child->view()->answers, 20);
-  EXPECT_EQ(child->tblsyurui->rowCount(), 1);
+  EXPECT_EQ(child->tblsyurui->model()->rowCount(), 1);
   EXPECT_TRUE(child->lbljotai->text().contains(QStringLiteral("kodomo_a")));
   const QString child_csv = dir.filePath(QStringLiteral("a.csv"));
   child->choose_csv_path = [&](QWidget*, const QString&) { return child_csv; };

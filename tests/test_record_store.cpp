@@ -429,7 +429,7 @@ TEST(RecordStore, TheJournalStaysSmall) {
     // A long read holds the journal: it can only grow meanwhile.
     ASSERT_TRUE(other.exec(QStringLiteral("BEGIN")));
     ASSERT_EQ(other.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
-    for (int drill = 0; drill < 10; ++drill) testing::tell_drill(store);
+    for (int drill = 0; drill < 20; ++drill) testing::tell_drill(store);
     ASSERT_TRUE(wait_written(store.writer(), 20000));
     const qint64 held = journal_size(path);
     ASSERT_GT(held, journal_bound);
@@ -445,7 +445,7 @@ TEST(RecordStore, TheJournalStaysSmall) {
     // The file alone holds every answer.
     QTemporaryDir copy;
     ASSERT_TRUE(QFile::copy(path, copy.filePath(QStringLiteral("alone.sqlite"))));
-    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 140);
+    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 240);
   }
 
   // Killed with a long journal: the next start folds it in and empties it.

@@ -13,8 +13,7 @@
 namespace bunsu {
 
 std::optional<PracticeTarget> practice_target(QSqlDatabase db, QDate today) {
-  const QString since =
-      QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+  const QString since = mistakes_since(today);
   // A practice drill finished without its mistake shows the child has it in
   // hand: what came before it no longer counts.
   std::map<QString, QString> cleared;  // key -> when its clean practice began

@@ -35,7 +35,7 @@ int hardness(const ClassCell& cell) {
   if (cell.first_tries == 0) return -1;
   // A colour for two or three answers would call a child fine or weak on
   // what says nothing yet: such a cell has a colour of its own.
-  if (cell.first_tries < enough_first_tries) return too_few_to_say;
+  if (!enough_tries(cell.first_tries)) return too_few_to_say;
   const double share = first_try_share(cell);
   if (share < 0.6) return 2;
   if (share < 0.8) return 1;
@@ -88,8 +88,7 @@ std::optional<ClassView> read_class(QSqlDatabase db, QDate today, QString* error
   if (q.next() && !q.value(0).isNull())
     view.latest = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
 
-  const QString since =
-      QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+  const QString since = mistakes_since(today);
   // By the day (UTC) each was judged on.
   q.prepare(QStringLiteral("SELECT mistake, SUM(count), COUNT(DISTINCT login) FROM class_mistake"
                            " WHERE day >= ? GROUP BY mistake ORDER BY 2 DESC, 1"));
