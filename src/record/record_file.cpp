@@ -159,7 +159,8 @@ RecordFile::RecordFile(QString path, QString connection) : path_(std::move(path)
 RecordFile::~RecordFile() { close(); }
 
 void RecordFile::finish() {
-  if (open_) run(sql().empty_journal);
+  // The end the next start need not check the file for.
+  if (open_ && mark(record_sql::sqlite::mark_ended_cleanly).problem == FileProblem::none) run(sql().empty_journal);
   close();
 }
 
@@ -279,9 +280,13 @@ FileOutcome RecordFile::look_inside(QSqlDatabase db) {
   const int version = q.value(0).toInt();
   if (version > latest_schema_version()) return {FileProblem::newer, {}};
   unsound_ = Found::corrupt;
-  if (!sql().quick_check.isEmpty()) {
+  q.finish();
+  if (!sql().quick_check.isEmpty() && needs_check(db)) {
+    ++checks_;
+    checked_ = true;
     if (!q.exec(sql().quick_check)) return outcome(q.lastError());
     if (!q.next() || q.value(0).toString() != QLatin1String("ok")) return {FileProblem::corrupt, q.value(0).toString()};
+    check_next_ = false;
   }
   q.finish();
   QSqlError error;
@@ -292,6 +297,23 @@ FileOutcome RecordFile::look_inside(QSqlDatabase db) {
     return {FileProblem::corrupt, QStringLiteral("not the record's tables")};
   }
   return {};
+}
+
+bool RecordFile::needs_check(QSqlDatabase db) const {
+  if (check_next_) return true;
+  QSqlQuery q(db);
+  // A file without the row (an older one, a new one) is checked once.
+  if (!q.exec(statement(record_sql::sqlite::read_upkeep)) || !q.next()) return true;
+  if (q.value(0).toInt() == 0) return true;  // the program did not end cleanly
+  const QString due = QDateTime::currentDateTimeUtc().addDays(-check_days).toString(Qt::ISODateWithMs);
+  return q.value(1).toString() < due;
+}
+
+FileOutcome RecordFile::mark(std::string_view sql, const QVariant& value) {
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  if (!q.prepare(statement(sql))) return outcome(q.lastError());
+  if (value.isValid()) q.addBindValue(value);
+  return exec(q);
 }
 
 bool RecordFile::run(const QString& pragma) {
@@ -350,6 +372,13 @@ FileOutcome RecordFile::open_once() {
     return out;
   }
 
+  // Until the end marks it again, the file counts as left uncleanly.
+  if (FileOutcome marked = mark(record_sql::sqlite::mark_opened); marked.problem != FileProblem::none) return marked;
+  if (checked_) {
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    if (FileOutcome marked = mark(record_sql::sqlite::mark_checked, now); marked.problem != FileProblem::none) return marked;
+    checked_ = false;
+  }
   insert_drill_.emplace(db);
   insert_drill_->prepare(statement(record_sql::sqlite::insert_drill));
   insert_answer_.emplace(db);
@@ -429,7 +458,8 @@ FileOutcome RecordFile::write(const RecordJob& job) {
     if (out.problem != FileProblem::none) db.rollback();
   }
   // Whatever went wrong, the next try starts from a fresh connection to a
-  // file checked again.
+  // file checked again, and one that says it is damaged is checked whole.
+  if (out.problem == FileProblem::corrupt) check_next_ = true;
   if (out.problem != FileProblem::none) close();
   return out;
 }
