@@ -408,8 +408,46 @@ TEST(RecordStore, ARowTheFileRefusesIsCountedAsLost) {
                                        "BEGIN SELECT RAISE(ABORT, 'not this one'); END"));
   const RecordStatus s = store.writer().status();
   EXPECT_EQ(s.dropped, 1u);
+  // Tried on a file opened afresh each time before it is given up.
+  EXPECT_EQ(s.failed_writes, 3u);
   EXPECT_EQ(answers_in(path), 19);
   EXPECT_TRUE(status_text(s).contains(QStringLiteral("1 件"))) << status_text(s).toStdString();
+  // The rows behind it went in, in their order.
+  RecordDb db(path);
+  EXPECT_EQ(db.column(QStringLiteral("SELECT position FROM answer WHERE drill_uuid = (SELECT uuid FROM drill ORDER BY rowid"
+                                     " DESC LIMIT 1) ORDER BY rowid")),
+            (QStringList{"1", "2", "3", "4", "6", "7", "8", "9", "10"}));
+}
+
+// An answer and the drill row it makes go in together or not at all: a
+// refused answer of a drill the file has not seen leaves no drill behind.
+TEST(RecordStore, ARefusedAnswerLeavesNoDrillOfItsOwn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  RecordStore store(options_for(path));
+  testing::tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+  {
+    RecordDb db(path);
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER no_lone BEFORE INSERT ON answer WHEN NEW.drill_uuid = 'lone' "
+                                       "BEGIN SELECT RAISE(ABORT, 'not this one'); END")));
+  }
+  AnswerRow a;
+  a.drill = DrillRow{QStringLiteral("lone"), 4, QStringLiteral("2026-12-01T06:00:00.000Z"), QStringLiteral("2026-12-01"),
+                     {}, {}, {}};
+  a.uuid = QStringLiteral("lone-1");
+  a.judged_at = QStringLiteral("2026-12-01T06:00:10.000Z");
+  a.position = 1;
+  a.verdict = QStringLiteral("right");
+  a.mistake = QStringLiteral("none");
+  store.writer().push(a);
+  testing::tell_drill(store);
+  ASSERT_TRUE(wait_written(store.writer(), 10'000)) << status_text(store.writer().status()).toStdString();
+  EXPECT_EQ(store.writer().status().dropped, 1u);
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill WHERE uuid = 'lone'")).toInt(), 0);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill")).toInt(), 2);
+  EXPECT_EQ(answers_in(path), 20);
 }
 
 qint64 journal_size(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }

@@ -203,6 +203,7 @@ void RecordWriter::run() {
         if (queue_.empty()) idle_.notify_all();
         continue;
       }
+      ++status_.failed_writes;
       at_once = wrote.at_once;
       if (!at_once) {
         status_.problem = wrote.problem;

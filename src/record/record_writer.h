@@ -30,6 +30,7 @@ struct RecordStatus {
   QString detail;
   std::size_t waiting = 0;  // rows not yet written
   std::size_t dropped = 0;  // rows given up (refused by the file, a newer file, the bound passed)
+  std::size_t failed_writes = 0;  // tries of a row that did not get into the file
   long long written = 0;
 };
 
