@@ -8,8 +8,12 @@
 //   record_bench observer [N]       what a judged answer costs the drill's own
 //                                   thread (the record's listener call), and the
 //                                   time until that answer is in the file
-//   record_bench window PATH        the record window over PATH: from the
-//                                   start of its making to its first paint
+//   record_bench window PATH [ROUNDS]
+//                                   the record window over PATH: from the
+//                                   start of its making to its first paint and
+//                                   to the paint of its figures, interleaved
+//                                   with the same SQL from C on a bare
+//                                   connection (the floor)
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +29,9 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
 #include <cstdio>
 #include <vector>
 
@@ -36,6 +43,7 @@
 #include "kiroku/frmkiroku.h"
 #include "record/record_file.h"
 #include "record/record_store.h"
+#include "rules/record_sql.h"
 #include "rules/mistake_patterns.h"
 
 namespace {
@@ -100,8 +108,11 @@ int fill(const QString& path, int days, int per_day) {
   q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
   db.transaction();
   QSqlQuery drill_q(db), answer_q(db);
-  drill_q.prepare(QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, ended_at, ending, score, login, "
-                                 "machine) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'bench')"));
+  // A drill is begun unfinished and ended by an update, as the writer does.
+  QSqlQuery end_q(db);
+  drill_q.prepare(QStringLiteral("INSERT INTO drill (uuid, syurui, started_at, day, login, machine)"
+                                 " VALUES (?, ?, ?, ?, 'bench', 'bench')"));
+  end_q.prepare(QStringLiteral("UPDATE drill SET ended_at = ?, ending = ?, score = ? WHERE uuid = ?"));
   answer_q.prepare(QStringLiteral(
       "INSERT INTO answer (uuid, drill_uuid, syurui, judged_at, position, redo, problem_line, problem, correct_whole,"
       " correct_den, correct_num, written_whole, written_den, written_num, verdict, mistake, help, think_ms, tokuten)"
@@ -120,6 +131,9 @@ int fill(const QString& path, int days, int per_day) {
       QDateTime t(day, QTime(15, 0).addSecs(k * 120));
       DrillRow drill{id(), syurui, t.toUTC().toString(Qt::ISODateWithMs), day.toString(Qt::ISODate), {}, {}};
       const double skill = 0.55 + 0.4 * d / days - 0.01 * syurui;
+      for (const QVariant& v : {QVariant(drill.uuid), QVariant(syurui), QVariant(drill.started_at), QVariant(drill.day)})
+        drill_q.addBindValue(v);
+      drill_q.exec();
       int points = 0;
       for (int pos = 1; pos <= 10; ++pos) {
         t = t.addSecs(10);
@@ -138,10 +152,9 @@ int fill(const QString& path, int days, int per_day) {
         }
         ++answers;
       }
-      const QVariantList v{drill.uuid, syurui, drill.started_at, drill.day, t.toUTC().toString(Qt::ISODateWithMs),
-                           QStringLiteral("finished"), points * 10};
-      for (int i = 0; i < v.size(); ++i) drill_q.bindValue(i, v[i]);
-      drill_q.exec();
+      const QVariantList v{t.toUTC().toString(Qt::ISODateWithMs), QStringLiteral("finished"), points * 10, drill.uuid};
+      for (int i = 0; i < v.size(); ++i) end_q.bindValue(i, v[i]);
+      end_q.exec();
     }
   }
   db.commit();
@@ -235,47 +248,107 @@ int observer_bench(int n) {
   return 0;
 }
 
-class FirstPaint : public QObject {
+// The first paint of the window, and the first paint after its figures came.
+class Paints : public QObject {
  public:
+  QWidget* window = nullptr;
   QElapsedTimer clock;
-  qint64 at_us = -1;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (at_us < 0 && event->type() == QEvent::Paint) at_us = clock.nsecsElapsed() / 1000;
+  qint64 first_us = -1, figures_us = -1;
+  bool figures_in = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !window) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != window && !window->isAncestorOf(w))) return false;
+    const qint64 now = clock.nsecsElapsed() / 1000;
+    if (first_us < 0) first_us = now;
+    if (figures_in && figures_us < 0) figures_us = now;
     return false;
   }
 };
 
-int window_bench(const QString& path) {
+// The floor: the window's own statements on a bare SQLite connection, opened
+// each time, from C.
+double floor_ms(const QString& path, QDate today) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+  const auto all_rows = [&](std::string_view sql, const std::vector<std::string>& binds) {
+    sqlite3_stmt* st = nullptr;
+    long long n = 0;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) return -1LL;
+    for (std::size_t i = 0; i < binds.size(); ++i)
+      sqlite3_bind_text(st, static_cast<int>(i + 1), binds[i].c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++n;
+      for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+    }
+    sqlite3_finalize(st);
+    return n;
+  };
+  const std::string since = mistakes_since(today).toStdString();
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  all_rows(record_sql::sqlite::read_type_figures, {});
+  all_rows(record_sql::sqlite::read_day_figures, {});
+  std::vector<std::string> keys;
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, record_sql::sqlite::read_mistakes.data(), static_cast<int>(record_sql::sqlite::read_mistakes.size()),
+                       &st, nullptr);
+    sqlite3_bind_text(st, 1, since.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  for (const std::string& key : keys) all_rows(record_sql::read_mistake_example, {since, key});
+  all_rows(record_sql::read_recent_types, {since});
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+struct Spread {
+  double median, low, high;
+};
+Spread spread_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.front(), v.back()};
+}
+
+int window_bench(const QString& path, int rounds) {
   AppContext ctx;
   ctx.screen = QSize(1920, 1080);
   RecordStore store(RecordWriter::Options{path});
   store.writer().flush(5000);
   while (!store.writer().status().opened) QThread::msleep(5);
-  {
-    QElapsedTimer t;
-    t.start();
-    const auto view = read_record(path, QDate::currentDate());
-    std::printf("reading the record alone: %.1f ms\n", static_cast<double>(t.nsecsElapsed()) / 1e6);
-  }
-  std::vector<double> times;
+  std::vector<double> first, figures, floors;
   long long answers = 0;
-  for (int round = 0; round < 7; ++round) {
-    FirstPaint watch;
+  for (int round = 0; round < rounds; ++round) {
+    floors.push_back(floor_ms(path, QDate::currentDate()));
+    Paints watch;
+    qApp->installEventFilter(&watch);
     watch.clock.start();
     auto* w = new frmkiroku(ctx, &store, nullptr);
-    w->installEventFilter(&watch);
+    watch.window = w;
+    QObject::connect(w, &frmkiroku::shown, [&] { watch.figures_in = true; });
     w->show();
     QElapsedTimer limit;
     limit.start();
-    while (watch.at_us < 0 && limit.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    times.push_back(static_cast<double>(watch.at_us) / 1000.0);
+    while ((watch.first_us < 0 || watch.figures_us < 0) && limit.elapsed() < 10000)
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    qApp->removeEventFilter(&watch);
+    first.push_back(static_cast<double>(watch.first_us) / 1000.0);
+    figures.push_back(static_cast<double>(watch.figures_us) / 1000.0);
     if (w->view()) answers = w->view()->answers;
     delete w;
   }
-  std::printf("record window over %lld answers, making to first paint: first %.1f ms, then", answers, times[0]);
-  std::vector<double> rest(times.begin() + 1, times.end());
-  std::sort(rest.begin(), rest.end());
-  std::printf(" median %.1f ms, max %.1f ms\n", rest[rest.size() / 2], rest.back());
+  const auto say = [&](const char* what, const std::vector<double>& v) {
+    const Spread s = spread_of(std::vector<double>(v.begin() + 1, v.end()));
+    std::printf("  %-34s first %.1f ms, then median %.1f ms (%.1f to %.1f)\n", what, v.front(), s.median, s.low, s.high);
+  };
+  std::printf("record window over %lld answers, %d interleaved rounds:\n", answers, rounds);
+  say("making to first paint:", first);
+  say("making to the figures painted:", figures);
+  say("floor (the same SQL from C):", floors);
   return 0;
 }
 
@@ -287,13 +360,13 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(art);
     QApplication app(argc, argv);
     install_font_substitutes();
-    return argc > 2 ? window_bench(QString::fromLocal8Bit(argv[2])) : 2;
+    return argc > 2 ? window_bench(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 15) : 2;
   }
   QCoreApplication app(argc, argv);
   if (mode == "write") return write_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
   if (mode == "observer") return observer_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
   if (mode == "fill" && argc > 2)
     return fill(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 365, argc > 4 ? std::atoi(argv[4]) : 30);
-  std::fprintf(stderr, "usage: record_bench write [N] | observer [N] | fill PATH [DAYS] [DRILLS] | window PATH\n");
+  std::fprintf(stderr, "usage: record_bench write [N] | observer [N] | fill PATH [DAYS] [DRILLS] | window PATH [ROUNDS]\n");
   return 2;
 }

@@ -493,7 +493,8 @@ void frmkiroku::show_figures(const RecordStatus& status, std::optional<RecordVie
   } else {
     lbltugi->setText(QStringLiteral("このちょうしで、つづけよう。"));
   }
-  plot(-1);
+  // All types on the plot, drawn as the window is laid out for them.
+  plotted_ = -1;
 }
 
 namespace {
@@ -529,10 +530,14 @@ void frmkiroku::plot(int syurui) {
   // One series of points for each number of drills in a day, which it
   // writes beside its points.
   std::map<int, QScatterSeries*> dots;
+  // The points go in at once, series by series: a series told of each
+  // point on its own lays all of them out again each time.
+  QList<QPointF> line_points;
+  std::map<QScatterSeries*, QList<QPointF>> dot_points;
   const qreal dot = scaled(bairitu_, counts_written ? plot_point_units : plot_small_point_units);
   for (const DayScore* d : days) {
     const auto x = static_cast<qreal>(d->day.toJulianDay());
-    line->append(x, d->mean);
+    line_points.append({x, d->mean});
     QScatterSeries*& series = dots[d->drills];
     if (!series) {
       series = new QScatterSeries;
@@ -557,8 +562,10 @@ void frmkiroku::plot(int syurui) {
       });
       chart->addSeries(series);
     }
-    series->append(x, d->mean);
+    dot_points[series].append({x, d->mean});
   }
+  line->replace(line_points);
+  for (auto& [series, points] : dot_points) series->replace(points);
 
   // Ticks on whole days, as many as their labels leave room for; the year
   // is written when the plot reaches into another one.

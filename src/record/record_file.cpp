@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "base/data_folders.h"
+#include "record/named_connection.h"
 #include "record/schema.h"
 #include "record/sql_engine.h"
 #include "rules/record_sql.h"
@@ -61,24 +62,14 @@ QString system_words() { return QString::fromLocal8Bit(std::strerror(errno)); }
 // A connection of its own for as long as it lives.
 class Connection {
  public:
-  Connection(const QString& database, const QString& options) : name_(QStringLiteral("bunsu-record-look-") +
-                                                                       QUuid::createUuid().toString(QUuid::Id128)) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(sql().driver), name_);
-    db.setDatabaseName(database);
-    db.setConnectOptions(options);
-    opened_ = db.open();
-  }
-  ~Connection() {
-    QSqlDatabase::database(name_, false).close();
-    QSqlDatabase::removeDatabase(name_);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  Connection(const QString& database, const QString& options)
+      : connection_(QLatin1String(sql().driver), QStringLiteral("bunsu-record-look-")),
+        opened_(connection_.open(database, options)) {}
   bool opened() const { return opened_; }
-  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+  QSqlDatabase db() const { return connection_.db(); }
 
  private:
-  QString name_;
+  NamedConnection connection_;
   bool opened_ = false;
 };
 
