@@ -43,6 +43,8 @@
 #include "kiroku/frmkiroku.h"
 #include "record/record_file.h"
 #include "record/record_store.h"
+#include "record/schema.h"
+#include "record/sql_engine.h"
 #include "rules/record_sql.h"
 #include "rules/mistake_patterns.h"
 
@@ -163,16 +165,111 @@ int fill(const QString& path, int days, int per_day) {
   return 0;
 }
 
+// The frames in a journal not yet folded in: each a page and its 24-byte
+// header, the last of a commit marked.
+struct Journal {
+  double kb_an_answer = 0;
+  long long frames = 0, page = 0, commits = 0;
+};
+
+Journal journal_of(const QString& path, int answers) {
+  QFile wal(path + QStringLiteral("-wal"));
+  Journal out;
+  if (!wal.open(QIODevice::ReadOnly)) return out;
+  const QByteArray frames = wal.readAll();
+  const auto big_endian = [&](qsizetype at) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<quint8>(frames[at + i]);
+    return v;
+  };
+  out.page = frames.size() >= 32 ? big_endian(8) : 0;
+  for (qsizetype at = 32; out.page > 0 && at + 24 + out.page <= frames.size(); at += 24 + out.page) {
+    ++out.frames;
+    if (big_endian(at + 4) != 0) ++out.commits;
+  }
+  out.kb_an_answer = static_cast<double>(frames.size() - 32) / answers / 1024.0;
+  return out;
+}
+
+// The floor: the same rows with the same statements into a file of the same
+// tables from C, one transaction an answer with the writer's settings.
+class CWriter {
+ public:
+  // `version` and `page_size`: the file's shape (the old one for a figure from before).
+  CWriter(const QString& path, int version, int page_size) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-make"));
+      db.setDatabaseName(path);
+      db.open();
+      QSqlQuery(db).exec(QStringLiteral("PRAGMA page_size = %1").arg(page_size));
+      migrate(db, engine_sql(Engine::sqlite), version);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("floor-make"));
+    sqlite3_open(QFile::encodeName(path).constData(), &db_);
+    for (const char* s : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 0",
+                          "PRAGMA foreign_keys = ON"})
+      sqlite3_exec(db_, s, nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_, record_sql::sqlite::insert_drill.data(), static_cast<int>(record_sql::sqlite::insert_drill.size()),
+                       &drill_, nullptr);
+    sqlite3_prepare_v2(db_, record_sql::sqlite::insert_answer.data(),
+                       static_cast<int>(record_sql::sqlite::insert_answer.size()), &answer_, nullptr);
+  }
+  ~CWriter() {
+    sqlite3_finalize(drill_);
+    sqlite3_finalize(answer_);
+    sqlite3_close(db_);
+  }
+  bool write(const AnswerRow& a) {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    int k = 0;
+    for (const QVariant& v : {QVariant(a.drill.uuid), QVariant(a.drill.syurui), QVariant(a.drill.started_at),
+                              QVariant(a.drill.day), QVariant(QString()), QVariant(QString()), QVariant()})
+      bind(drill_, ++k, v);
+    bool ok = sqlite3_step(drill_) == SQLITE_DONE;
+    sqlite3_reset(drill_);
+    k = 0;
+    for (const QVariant& v : {QVariant(a.uuid), QVariant(a.drill.uuid), QVariant(a.drill.syurui), QVariant(a.judged_at),
+                              QVariant(a.position), QVariant(a.redo ? 1 : 0), QVariant(a.problem_line), QVariant(a.problem),
+                              QVariant(a.correct_whole), QVariant(a.correct_den), QVariant(a.correct_num),
+                              QVariant(a.written[0]), QVariant(a.written[1]), QVariant(a.written[2]), QVariant(a.verdict),
+                              QVariant(a.mistake), QVariant(a.help), QVariant(a.think_ms), QVariant(a.tokuten)})
+      bind(answer_, ++k, v);
+    ok = sqlite3_step(answer_) == SQLITE_DONE && ok;
+    sqlite3_reset(answer_);
+    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+  }
+
+ private:
+  static void bind(sqlite3_stmt* st, int k, const QVariant& v) {
+    if (!v.isValid()) {
+      sqlite3_bind_null(st, k);
+    } else if (v.typeId() == QMetaType::QString) {
+      const QByteArray utf8 = v.toString().toUtf8();
+      sqlite3_bind_text(st, k, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_int64(st, k, v.toLongLong());
+    }
+  }
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *drill_ = nullptr, *answer_ = nullptr;
+};
+
 int write_bench(int n) {
   QTemporaryDir dir(QDir::home().filePath(QStringLiteral(".record_bench-XXXXXX")));
-  dir.setAutoRemove(qEnvironmentVariableIsEmpty("RECORD_BENCH_KEEP"));
   const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  const QString floor_path = dir.filePath(QStringLiteral("floor.sqlite"));
+  const QString before_path = dir.filePath(QStringLiteral("before.sqlite"));
   RecordFile file(path, QStringLiteral("bench"));
   if (file.open().problem != FileProblem::none) return 1;
+  CWriter floor(floor_path, latest_schema_version(), 1024);
+  // The file as it was made before: version 3, pages of 4 KB.
+  CWriter before(before_path, 3, 4096);
   QRandomGenerator random(1);
   const auto pool = problem_lines(5);
   DrillRow drill{id(), 5, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), QDate::currentDate().toString(Qt::ISODate), {}, {}};
-  std::vector<double> ms;
+  std::vector<double> ms, floor_ms;
+  // Interleaved, an answer each in turn.
   for (int i = 0; i < n; ++i) {
     AnswerRow a = sample_answer(drill, pool[static_cast<std::size_t>(i) % pool.size()], random, 0.7,
                                 QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), i % 10 + 1);
@@ -180,31 +277,29 @@ int write_bench(int n) {
     t.start();
     if (file.write(a).problem != FileProblem::none) return 1;
     ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    t.restart();
+    if (!floor.write(a)) return 1;
+    floor_ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    a.uuid = id();
+    if (!before.write(a)) return 1;
   }
   std::sort(ms.begin(), ms.end());
-  const auto at = [&](double p) { return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))]; };
-  std::printf("one judged answer written (WAL, synchronous FULL, %d answers in %s): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-              n, qPrintable(dir.path()), at(0.5), at(0.99), ms.back());
-  // The journal is not folded in while this runs: its frames are what the
-  // answers wrote. A frame is a page and its 24-byte header.
-  QFile wal(path + QStringLiteral("-wal"));
-  if (!wal.open(QIODevice::ReadOnly)) return 1;
-  const QByteArray frames = wal.readAll();
-  if (!dir.autoRemove()) QFile::copy(wal.fileName(), wal.fileName() + QStringLiteral(".copy"));
-  const auto big_endian = [&](qsizetype at) {
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<quint8>(frames[at + i]);
-    return v;
+  std::sort(floor_ms.begin(), floor_ms.end());
+  const auto at = [](const std::vector<double>& v, double p) {
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
   };
-  const qsizetype page = frames.size() >= 32 ? big_endian(8) : 0;
-  long long count = 0, commits = 0;
-  for (qsizetype at = 32; page > 0 && at + 24 + page <= frames.size(); at += 24 + page) {
-    ++count;
-    if (big_endian(at + 4) != 0) ++commits;
+  std::printf("one judged answer written (WAL, synchronous FULL, %d answers in %s): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              n, qPrintable(dir.path()), at(ms, 0.5), at(ms, 0.99), ms.back());
+  std::printf("  floor, the same rows from C into the same tables:   p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              at(floor_ms, 0.5), at(floor_ms, 0.99), floor_ms.back());
+  // The journals are not folded in while this runs: their frames are what the answers wrote.
+  for (const auto& [what, where] : {std::pair{"the record", path}, std::pair{"the floor from C", floor_path},
+                                    std::pair{"the file as made before, from C", before_path}}) {
+    const Journal j = journal_of(where, n);
+    std::printf("  journal of %s: %.1f KB an answer (%lld frames of %lld-byte pages in %lld commits: %.2f a commit)\n",
+                what, j.kb_an_answer, j.frames, j.page, j.commits,
+                j.commits ? static_cast<double>(j.frames) / static_cast<double>(j.commits) : 0.0);
   }
-  std::printf("journal written: %.1f KB an answer (%lld frames of %lld-byte pages in %lld commits: %.2f a commit)\n",
-              static_cast<double>(frames.size() - 32) / n / 1024.0, count, static_cast<long long>(page), commits,
-              commits ? static_cast<double>(count) / static_cast<double>(commits) : 0.0);
   return 0;
 }
 
