@@ -64,6 +64,14 @@ class RecordWriter {
 
  private:
   void run();
+  // Both with the lock held, let go while the file works. True: the file
+  // was taken away, to be opened again at once.
+  bool open_file(RecordFile& file, std::unique_lock<std::mutex>& lock);
+  enum class Wrote { written, failed, taken_away };
+  Wrote write_front(RecordFile& file, std::unique_lock<std::mutex>& lock);
+
+  // Tries of a row the file refuses before it is given up.
+  static constexpr int tries_a_row = 3;
 
   Options options_;
   mutable std::mutex mutex_;
