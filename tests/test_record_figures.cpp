@@ -6,6 +6,7 @@
 // thread, a window closed meanwhile left alone.
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -237,18 +238,24 @@ TEST(RecordFigures, WhatToPractiseNext) {
 
 // The record window reads on one connection kept from look to look, and
 // opens a new one only for a file put in the old one's place.
-TEST(RecordFigures, TheWindowsReadsKeepOneConnection) {
+// A record window's context over a record of its own.
+class RecordWindowReads : public ::testing::Test {
+ protected:
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  QString path = dir.filePath(QStringLiteral("record.sqlite"));
   testing::RecordingServices services;
   testing::RecordingHandOver hand_over;
   AppContext ctx = testing::test_context(&services, &hand_over);
+};
+
+TEST_F(RecordWindowReads, OnOneConnectionKeptFromLookToLook) {
   RecordStore store(options_for(path));
   testing::tell_drill(store);
   ASSERT_TRUE(store.writer().flush(5000));
   const auto look = [&] {
     frmkiroku w(ctx, &store, nullptr);
     EXPECT_TRUE(w.reading());
+    EXPECT_EQ(w.lbltugi->text(), QStringLiteral("よみこみちゅう…"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.reading(); }, 10'000));
     return w.view() ? w.view()->answers : -1;
   };
@@ -266,12 +273,7 @@ TEST(RecordFigures, TheWindowsReadsKeepOneConnection) {
 }
 
 // A window closed before its read comes back is not touched by it.
-TEST(RecordFigures, AWindowClosedWhileItReadsIsLeftAlone) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
-  testing::RecordingServices services;
-  testing::RecordingHandOver hand_over;
-  AppContext ctx = testing::test_context(&services, &hand_over);
+TEST_F(RecordWindowReads, AWindowClosedWhileItReadsIsLeftAlone) {
   RecordStore store(options_for(path));
   testing::tell_drill(store);
   int shown = 0;

@@ -246,53 +246,6 @@ bool readable(const RecordStatus& status) {
          status.problem != FileProblem::corrupt;
 }
 
-// The days of the plot, one row each: the day, its mean score and the number
-// of drills finished that day, as a screen reader walks them cell by cell.
-class DayTable : public QAbstractTableModel {
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  struct Row {
-    QString day, mean, drills;
-  };
-
-  void set_rows(std::vector<Row> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-  }
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    const Row& r = rows_[static_cast<std::size_t>(index.row())];
-    switch (index.column()) {
-      case 0: return r.day;
-      case 1: return r.mean;
-      case 2: return r.drills;
-      default: return {};
-    }
-  }
-
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
-    switch (section) {
-      case 0: return QStringLiteral("日");
-      case 1: return QStringLiteral("平均点");
-      case 2: return QStringLiteral("ドリルの回数");
-      default: return {};
-    }
-  }
-
- private:
-  std::vector<Row> rows_;
-};
-
 }  // namespace
 
 frmkiroku::frmkiroku(AppContext& context, RecordStore* store, QWidget* parent, QDate today)
@@ -340,7 +293,10 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   // its place and paints nothing (no frame, no focus mark), so the plot looks
   // as it always does whether the table has the focus or not.
   tblhibi = new QTableView(this);
-  tblhibi->setModel(new DayTable(tblhibi));
+  // The days of the plot, one row each: the day, its mean score and the
+  // number of drills finished that day, as a screen reader walks them cell by cell.
+  tblhibi->setModel(new TextTable({{QStringLiteral("日"), {}}, {QStringLiteral("平均点"), {}}, {QStringLiteral("ドリルの回数"), {}}},
+                                  tblhibi));
   tblhibi->setAccessibleName(QStringLiteral("日ごとの点数の表"));
   tblhibi->setAccessibleDescription(QStringLiteral("グラフの点数を日ごとに、平均点とドリルの回数で"));
   tblhibi->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -648,12 +604,13 @@ void frmkiroku::list_days(int syurui) {
       if (d.syurui == syurui) days.push_back(&d);
   // The year only when the days reach into another one.
   const bool years = !days.empty() && days.front()->day.year() != days.back()->day.year();
-  std::vector<DayTable::Row> rows;
+  std::vector<TextTable::Row> rows;
   for (const DayScore* d : days)
-    rows.push_back({years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
-                          : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day()),
-                    QStringLiteral("%1点").arg(std::lround(d->mean)), QStringLiteral("%1回").arg(d->drills)});
-  static_cast<DayTable*>(tblhibi->model())->set_rows(std::move(rows));
+    rows.push_back({{years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
+                           : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day())},
+                    {QStringLiteral("%1点").arg(std::lround(d->mean))},
+                    {QStringLiteral("%1回").arg(d->drills)}});
+  set_rows(tblhibi, std::move(rows));
   // Where the plot is, and there only while it is.
   tblhibi->setGeometry(chtten->geometry());
   tblhibi->setVisible(!days.empty());
