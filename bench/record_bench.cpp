@@ -131,7 +131,7 @@ int fill(const QString& path, int days, int per_day) {
       const auto& pool = lines[static_cast<std::size_t>(syurui)];
       if (pool.empty()) continue;
       QDateTime t(day, QTime(15, 0).addSecs(k * 120));
-      DrillRow drill{id(), syurui, t.toUTC().toString(Qt::ISODateWithMs), day.toString(Qt::ISODate), {}, {}};
+      DrillRow drill{id(), syurui, t.toUTC().toString(Qt::ISODateWithMs), day.toString(Qt::ISODate), {}, {}, {}};
       const double skill = 0.55 + 0.4 * d / days - 0.01 * syurui;
       for (const QVariant& v : {QVariant(drill.uuid), QVariant(syurui), QVariant(drill.started_at), QVariant(drill.day)})
         drill_q.addBindValue(v);
@@ -267,7 +267,7 @@ int write_bench(int n) {
   CWriter before(before_path, 3, 4096);
   QRandomGenerator random(1);
   const auto pool = problem_lines(5);
-  DrillRow drill{id(), 5, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), QDate::currentDate().toString(Qt::ISODate), {}, {}};
+  DrillRow drill{id(), 5, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), QDate::currentDate().toString(Qt::ISODate), {}, {}, {}};
   std::vector<double> ms, floor_ms;
   // Interleaved, an answer each in turn.
   for (int i = 0; i < n; ++i) {

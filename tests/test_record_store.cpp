@@ -658,7 +658,9 @@ TEST(RecordStore, ABrokenRecordIsMovedAsideWithItsLiveJournal) {
       ASSERT_TRUE(QFileInfo::exists(s.moved_to + tail));
       // The journal's index is SQLite's to rebuild from the journal as it
       // reads it; the file and the journal are as they were.
-      if (tail != QStringLiteral("-shm")) EXPECT_EQ(digest(s.moved_to + tail), bytes);
+      if (tail != QStringLiteral("-shm")) {
+        EXPECT_EQ(digest(s.moved_to + tail), bytes);
+      }
     }
   }
   EXPECT_EQ(answers_in(path), 10);

@@ -521,7 +521,7 @@ void frmkiroku::plot(int syurui) {
     dot_points[series].append({x, d->mean});
   }
   line->replace(line_points);
-  for (auto& [series, points] : dot_points) series->replace(points);
+  for (auto& [series, at] : dot_points) series->replace(at);
 
   // Ticks on whole days, as many as their labels leave room for; the year
   // is written when the plot reaches into another one.
@@ -606,10 +606,11 @@ void frmkiroku::list_days(int syurui) {
   const bool years = !days.empty() && days.front()->day.year() != days.back()->day.year();
   std::vector<TextTable::Row> rows;
   for (const DayScore* d : days)
-    rows.push_back({{years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
-                           : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day())},
-                    {QStringLiteral("%1点").arg(std::lround(d->mean))},
-                    {QStringLiteral("%1回").arg(d->drills)}});
+    rows.push_back({TextTable::Cell{years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
+                                          : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day()),
+                                    Qt::AlignLeft | Qt::AlignVCenter, {}},
+                    TextTable::Cell{QStringLiteral("%1点").arg(std::lround(d->mean)), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                    TextTable::Cell{QStringLiteral("%1回").arg(d->drills), Qt::AlignLeft | Qt::AlignVCenter, {}}});
   set_rows(tblhibi, std::move(rows));
   // Where the plot is, and there only while it is.
   tblhibi->setGeometry(chtten->geometry());
