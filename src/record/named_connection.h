@@ -18,9 +18,14 @@ class NamedConnection {
       : name_(prefix + QUuid::createUuid().toString(QUuid::Id128)) {
     QSqlDatabase::addDatabase(driver, name_);
   }
-  ~NamedConnection() {
-    QSqlDatabase::database(name_, false).close();
-    QSqlDatabase::removeDatabase(name_);
+  ~NamedConnection() { drop(name_); }
+
+  // Closes and removes the connection of that name, if there is one: for a
+  // connection that outlives a scope, kept under a name of its owner's.
+  static void drop(const QString& name) {
+    if (!QSqlDatabase::contains(name)) return;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
   }
   NamedConnection(const NamedConnection&) = delete;
   NamedConnection& operator=(const NamedConnection&) = delete;

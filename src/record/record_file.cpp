@@ -159,10 +159,7 @@ void RecordFile::close() {
   insert_drill_.reset();
   insert_answer_.reset();
   end_drill_.reset();
-  if (QSqlDatabase::contains(connection_)) {
-    QSqlDatabase::database(connection_, false).close();
-    QSqlDatabase::removeDatabase(connection_);
-  }
+  NamedConnection::drop(connection_);
   open_ = false;
 }
 
