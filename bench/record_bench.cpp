@@ -415,6 +415,13 @@ int window_bench(const QString& path, int rounds) {
   RecordStore store(RecordWriter::Options{path});
   store.writer().flush(5000);
   while (!store.writer().status().opened) QThread::msleep(5);
+  {
+    QElapsedTimer t;
+    t.start();
+    const auto view = read_record(path, QDate::currentDate());
+    std::printf("reading the record alone (Qt SQL, a connection of its own): %.1f ms, %zu days and types\n",
+                static_cast<double>(t.nsecsElapsed()) / 1e6, view ? view->days.size() : 0);
+  }
   std::vector<double> first, figures, floors;
   long long answers = 0;
   for (int round = 0; round < rounds; ++round) {
