@@ -151,6 +151,14 @@ TEST(RecordFigures, TheKeptFiguresSayWhatCountingEveryRowSays) {
     }
   }
   QSqlDatabase::removeDatabase(QStringLiteral("v3"));
+  // Read before the writer has brought it up to date: counted from its rows.
+  {
+    const auto before = read_record(path, today);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->answers, 12);
+    ASSERT_EQ(before->types.size(), 2u);
+    EXPECT_EQ(before->types[1].best, 90);
+  }
   {
     RecordStore store(options_for(path));
     RecordWriter& w = store.writer();

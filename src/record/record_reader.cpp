@@ -355,7 +355,14 @@ std::optional<RecordView> read_kept_record(QSqlDatabase db, QDate today, QString
   // One snapshot: the figures and the last weeks agree even while a drill
   // is written.
   const bool snapshot = db.transaction();
-  const bool ok = read_kept_figures(db, view, r) && read_recent(db, today, view, r);
+  bool kept = read_kept_figures(db, view, r);
+  if (!kept) {
+    // A file not yet brought up to date (the writer is still at it, on a
+    // long history) has no figures of its own yet: counted from its rows.
+    view = RecordView{};
+    kept = count_figures(db, view, r);
+  }
+  const bool ok = kept && read_recent(db, today, view, r);
   if (snapshot) db.commit();
   if (ok) return view;
   if (error) *error = r.error();
