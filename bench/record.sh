@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The floors are the same statements from C.
+scripts/install_missing.sh libsqlite3-dev
 cmake --build build --target record_bench
 build/record_bench write 2000
 build/record_bench observer 2000

@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
@@ -57,9 +56,12 @@ class RecordWindow : public ::testing::Test {
     tell_drill(store, 100);
     ASSERT_TRUE(store.writer().flush(5000));
   }
-  static QString cell(QTableWidget* t, int row, int column) {
-    return t->item(row, column) ? t->item(row, column)->text() : QString();
+  static QString cell(QTableView* t, int row, int column) {
+    return t->model()->index(row, column).data().toString();
   }
+  static int rows(QTableView* t) { return t->model()->rowCount(); }
+  // The child's own record comes in off the window's thread.
+  static bool read(frmkiroku* w) { return w && QTest::qWaitFor([w] { return !w->reading(); }, 10'000); }
 };
 
 int pixels_near(const QImage& image, QColor colour) {
@@ -78,17 +80,18 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   RecordStore store(RecordWriter::Options{path}, seams);
   fill(store);
   frmkiroku w(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&w));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-  ASSERT_EQ(w.tblsyurui->rowCount(), 1);
+  ASSERT_EQ(rows(w.tblsyurui), 1);
   EXPECT_TRUE(cell(w.tblsyurui, 0, 0).startsWith(QStringLiteral("４.たし算")));
   EXPECT_EQ(cell(w.tblsyurui, 0, 1), QStringLiteral("2"));
   EXPECT_EQ(cell(w.tblsyurui, 0, 2), QStringLiteral("100"));
   EXPECT_EQ(cell(w.tblsyurui, 0, 3), QStringLiteral("100"));
   EXPECT_EQ(cell(w.tblsyurui, 0, 4), QStringLiteral("85%"));  // 17 of 20 right at the first try
 
-  ASSERT_EQ(w.tbltumazuki->rowCount(), 1);
+  ASSERT_EQ(rows(w.tbltumazuki), 1);
   EXPECT_EQ(cell(w.tbltumazuki, 0, 0), QStringLiteral("分母どうしもたした（ひいた）"));
   EXPECT_EQ(cell(w.tbltumazuki, 0, 1), QStringLiteral("3"));
   EXPECT_EQ(cell(w.tbltumazuki, 0, 2), QStringLiteral("1/4 ＋ 3/7 → 4/11（正しくは 19/28）"));
@@ -122,11 +125,12 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
 TEST_F(RecordWindow, AnEmptyRecordSaysThereIsNothingYet) {
   RecordStore store(RecordWriter::Options{path});
   frmkiroku w(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&w));
   w.show();
   EXPECT_TRUE(w.lblkara->isVisible());
   EXPECT_FALSE(w.chtten->isVisible());
   EXPECT_TRUE(w.lbltugi->text().contains(QStringLiteral("まだきろくがありません")));
-  EXPECT_EQ(w.tblsyurui->rowCount(), 0);
+  EXPECT_EQ(rows(w.tblsyurui), 0);
   EXPECT_FALSE(w.cmdcsv->isEnabled());
 }
 
@@ -139,6 +143,7 @@ TEST_F(RecordWindow, SaysWhyTheRecordCannotBeKept) {
   RecordStore store(RecordWriter::Options{path});
   ASSERT_TRUE(QTest::qWaitFor([&] { return store.writer().status().problem == FileProblem::newer; }, 5000));
   frmkiroku w(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&w));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_TRUE(w.lbljotai->isVisible());
@@ -194,6 +199,7 @@ TEST_F(RecordWindow, AFaultsWholeMessageIsReadAt800x600) {
     for (int drill = 0; drill < 12; ++drill) tell_drill(store);
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.writer().status().problem != FileProblem::none; }, 5000));
     frmkiroku w(ctx, &store, nullptr);
+    ASSERT_TRUE(read(&w));
     w.resize(800, 600);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -207,7 +213,7 @@ TEST_F(RecordWindow, AFaultsWholeMessageIsReadAt800x600) {
       }
     if (small) {
       ASSERT_TRUE(w.view()) << "the record on a full disk was not read";
-      EXPECT_EQ(w.tblsyurui->rowCount(), 1);
+      EXPECT_EQ(rows(w.tblsyurui), 1);
       EXPECT_TRUE(w.chtten->isVisible());
     }
   }
@@ -217,6 +223,7 @@ TEST_F(RecordWindow, WritesTheCsvForATeacher) {
   RecordStore store(RecordWriter::Options{path}, seams);
   fill(store);
   frmkiroku w(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&w));
   const QString csv = dir.filePath(QStringLiteral("kiroku.csv"));
   QString suggested;
   w.choose_csv_path = [&](QWidget*, const QString& s) {
@@ -277,6 +284,7 @@ TEST_F(RecordWindow, KeyboardAndAClearClose) {
   fill(store);
   for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
     frmkiroku w(ctx, &store, nullptr);
+    ASSERT_TRUE(read(&w));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(QApplication::focusWidget(), w.cmdtojiru);
@@ -284,6 +292,7 @@ TEST_F(RecordWindow, KeyboardAndAClearClose) {
     EXPECT_FALSE(w.isVisible()) << "key " << key;
   }
   frmkiroku w(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&w));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   // Tab walks the controls a parent uses, in the order they stand.
@@ -376,9 +385,11 @@ TEST_F(RecordWindow, ThePlotsDaysAsATableForAScreenReader) {
 TEST_F(RecordWindow, ScalesWithItsWindow) {
   RecordStore store(RecordWriter::Options{path});
   frmkiroku small(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&small));
   small.resize(800, 600);
   small.show();
   frmkiroku large(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&large));
   large.resize(1600, 1200);
   large.show();
   for (const char* name : {"cmdtojiru", "cmdcsv", "tblsyurui", "chtten", "tbltumazuki"}) {
@@ -390,6 +401,7 @@ TEST_F(RecordWindow, ScalesWithItsWindow) {
   }
   // On a wide window the grid is centred and everything stays inside.
   frmkiroku wide(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&wide));
   wide.resize(1920, 1080);
   wide.show();
   for (QWidget* c : wide.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -424,15 +436,15 @@ bool inky(QColor c) { return qGray(c.rgb()) < 110; }
 // Every cell of `t` that stands wholly in view holds its text whole: the
 // lines it needs, broken between phrases, fit its row, and no text reaches
 // the cell's foot or its right edge in the rendered table.
-void expect_cells_whole(QTableWidget* t, int* rows_in_view = nullptr) {
+void expect_cells_whole(QTableView* t, int* rows_in_view = nullptr) {
   const QImage image = t->viewport()->grab().toImage();
   int whole_rows = 0;
-  for (int r = 0; r < t->rowCount(); ++r) {
+  for (int r = 0; r < t->model()->rowCount(); ++r) {
     const int top = t->rowViewportPosition(r), height = t->rowHeight(r);
     if (top < 0 || top + height > t->viewport()->height()) continue;
     ++whole_rows;
-    for (int c = 0; c < t->columnCount(); ++c) {
-      const QString text = t->item(r, c)->text();
+    for (int c = 0; c < t->model()->columnCount(); ++c) {
+      const QString text = t->model()->index(r, c).data().toString();
       const QFontMetricsF metrics(t->font());
       const QString lines = broken_at_phrases(text, t->columnWidth(c) - 6, [&](QStringView s) {
         return metrics.horizontalAdvance(s.toString());
@@ -582,9 +594,10 @@ TEST_F(RecordWindow, OpenedFromTheMenuAndTheScoreWindowOverThem) {
     menu->cmdkiroku->click();
     auto* record = menu->findChild<frmkiroku*>();
     ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(read(record));
     EXPECT_TRUE(record->isVisible());
     EXPECT_EQ(app.current(), menu);  // the menu stays, beneath the record
-    EXPECT_EQ(record->tblsyurui->rowCount(), 1);
+    EXPECT_EQ(rows(record->tblsyurui), 1);
     QTest::keyClick(record, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(menu->findChild<frmkiroku*>(), nullptr);
@@ -597,6 +610,7 @@ TEST_F(RecordWindow, OpenedFromTheMenuAndTheScoreWindowOverThem) {
                                        score->Command3, score->background, score->cmdprint});
     score->cmdkiroku->click();
     record = score->findChild<frmkiroku*>();
+    ASSERT_TRUE(read(record));
     ASSERT_NE(record, nullptr);
     record->cmdtojiru->click();
     EXPECT_EQ(app.current(), score);
@@ -632,12 +646,13 @@ TEST_F(RecordWindow, ADrillOnScreenIsInTheRecord) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(score));
   score->cmdkiroku->click();
   auto* record = score->findChild<frmkiroku*>();
+  ASSERT_TRUE(read(record));
   ASSERT_NE(record, nullptr);
-  ASSERT_EQ(record->tblsyurui->rowCount(), 1);
+  ASSERT_EQ(rows(record->tblsyurui), 1);
   EXPECT_TRUE(cell(record->tblsyurui, 0, 0).startsWith(QStringLiteral("５.たし算")));
   EXPECT_EQ(cell(record->tblsyurui, 0, 2), QStringLiteral("70"));
   EXPECT_EQ(cell(record->tblsyurui, 0, 4), QStringLiteral("70%"));
-  ASSERT_GE(record->tbltumazuki->rowCount(), 1);
+  ASSERT_GE(rows(record->tbltumazuki), 1);
   EXPECT_EQ(cell(record->tbltumazuki, 0, 0), QStringLiteral("約分をわすれた"));
   EXPECT_EQ(cell(record->tbltumazuki, 0, 1), QStringLiteral("3"));
   record->cmdtojiru->click();

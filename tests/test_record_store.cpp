@@ -408,8 +408,46 @@ TEST(RecordStore, ARowTheFileRefusesIsCountedAsLost) {
                                        "BEGIN SELECT RAISE(ABORT, 'not this one'); END"));
   const RecordStatus s = store.writer().status();
   EXPECT_EQ(s.dropped, 1u);
+  // Tried on a file opened afresh each time before it is given up.
+  EXPECT_EQ(s.failed_writes, 3u);
   EXPECT_EQ(answers_in(path), 19);
   EXPECT_TRUE(status_text(s).contains(QStringLiteral("1 件"))) << status_text(s).toStdString();
+  // The rows behind it went in, in their order.
+  RecordDb db(path);
+  EXPECT_EQ(db.column(QStringLiteral("SELECT position FROM answer WHERE drill_uuid = (SELECT uuid FROM drill ORDER BY rowid"
+                                     " DESC LIMIT 1) ORDER BY rowid")),
+            (QStringList{"1", "2", "3", "4", "6", "7", "8", "9", "10"}));
+}
+
+// An answer and the drill row it makes go in together or not at all: a
+// refused answer of a drill the file has not seen leaves no drill behind.
+TEST(RecordStore, ARefusedAnswerLeavesNoDrillOfItsOwn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  RecordStore store(options_for(path));
+  testing::tell_drill(store);
+  ASSERT_TRUE(store.writer().flush(5000));
+  {
+    RecordDb db(path);
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER no_lone BEFORE INSERT ON answer WHEN NEW.drill_uuid = 'lone' "
+                                       "BEGIN SELECT RAISE(ABORT, 'not this one'); END")));
+  }
+  AnswerRow a;
+  a.drill = DrillRow{QStringLiteral("lone"), 4, QStringLiteral("2026-12-01T06:00:00.000Z"), QStringLiteral("2026-12-01"),
+                     {}, {}, {}};
+  a.uuid = QStringLiteral("lone-1");
+  a.judged_at = QStringLiteral("2026-12-01T06:00:10.000Z");
+  a.position = 1;
+  a.verdict = QStringLiteral("right");
+  a.mistake = QStringLiteral("none");
+  store.writer().push(a);
+  testing::tell_drill(store);
+  ASSERT_TRUE(wait_written(store.writer(), 10'000)) << status_text(store.writer().status()).toStdString();
+  EXPECT_EQ(store.writer().status().dropped, 1u);
+  RecordDb db(path);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill WHERE uuid = 'lone'")).toInt(), 0);
+  EXPECT_EQ(db.one(QStringLiteral("SELECT COUNT(*) FROM drill")).toInt(), 2);
+  EXPECT_EQ(answers_in(path), 20);
 }
 
 qint64 journal_size(const QString& path) { return QFileInfo(path + QStringLiteral("-wal")).size(); }
@@ -429,7 +467,7 @@ TEST(RecordStore, TheJournalStaysSmall) {
     // A long read holds the journal: it can only grow meanwhile.
     ASSERT_TRUE(other.exec(QStringLiteral("BEGIN")));
     ASSERT_EQ(other.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 10);
-    for (int drill = 0; drill < 10; ++drill) testing::tell_drill(store);
+    for (int drill = 0; drill < 20; ++drill) testing::tell_drill(store);
     ASSERT_TRUE(wait_written(store.writer(), 20000));
     const qint64 held = journal_size(path);
     ASSERT_GT(held, journal_bound);
@@ -445,7 +483,7 @@ TEST(RecordStore, TheJournalStaysSmall) {
     // The file alone holds every answer.
     QTemporaryDir copy;
     ASSERT_TRUE(QFile::copy(path, copy.filePath(QStringLiteral("alone.sqlite"))));
-    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 140);
+    EXPECT_EQ(answers_in(copy.filePath(QStringLiteral("alone.sqlite"))), 240);
   }
 
   // Killed with a long journal: the next start folds it in and empties it.
@@ -527,6 +565,105 @@ TEST(RecordStore, TheModeOfAFileTheProgramDidNotMakeStays) {
   one_drill_record(path);
   EXPECT_EQ(mode_of(path) & 0777, 0640u);
   EXPECT_EQ(answers_in(path), 20);
+}
+
+DrillRow a_drill(int n) {
+  return DrillRow{QStringLiteral("drill-%1").arg(n), 3, QStringLiteral("2026-12-01T06:00:00.000Z"),
+                  QStringLiteral("2026-12-01"), {}, {}, {}};
+}
+
+// Overwrites `pages` pages of the file from its middle on, as a torn write
+// or a failing disk does.
+void tear(const QString& path, int pages) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const qint64 page = 1024, from = (f.size() / page / 2) * page;
+  ASSERT_TRUE(f.seek(from));
+  f.write(QByteArray(static_cast<qsizetype>(pages * page), static_cast<char>(0x5a)));
+}
+
+// The file is checked whole when it can have been damaged, not at every
+// start: after a start that ended without the clean end (a kill, a power
+// cut), after a write that found it damaged, and once a week.
+TEST(RecordStore, TheFileIsCheckedWholeOnlyWhereItCanHaveBeenDamaged) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  const auto opened = [&](int n, bool clean_end) {
+    RecordFile file(path, QStringLiteral("check-%1").arg(n));
+    EXPECT_EQ(file.open().problem, FileProblem::none);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(file.write(a_drill(100 * n + i)).problem, FileProblem::none);
+    const int checks = file.checks_run();
+    if (clean_end) file.finish();
+    return checks;  // without the end: as when the program is killed
+  };
+  EXPECT_EQ(opened(1, true), 1) << "a new file is checked once";
+  EXPECT_EQ(opened(2, true), 0) << "checked after a clean end";
+  EXPECT_EQ(opened(3, false), 0);
+  EXPECT_EQ(opened(4, true), 1) << "not checked after an end that was not clean";
+  EXPECT_EQ(opened(5, true), 0);
+  {
+    RecordDb db(path);
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE upkeep SET checked_at = '%1'")
+                            .arg(QDateTime::currentDateTimeUtc().addDays(-check_days - 1).toString(Qt::ISODateWithMs))));
+  }
+  EXPECT_EQ(opened(6, true), 1) << "not checked after a week";
+  EXPECT_EQ(opened(7, false), 0);
+
+  // Damaged after the end that was not clean: found and moved aside whole.
+  tear(path, 3);
+  const QByteArray torn = digest(path);
+  RecordFile file(path, QStringLiteral("check-8"));
+  ASSERT_EQ(file.open().problem, FileProblem::none);
+  EXPECT_EQ(file.checks_run(), 2) << "the damaged file and the new one begun in its place";
+  ASSERT_FALSE(file.moved_to().isEmpty());
+  EXPECT_EQ(digest(file.moved_to()), torn);
+  EXPECT_EQ(file.notes().front().found, Found::corrupt);
+}
+
+// A broken record is moved aside with its journal and the journal's index:
+// the journal holds answers the file does not, and belongs to it alone.
+TEST(RecordStore, ABrokenRecordIsMovedAsideWithItsLiveJournal) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+  QTemporaryDir make;
+  const QString made = make.filePath(QStringLiteral("record.sqlite"));
+  {
+    RecordStore store(options_for(made));
+    for (int i = 0; i < 20; ++i) testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(10'000));
+    // A reader holds the journal, so the last drills stay in it, and the
+    // three files are taken as a kill leaves them.
+    RecordDb other(made);
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN")));
+    ASSERT_EQ(other.one(QStringLiteral("SELECT COUNT(*) FROM answer")).toInt(), 200);
+    for (int i = 0; i < 5; ++i) testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(10'000));
+    ASSERT_GT(journal_size(made), 0);
+    for (const char* tail : {"", "-wal", "-shm"})
+      ASSERT_TRUE(QFile::copy(made + QLatin1String(tail), path + QLatin1String(tail))) << tail;
+    ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
+  }
+  tear(path, 4);
+  std::map<QString, QByteArray> before;
+  for (const char* tail : {"", "-wal", "-shm"}) before[QLatin1String(tail)] = digest(path + QLatin1String(tail));
+  {
+    RecordStore store(options_for(path));
+    testing::tell_drill(store);
+    ASSERT_TRUE(store.writer().flush(5000));
+    const RecordStatus s = store.writer().status();
+    ASSERT_FALSE(s.moved_to.isEmpty());
+    EXPECT_TRUE(status_text(s).contains(QStringLiteral("こわれて"))) << status_text(s).toStdString();
+    for (const auto& [tail, bytes] : before) {
+      SCOPED_TRACE(tail.toStdString());
+      ASSERT_TRUE(QFileInfo::exists(s.moved_to + tail));
+      // The journal's index is SQLite's to rebuild from the journal as it
+      // reads it; the file and the journal are as they were.
+      if (tail != QStringLiteral("-shm")) {
+        EXPECT_EQ(digest(s.moved_to + tail), bytes);
+      }
+    }
+  }
+  EXPECT_EQ(answers_in(path), 10);
 }
 
 // Another program's SQLite file in the record's place is kept as it is,

@@ -22,7 +22,6 @@
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTableWidget>
 #include <QToolTip>
 #include <cmath>
 #include <map>
@@ -35,6 +34,7 @@
 #include "layout/kiroku_layout.h"
 #include "layout/window_colours.h"
 #include "layout/window_texts.h"
+#include "record/background_read.h"
 #include "record/record_store.h"
 
 namespace bunsu {
@@ -131,34 +131,23 @@ class PhraseLines : public QObject {
   }
 };
 
-QTableWidget* make_table(QWidget* parent, const QStringList& headers) {
-  auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-  t->setHorizontalHeaderLabels(headers);
-  t->verticalHeader()->setVisible(false);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setWordWrap(true);
-  t->setTabKeyNavigation(false);  // Tab goes on to the next control
-  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  t->setItemDelegate(new PhraseCells(t));
-  return t;
-}
-
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(align);
-  return item;
-}
-
-// The days of the plot, one row each: the day, its mean score and the number
-// of drills finished that day, as a screen reader walks them cell by cell.
-class DayTable : public QAbstractTableModel {
+// A table of text cells over rows read elsewhere: a header with a note
+// under the mouse pointer, and cells that say where they stand and what a
+// cut-short text says in full.
+class TextTable : public QAbstractTableModel {
  public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  struct Row {
-    QString day, mean, drills;
+  struct Heading {
+    QString text, tip;
   };
+  struct Cell {
+    QString text;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QString tip;
+  };
+  using Row = std::vector<Cell>;
+
+  TextTable(std::vector<Heading> headings, QObject* parent)
+      : QAbstractTableModel(parent), headings_(std::move(headings)) {}
 
   void set_rows(std::vector<Row> rows) {
     beginResetModel();
@@ -169,33 +158,93 @@ class DayTable : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
   }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    const Row& r = rows_[static_cast<std::size_t>(index.row())];
-    switch (index.column()) {
-      case 0: return r.day;
-      case 1: return r.mean;
-      case 2: return r.drills;
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    if (static_cast<std::size_t>(index.column()) >= row.size()) return {};
+    const Cell& c = row[static_cast<std::size_t>(index.column())];
+    switch (role) {
+      case Qt::DisplayRole: return c.text;
+      case Qt::TextAlignmentRole: return QVariant::fromValue(c.align);
+      case Qt::ToolTipRole: return c.tip.isEmpty() ? QVariant() : QVariant(c.tip);
       default: return {};
     }
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
-    switch (section) {
-      case 0: return QStringLiteral("日");
-      case 1: return QStringLiteral("平均点");
-      case 2: return QStringLiteral("ドリルの回数");
-      default: return {};
-    }
+    if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= columnCount()) return {};
+    const Heading& h = headings_[static_cast<std::size_t>(section)];
+    if (role == Qt::DisplayRole) return h.text;
+    if (role == Qt::ToolTipRole && !h.tip.isEmpty()) return h.tip;
+    return {};
   }
 
  private:
+  std::vector<Heading> headings_;
   std::vector<Row> rows_;
 };
+
+QTableView* make_table(QWidget* parent, std::vector<TextTable::Heading> headings) {
+  auto* t = new QTableView(parent);
+  t->setModel(new TextTable(std::move(headings), t));
+  t->verticalHeader()->setVisible(false);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setWordWrap(true);
+  t->setTabKeyNavigation(false);  // Tab goes on to the next control
+  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  t->setItemDelegate(new PhraseCells(t));
+  return t;
+}
+
+void set_rows(QTableView* table, std::vector<TextTable::Row> rows) {
+  static_cast<TextTable*>(table->model())->set_rows(std::move(rows));
+}
+
+constexpr Qt::Alignment figure = Qt::AlignRight | Qt::AlignVCenter;
+
+std::vector<TextTable::Row> type_rows(const std::vector<TypeFigures>& types) {
+  std::vector<TextTable::Row> rows;
+  for (const TypeFigures& t : types) {
+    const QString name = to_qstring(catalogue[static_cast<std::size_t>(t.syurui)].menu_text);
+    rows.push_back({{name, Qt::AlignLeft | Qt::AlignVCenter, name},
+                    {QString::number(t.drills), figure, {}},
+                    {t.best < 0 ? QStringLiteral("－") : QString::number(t.best), figure, {}},
+                    {t.last < 0 ? QStringLiteral("－") : QString::number(t.last), figure, {}},
+                    {share_text(t.first_right, t.first_tries), figure, {}}});
+  }
+  return rows;
+}
+
+std::vector<TextTable::Row> mistake_rows(const std::vector<MistakeFigure>& mistakes) {
+  std::vector<TextTable::Row> rows;
+  for (const MistakeFigure& m : mistakes) {
+    const MistakePattern& p = pattern_of(m.mistake);
+    rows.push_back({{to_qstring(p.parent_name), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                    {QString::number(m.count), figure, {}},
+                    {QString::fromStdString(mistake_example_text(m.problem.toStdString(), m.written.toStdString(), m.correct.toStdString())),
+                     Qt::AlignLeft | Qt::AlignVCenter, short_name(m.syurui)},
+                    {to_qstring(p.child_line), Qt::AlignLeft | Qt::AlignVCenter, {}}});
+  }
+  return rows;
+}
+
+// What a read of the child's own record brings back to the window.
+struct Look {
+  RecordStatus status;
+  std::optional<RecordView> view;
+  QString error;
+};
+
+bool readable(const RecordStatus& status) {
+  return status.problem != FileProblem::newer && status.problem != FileProblem::no_driver &&
+         status.problem != FileProblem::corrupt;
+}
 
 }  // namespace
 
@@ -244,7 +293,10 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   // its place and paints nothing (no frame, no focus mark), so the plot looks
   // as it always does whether the table has the focus or not.
   tblhibi = new QTableView(this);
-  tblhibi->setModel(new DayTable(tblhibi));
+  // The days of the plot, one row each: the day, its mean score and the
+  // number of drills finished that day, as a screen reader walks them cell by cell.
+  tblhibi->setModel(new TextTable({{QStringLiteral("日"), {}}, {QStringLiteral("平均点"), {}}, {QStringLiteral("ドリルの回数"), {}}},
+                                  tblhibi));
   tblhibi->setAccessibleName(QStringLiteral("日ごとの点数の表"));
   tblhibi->setAccessibleDescription(QStringLiteral("グラフの点数を日ごとに、平均点とドリルの回数で"));
   tblhibi->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -259,17 +311,16 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   tblhibi->setGraphicsEffect(unseen);
   tblhibi->stackUnder(chtten);
 
-  tblsyurui = make_table(this, {to_qstring(words("tblsyurui.type")), to_qstring(words("tblsyurui.count")), to_qstring(words("tblsyurui.best")),
-                                to_qstring(words("tblsyurui.last")), to_qstring(words("tblsyurui.first"))});
-  tblsyurui->horizontalHeaderItem(1)->setToolTip(QStringLiteral("終わりまでしたドリルの数"));
-  tblsyurui->horizontalHeaderItem(2)->setToolTip(QStringLiteral("いちばんよかった点"));
-  tblsyurui->horizontalHeaderItem(3)->setToolTip(QStringLiteral("さいごにしたときの点"));
-  tblsyurui->horizontalHeaderItem(4)->setToolTip(QStringLiteral("1回目の答えで正かいだったわりあい"));
+  tblsyurui = make_table(this, {{to_qstring(words("tblsyurui.type")), {}},
+                                {to_qstring(words("tblsyurui.count")), QStringLiteral("終わりまでしたドリルの数")},
+                                {to_qstring(words("tblsyurui.best")), QStringLiteral("いちばんよかった点")},
+                                {to_qstring(words("tblsyurui.last")), QStringLiteral("さいごにしたときの点")},
+                                {to_qstring(words("tblsyurui.first")), QStringLiteral("1回目の答えで正かいだったわりあい")}});
   tblsyurui->setAccessibleName(QStringLiteral("問題ごとのきろく"));
   lbltumazuki = new QLabel(to_qstring(words("lbltumazuki")).arg(mistake_weeks), this);
   lbltumazuki->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
-  tbltumazuki = make_table(this, {to_qstring(words("tbltumazuki.pattern")), to_qstring(words("tbltumazuki.count")),
-                                  to_qstring(words("tbltumazuki.example")), to_qstring(words("tbltumazuki.line"))});
+  tbltumazuki = make_table(this, {{to_qstring(words("tbltumazuki.pattern")), {}}, {to_qstring(words("tbltumazuki.count")), {}},
+                                  {to_qstring(words("tbltumazuki.example")), {}}, {to_qstring(words("tbltumazuki.line")), {}}});
   tbltumazuki->setAccessibleName(to_qstring(words("tbltumazuki")));
   lbltugi = new QLabel(this);
   lbltugi->setWordWrap(true);
@@ -315,38 +366,58 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
     if (ctx_.hand_over) ctx_.hand_over->start_practice(this);
   });
 
-  fill();
+  if (given_) {
+    show_figures({}, given_, {});
+  } else if (store_) {
+    start_reading();
+  } else {
+    RecordStatus status;
+    status.problem = FileProblem::failed;
+    status.detail = QStringLiteral("きろくはまだ用意できていません");
+    show_figures(status, std::nullopt, {});
+  }
   const QSize size = parent ? parent->size() : ctx_.screen_size();
   resize(size);
   lay_out();
   cmdtojiru->setFocus();
 }
 
-void frmkiroku::fill() {
-  RecordStatus status;
-  if (store_) {
-    store_->writer().retry_now();
-    // The answers just judged are written in a few milliseconds; a file
-    // that cannot be written is not waited for.
-    store_->writer().flush(300);
-    status = store_->writer().status();
-  } else {
-    status.problem = FileProblem::failed;
-    status.detail = QStringLiteral("きろくはまだ用意できていません");
-  }
+void frmkiroku::start_reading() {
+  reading_ = true;
+  lbljotai->setVisible(false);
+  lbltugi->setText(QStringLiteral("よみこみちゅう…"));
+  lblkara->setText(QStringLiteral("よみこみちゅう…"));
+  cmdcsv->setEnabled(false);
+  describe();
+  RecordStore* store = store_;
+  const QDate today = today_;
+  // The answers just judged are written in a few milliseconds; a file that
+  // cannot be written is not waited for long, and never on the window's thread.
+  read_in_background(
+      this,
+      [store, today] {
+        store->writer().retry_now();
+        store->writer().flush(300);
+        Look look;
+        look.status = store->writer().status();
+        if (readable(look.status)) look.view = store->reading().read(today, &look.error);
+        return look;
+      },
+      [this](const Look& look) {
+        reading_ = false;
+        lblkara->setText(to_qstring(words("lblkara")));
+        show_figures(look.status, look.view, look.error);
+        lay_out();
+        emit shown();
+      },
+      store->reading().thread());
+}
+
+void frmkiroku::show_figures(const RecordStatus& status, std::optional<RecordView> read, const QString& error) {
   QString why = given_ ? QString() : status_text(status);
-  if (given_) view_ = given_;
-  const bool readable = !given_ && store_ && status.problem != FileProblem::newer && status.problem != FileProblem::no_driver &&
-                        status.problem != FileProblem::corrupt;
-  if (readable) {
-    QString error;
-    view_ = read_record(store_->path(), today_, &error);
-    if (!view_ && status.problem != FileProblem::none) {
-      // Already said why.
-    } else if (!view_ && !error.isEmpty() && error != QStringLiteral("まだきろくがありません。")) {
-      why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("きろくを読めません（%1）。").arg(error);
-    }
-  }
+  view_ = std::move(read);
+  if (!given_ && !view_ && status.problem == FileProblem::none && !error.isEmpty())
+    why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("きろくを読めません（%1）。").arg(error);
   const bool trouble = !why.isEmpty();
   if (given_)
     why = note_;
@@ -364,31 +435,8 @@ void frmkiroku::fill() {
   describe();
   cmdcsv->setEnabled(view_ && view_->answers > 0);
 
-  tblsyurui->setRowCount(0);
-  tbltumazuki->setRowCount(0);
-  if (view_) {
-    for (const TypeFigures& t : view_->types) {
-      const int row = tblsyurui->rowCount();
-      tblsyurui->insertRow(row);
-      tblsyurui->setItem(row, 0, cell(to_qstring(catalogue[static_cast<std::size_t>(t.syurui)].menu_text)));
-      tblsyurui->item(row, 0)->setToolTip(to_qstring(catalogue[static_cast<std::size_t>(t.syurui)].menu_text));
-      tblsyurui->setItem(row, 1, cell(QString::number(t.drills), Qt::AlignRight | Qt::AlignVCenter));
-      tblsyurui->setItem(row, 2, cell(t.best < 0 ? QStringLiteral("－") : QString::number(t.best), Qt::AlignRight | Qt::AlignVCenter));
-      tblsyurui->setItem(row, 3, cell(t.last < 0 ? QStringLiteral("－") : QString::number(t.last), Qt::AlignRight | Qt::AlignVCenter));
-      tblsyurui->setItem(row, 4, cell(share_text(t.first_right, t.first_tries), Qt::AlignRight | Qt::AlignVCenter));
-    }
-    for (const MistakeFigure& m : view_->mistakes) {
-      const MistakePattern& p = pattern_of(m.mistake);
-      const int row = tbltumazuki->rowCount();
-      tbltumazuki->insertRow(row);
-      tbltumazuki->setItem(row, 0, cell(to_qstring(p.parent_name)));
-      tbltumazuki->setItem(row, 1, cell(QString::number(m.count), Qt::AlignRight | Qt::AlignVCenter));
-      tbltumazuki->setItem(row, 2, cell(QString::fromStdString(
-                                         mistake_example_text(m.problem.toStdString(), m.written.toStdString(), m.correct.toStdString()))));
-      tbltumazuki->item(row, 2)->setToolTip(short_name(m.syurui));
-      tbltumazuki->setItem(row, 3, cell(to_qstring(p.child_line)));
-    }
-  }
+  set_rows(tblsyurui, view_ ? type_rows(view_->types) : std::vector<TextTable::Row>{});
+  set_rows(tbltumazuki, view_ ? mistake_rows(view_->mistakes) : std::vector<TextTable::Row>{});
   if (!view_ && trouble) {
     // Nothing read: the reason stands at the top.
     lbltugi->setText(QStringLiteral("きろくを読めないので、ここには何も出せません。"));
@@ -401,7 +449,8 @@ void frmkiroku::fill() {
   } else {
     lbltugi->setText(QStringLiteral("このちょうしで、つづけよう。"));
   }
-  plot(-1);
+  // All types on the plot, drawn as the window is laid out for them.
+  plotted_ = -1;
 }
 
 namespace {
@@ -437,10 +486,14 @@ void frmkiroku::plot(int syurui) {
   // One series of points for each number of drills in a day, which it
   // writes beside its points.
   std::map<int, QScatterSeries*> dots;
+  // The points go in at once, series by series: a series told of each
+  // point on its own lays all of them out again each time.
+  QList<QPointF> line_points;
+  std::map<QScatterSeries*, QList<QPointF>> dot_points;
   const qreal dot = scaled(bairitu_, counts_written ? plot_point_units : plot_small_point_units);
   for (const DayScore* d : days) {
     const auto x = static_cast<qreal>(d->day.toJulianDay());
-    line->append(x, d->mean);
+    line_points.append({x, d->mean});
     QScatterSeries*& series = dots[d->drills];
     if (!series) {
       series = new QScatterSeries;
@@ -465,8 +518,10 @@ void frmkiroku::plot(int syurui) {
       });
       chart->addSeries(series);
     }
-    series->append(x, d->mean);
+    dot_points[series].append({x, d->mean});
   }
+  line->replace(line_points);
+  for (auto& [series, at] : dot_points) series->replace(at);
 
   // Ticks on whole days, as many as their labels leave room for; the year
   // is written when the plot reaches into another one.
@@ -549,12 +604,14 @@ void frmkiroku::list_days(int syurui) {
       if (d.syurui == syurui) days.push_back(&d);
   // The year only when the days reach into another one.
   const bool years = !days.empty() && days.front()->day.year() != days.back()->day.year();
-  std::vector<DayTable::Row> rows;
+  std::vector<TextTable::Row> rows;
   for (const DayScore* d : days)
-    rows.push_back({years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
-                          : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day()),
-                    QStringLiteral("%1点").arg(std::lround(d->mean)), QStringLiteral("%1回").arg(d->drills)});
-  static_cast<DayTable*>(tblhibi->model())->set_rows(std::move(rows));
+    rows.push_back({TextTable::Cell{years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
+                                          : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day()),
+                                    Qt::AlignLeft | Qt::AlignVCenter, {}},
+                    TextTable::Cell{QStringLiteral("%1点").arg(std::lround(d->mean)), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                    TextTable::Cell{QStringLiteral("%1回").arg(d->drills), Qt::AlignLeft | Qt::AlignVCenter, {}}});
+  set_rows(tblhibi, std::move(rows));
   // Where the plot is, and there only while it is.
   tblhibi->setGeometry(chtten->geometry());
   tblhibi->setVisible(!days.empty());

@@ -12,12 +12,12 @@
 
 #include "base/app_context.h"
 #include "record/record_reader.h"
+#include "record/record_writer.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class QTableWidget;
 class QChartView;
 
 namespace bunsu {
@@ -44,9 +44,9 @@ class frmkiroku : public QDialog {
   // plot, never drawn, reached by Tab right after it.
   QTableView* tblhibi = nullptr;
   QLabel* lblkara = nullptr;
-  QTableWidget* tblsyurui = nullptr;
+  QTableView* tblsyurui = nullptr;
   QLabel* lbltumazuki = nullptr;
-  QTableWidget* tbltumazuki = nullptr;
+  QTableView* tbltumazuki = nullptr;
   QLabel* lbltugi = nullptr;
   QPushButton* cmdcsv = nullptr;
   QPushButton* cmdtojiru = nullptr;
@@ -59,10 +59,17 @@ class frmkiroku : public QDialog {
   std::function<bool(const QString& csv_path, QString* error)> write_csv;
 
   const std::optional<RecordView>& view() const { return view_; }
+  // The child's own record is read off the window's thread; until it comes
+  // the window says so.
+  bool reading() const { return reading_; }
   float bairitu() const { return bairitu_; }
 
   // Writes the CSV (asking where) and says how it went.
   void export_csv();
+
+ signals:
+  // The figures read have been put on the window.
+  void shown();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -72,7 +79,8 @@ class frmkiroku : public QDialog {
             QDate today);
   void lay_out();
   void make_room_for_the_message();
-  void fill();
+  void start_reading();
+  void show_figures(const RecordStatus& status, std::optional<RecordView> read, const QString& error);
   void plot(int syurui);
   void list_days(int syurui);
   void describe();
@@ -86,6 +94,7 @@ class frmkiroku : public QDialog {
   float bairitu_ = 1.0f;
   QSize laid_out_for_;
   int plotted_ = -1;  // the type on the plot; -1: all
+  bool reading_ = false;
 };
 
 }  // namespace bunsu

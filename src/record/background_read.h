@@ -3,17 +3,19 @@
 // on Qt's thread pool and its result comes back on the owner's thread. A
 // window closed meanwhile takes its watcher with it, so the result is then
 // dropped and nothing touches the window after it closed. The read must not
-// reach into the window: give it copies.
+// reach into the window: give it copies. `pool` is where it runs: Qt's own
+// by default, or one that keeps a thread (and a connection made on it).
 #pragma once
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <type_traits>
 #include <utility>
 
 template <class Read, class Done>
-void read_in_background(QObject* owner, Read read, Done done) {
+void read_in_background(QObject* owner, Read read, Done done, QThreadPool* pool = QThreadPool::globalInstance()) {
   using Result = std::invoke_result_t<Read>;
   auto* watcher = new QFutureWatcher<Result>(owner);
   QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
@@ -21,5 +23,5 @@ void read_in_background(QObject* owner, Read read, Done done) {
                      done(watcher->result());
                      watcher->deleteLater();
                    });
-  watcher->setFuture(QtConcurrent::run(std::move(read)));
+  watcher->setFuture(QtConcurrent::run(pool, std::move(read)));
 }

@@ -4,17 +4,16 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 #include <map>
 
+#include "record/named_connection.h"
 #include "record/record_reader.h"
 
 namespace bunsu {
 
 std::optional<PracticeTarget> practice_target(QSqlDatabase db, QDate today) {
-  const QString since =
-      QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+  const QString since = mistakes_since(today);
   // A practice drill finished without its mistake shows the child has it in
   // hand: what came before it no longer counts.
   std::map<QString, QString> cleared;  // key -> when its clean practice began
@@ -64,17 +63,9 @@ std::optional<PracticeTarget> practice_target(QSqlDatabase db, QDate today) {
 
 std::optional<PracticeTarget> practice_target(const QString& record_path, QDate today) {
   if (!QFileInfo::exists(record_path)) return std::nullopt;
-  const QString name = QStringLiteral("bunsu-practice-") + QUuid::createUuid().toString(QUuid::Id128);
-  std::optional<PracticeTarget> out;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(record_path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
-    if (db.open()) out = practice_target(db, today);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(name);
-  return out;
+  NamedConnection connection(QStringLiteral("QSQLITE"), QStringLiteral("bunsu-practice-"));
+  if (!connection.open(record_path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"))) return std::nullopt;
+  return practice_target(connection.db(), today);
 }
 
 }  // namespace bunsu

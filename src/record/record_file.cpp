@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "base/data_folders.h"
+#include "record/named_connection.h"
 #include "record/schema.h"
 #include "record/sql_engine.h"
 #include "rules/record_sql.h"
@@ -61,24 +62,14 @@ QString system_words() { return QString::fromLocal8Bit(std::strerror(errno)); }
 // A connection of its own for as long as it lives.
 class Connection {
  public:
-  Connection(const QString& database, const QString& options) : name_(QStringLiteral("bunsu-record-look-") +
-                                                                       QUuid::createUuid().toString(QUuid::Id128)) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(sql().driver), name_);
-    db.setDatabaseName(database);
-    db.setConnectOptions(options);
-    opened_ = db.open();
-  }
-  ~Connection() {
-    QSqlDatabase::database(name_, false).close();
-    QSqlDatabase::removeDatabase(name_);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  Connection(const QString& database, const QString& options)
+      : connection_(QLatin1String(sql().driver), QStringLiteral("bunsu-record-look-")),
+        opened_(connection_.open(database, options)) {}
   bool opened() const { return opened_; }
-  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+  QSqlDatabase db() const { return connection_.db(); }
 
  private:
-  QString name_;
+  NamedConnection connection_;
   bool opened_ = false;
 };
 
@@ -159,7 +150,8 @@ RecordFile::RecordFile(QString path, QString connection) : path_(std::move(path)
 RecordFile::~RecordFile() { close(); }
 
 void RecordFile::finish() {
-  if (open_) run(sql().empty_journal);
+  // The end the next start need not check the file for.
+  if (open_ && mark(record_sql::sqlite::mark_ended_cleanly).problem == FileProblem::none) run(sql().empty_journal);
   close();
 }
 
@@ -167,10 +159,7 @@ void RecordFile::close() {
   insert_drill_.reset();
   insert_answer_.reset();
   end_drill_.reset();
-  if (QSqlDatabase::contains(connection_)) {
-    QSqlDatabase::database(connection_, false).close();
-    QSqlDatabase::removeDatabase(connection_);
-  }
+  NamedConnection::drop(connection_);
   open_ = false;
 }
 
@@ -279,9 +268,13 @@ FileOutcome RecordFile::look_inside(QSqlDatabase db) {
   const int version = q.value(0).toInt();
   if (version > latest_schema_version()) return {FileProblem::newer, {}};
   unsound_ = Found::corrupt;
-  if (!sql().quick_check.isEmpty()) {
+  q.finish();
+  if (!sql().quick_check.isEmpty() && needs_check(db)) {
+    ++checks_;
+    checked_ = true;
     if (!q.exec(sql().quick_check)) return outcome(q.lastError());
     if (!q.next() || q.value(0).toString() != QLatin1String("ok")) return {FileProblem::corrupt, q.value(0).toString()};
+    check_next_ = false;
   }
   q.finish();
   QSqlError error;
@@ -292,6 +285,23 @@ FileOutcome RecordFile::look_inside(QSqlDatabase db) {
     return {FileProblem::corrupt, QStringLiteral("not the record's tables")};
   }
   return {};
+}
+
+bool RecordFile::needs_check(QSqlDatabase db) const {
+  if (check_next_) return true;
+  QSqlQuery q(db);
+  // A file without the row (an older one, a new one) is checked once.
+  if (!q.exec(statement(record_sql::sqlite::read_upkeep)) || !q.next()) return true;
+  if (q.value(0).toInt() == 0) return true;  // the program did not end cleanly
+  const QString due = QDateTime::currentDateTimeUtc().addDays(-check_days).toString(Qt::ISODateWithMs);
+  return q.value(1).toString() < due;
+}
+
+FileOutcome RecordFile::mark(std::string_view sql, const QVariant& value) {
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  if (!q.prepare(statement(sql))) return outcome(q.lastError());
+  if (value.isValid()) q.addBindValue(value);
+  return exec(q);
 }
 
 bool RecordFile::run(const QString& pragma) {
@@ -350,6 +360,13 @@ FileOutcome RecordFile::open_once() {
     return out;
   }
 
+  // Until the end marks it again, the file counts as left uncleanly.
+  if (FileOutcome marked = mark(record_sql::sqlite::mark_opened); marked.problem != FileProblem::none) return marked;
+  if (checked_) {
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    if (FileOutcome marked = mark(record_sql::sqlite::mark_checked, now); marked.problem != FileProblem::none) return marked;
+    checked_ = false;
+  }
   insert_drill_.emplace(db);
   insert_drill_->prepare(statement(record_sql::sqlite::insert_drill));
   insert_answer_.emplace(db);
@@ -429,7 +446,8 @@ FileOutcome RecordFile::write(const RecordJob& job) {
     if (out.problem != FileProblem::none) db.rollback();
   }
   // Whatever went wrong, the next try starts from a fresh connection to a
-  // file checked again.
+  // file checked again, and one that says it is damaged is checked whole.
+  if (out.problem == FileProblem::corrupt) check_next_ = true;
   if (out.problem != FileProblem::none) close();
   return out;
 }

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "record/record_rows.h"
@@ -84,6 +85,10 @@ class RecordFile {
   void fold_journal(bool drill_ended, bool quiet);
 
   const QString& path() const { return path_; }
+  // How often the file has been checked whole: at an open after an end that
+  // was not clean, after a write that found it damaged, and once every
+  // check_days days.
+  int checks_run() const { return checks_; }
   const QString& moved_to() const { return moved_to_; }
   const std::vector<FileNote>& notes() const { return notes_; }
 
@@ -99,6 +104,8 @@ class RecordFile {
   FileOutcome write_drill(const DrillRow& row);
   FileOutcome write_in_transaction(const RecordJob& job);
   bool run(const QString& pragma);
+  bool needs_check(QSqlDatabase db) const;
+  FileOutcome mark(std::string_view sql, const QVariant& value = {});
 
   QString path_;
   QString connection_;
@@ -107,6 +114,9 @@ class RecordFile {
   Found unsound_ = Found::corrupt;  // why look_inside() found the file unsound
   bool open_ = false;
   bool journal_to_empty_ = false;
+  bool check_next_ = false;  // a write found the file damaged
+  bool checked_ = false;     // checked at this open, to be noted in the file
+  int checks_ = 0;
   qint64 next_emptying_ = 0;  // the journal's size at which to try emptying it again
   // The file opened, as the folder names it: another file at the path, or
   // none, means this one was taken away.
@@ -117,6 +127,9 @@ class RecordFile {
 // The name a file is moved aside to: beside it, with why (`tag`) and the
 // date and time.
 QString moved_aside_name(const QString& path, const QDateTime& when, const QString& tag = QStringLiteral("corrupt"));
+
+// A file that always ended cleanly is still checked whole this often.
+inline constexpr int check_days = 7;
 
 // Past this the journal is emptied while the program runs.
 inline constexpr qint64 journal_bound = 1024 * 1024;

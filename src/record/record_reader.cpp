@@ -15,13 +15,13 @@
 #include "bank/catalogue.h"
 #include "base/qt_text.h"
 #include "layout/kiroku_layout.h"
+#include "record/named_connection.h"
 #include "rules/drill_review.h"
 
 namespace bunsu {
 
 namespace {
 
-constexpr int enough_tries = 10;
 constexpr double well_done = 0.8;
 
 // A read-only connection for as long as it lives. `file_alone` reads the
@@ -32,35 +32,30 @@ constexpr double well_done = 0.8;
 class Reading {
  public:
   explicit Reading(const QString& path, bool file_alone = false)
-      : name_(QStringLiteral("bunsu-record-reader-") + QUuid::createUuid().toString(QUuid::Id128)) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    if (file_alone) {
-      db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
-                         QStringLiteral("?mode=ro&immutable=1"));
-      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    } else {
-      db.setDatabaseName(path);
-      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
-    }
+      : connection_(QStringLiteral("QSQLITE"), QStringLiteral("bunsu-record-reader-")) {
     if (!QFileInfo::exists(path)) {
-      error_ = QStringLiteral("まだきろくがありません。");
-    } else if (!db.open()) {
-      error_ = db.lastError().text();
+      error_ = no_record_yet();
+    } else if (!connection_.open(file_alone ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                                                  QStringLiteral("?mode=ro&immutable=1")
+                                            : path,
+                                 file_alone ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                                            : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"))) {
+      error_ = connection_.db().lastError().text();
     }
   }
-  ~Reading() {
-    QSqlDatabase::database(name_, false).close();
-    QSqlDatabase::removeDatabase(name_);
-  }
-  Reading(const Reading&) = delete;
-  Reading& operator=(const Reading&) = delete;
-  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+  QSqlDatabase db() const { return connection_.db(); }
   const QString& error() const { return error_; }
 
  private:
-  QString name_;
+  NamedConnection connection_;
   QString error_;
 };
+
+}  // namespace
+
+QString no_record_yet() { return QStringLiteral("まだきろくがありません。"); }
+
+namespace {
 
 // `read` on the record at `path`; when it cannot be read as usual (a full
 // disk leaves no room for the shared-memory file), on the file alone.
@@ -95,15 +90,19 @@ class Statements {
     error_ = q.lastError().text();
     return false;
   }
+  // A statement prepared and bound.
+  bool run(QSqlQuery& q) {
+    if (q.exec()) return true;
+    error_ = q.lastError().text();
+    return false;
+  }
   const QString& error() const { return error_; }
 
  private:
   QString error_;
 };
 
-QString since_text(QDate today) {
-  return QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
-}
+QString statement(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString csv_field(const QString& s) {
   if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
@@ -162,11 +161,17 @@ QString written_text(const QString& whole, const QString& den, const QString& nu
   return QString::fromStdString(written_answer_text(whole.toStdString(), den.toStdString(), num.toStdString()));
 }
 
+QString mistakes_since(QDate today) {
+  return QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+}
+
+bool enough_tries(int first_tries) { return first_tries >= enough_first_tries; }
+
 int choose_practice(const std::vector<RecentType>& recent) {
   int worst = -1;
   double worst_share = well_done;
   for (const RecentType& r : recent) {
-    if (r.first_tries < enough_tries) continue;
+    if (!enough_tries(r.first_tries)) continue;
     const double share = static_cast<double>(r.first_right) / r.first_tries;
     if (share < worst_share) {
       worst_share = share;
@@ -177,36 +182,30 @@ int choose_practice(const std::vector<RecentType>& recent) {
   // All tried types go well: the next one after the last done well.
   int highest_good = -1;
   for (const RecentType& r : recent)
-    if (r.first_tries >= enough_tries) highest_good = std::max(highest_good, r.syurui);
+    if (enough_tries(r.first_tries)) highest_good = std::max(highest_good, r.syurui);
   if (highest_good < 0) return -1;
   for (int t = highest_good + 1; t < exercise_count; ++t) {
     const bool tried = std::any_of(recent.begin(), recent.end(),
-                                   [t](const RecentType& r) { return r.syurui == t && r.first_tries >= enough_tries; });
+                                   [t](const RecentType& r) { return r.syurui == t && enough_tries(r.first_tries); });
     if (!tried) return t;
   }
   return -1;
 }
 
-std::optional<RecordView> read_record(const QString& path, QDate today, QString* error) {
-  return read_the_record(path, error, [&](QSqlDatabase db, QString* e) { return read_record(db, today, e); });
-}
+namespace {
 
-std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error) {
-  Statements r;
-  const auto fail = [&]() -> std::optional<RecordView> {
-    if (error) *error = r.error();
-    return std::nullopt;
-  };
-  RecordView view;
+// Each type's figures and each day's means, counted from every finished
+// drill and every answer: for a record kept elsewhere that has no figures
+// of its own (a school's server, through views of one child's rows).
+bool count_figures(QSqlDatabase db, RecordView& view, Statements& r) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-
   // One pass over the finished drills, oldest first, gives each type's
   // count, best and last score and each day's means.
   std::map<int, TypeFigures> types;
   std::map<std::pair<QDate, int>, std::pair<long long, int>> by_day;  // (day, type or -1) -> sum, count
   if (!r.run(q, QStringLiteral("SELECT day, syurui, score FROM drill WHERE ending = 'finished' ORDER BY started_at")))
-    return fail();
+    return false;
   QString last_day_text;
   QDate day;
   while (q.next()) {
@@ -233,7 +232,7 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
 
   if (!r.run(q, QStringLiteral("SELECT syurui, COUNT(*), SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) FROM answer "
                                "WHERE redo = 0 GROUP BY syurui")))
-    return fail();
+    return false;
   while (q.next()) {
     TypeFigures& t = types[q.value(0).toInt()];
     t.first_tries = q.value(1).toInt();
@@ -245,34 +244,74 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
     t.syurui = syurui;
     view.types.push_back(t);
   }
+  return true;
+}
 
-  // One pass over the last weeks' answers gives the mistakes' counts and
-  // each type's recent first tries.
-  const QString since = since_text(today);
-  q.prepare(QStringLiteral("SELECT syurui, redo, verdict, mistake FROM answer WHERE judged_at >= ?"));
-  q.addBindValue(since);
-  if (!q.exec()) {
-    if (error) *error = q.lastError().text();
-    return std::nullopt;
-  }
-  std::map<QString, int> counts;
-  std::map<int, RecentType> recent;
+// The same from the figures a child's own file keeps as its rows come: as
+// long to read after years as after a week.
+bool read_kept_figures(QSqlDatabase db, RecordView& view, Statements& r) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!r.run(q, statement(record_sql::sqlite::read_type_figures))) return false;
   while (q.next()) {
-    const QString mistake = q.value(3).toString();
-    if (mistake != QLatin1String("none")) ++counts[mistake];
-    if (q.value(1).toInt() != 0) continue;
-    const int syurui = q.value(0).toInt();
-    RecentType& t = recent[syurui];
-    t.syurui = syurui;
-    ++t.first_tries;
-    if (q.value(2).toString() == QLatin1String("right")) ++t.first_right;
+    TypeFigures t;
+    t.syurui = q.value(0).toInt();
+    t.drills = q.value(1).toInt();
+    t.best = q.value(2).isNull() ? -1 : q.value(2).toInt();
+    t.last = q.value(3).isNull() ? -1 : q.value(3).toInt();
+    t.first_tries = q.value(4).toInt();
+    t.first_right = q.value(5).toInt();
+    view.answers += t.first_tries;
+    if (t.syurui >= 0 && t.syurui < exercise_count) view.types.push_back(t);
   }
-  std::vector<std::pair<QString, int>> ranked(counts.begin(), counts.end());
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (!r.run(q, statement(record_sql::sqlite::read_day_figures))) return false;
+  // By day, all types (-1) first, then each type.
+  QString day_text;
+  QDate day;
+  std::vector<DayScore> of_day;
+  long long sum = 0;
+  int drills = 0;
+  const auto close_day = [&] {
+    if (day.isValid() && drills > 0) {
+      view.days.push_back({day, -1, static_cast<double>(sum) / drills, drills});
+      view.days.insert(view.days.end(), of_day.begin(), of_day.end());
+    }
+    of_day.clear();
+    sum = 0;
+    drills = 0;
+  };
+  while (q.next()) {
+    if (q.value(0).toString() != day_text) {
+      close_day();
+      day_text = q.value(0).toString();
+      day = QDate::fromString(day_text, Qt::ISODate);
+    }
+    const int n = q.value(2).toInt();
+    const long long score_sum = q.value(3).toLongLong();
+    if (n <= 0) continue;
+    of_day.push_back({day, q.value(1).toInt(), static_cast<double>(score_sum) / n, n});
+    sum += score_sum;
+    drills += n;
+  }
+  close_day();
+  return true;
+}
+
+// The last weeks: the mistakes, most frequent first, each with its latest
+// example, and what to practise next from each type's recent first tries.
+bool read_recent(QSqlDatabase db, QDate today, RecordView& view, Statements& r) {
+  const QString since = mistakes_since(today);
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(statement(record_sql::sqlite::read_mistakes));
+  q.addBindValue(since);
+  if (!r.run(q)) return false;
+  std::vector<std::pair<QString, int>> ranked;
+  while (q.next()) ranked.emplace_back(q.value(0).toString(), q.value(1).toInt());
 
   QSqlQuery example(db);
-  example.prepare(QString::fromUtf8(record_sql::read_mistake_example.data(),
-                                    static_cast<qsizetype>(record_sql::read_mistake_example.size())));
+  example.setForwardOnly(true);
+  example.prepare(statement(record_sql::read_mistake_example));
   for (const auto& [key, count] : ranked) {
     const auto m = mistake_from_key(key.toStdString());
     if (!m) continue;
@@ -288,10 +327,48 @@ std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* err
     }
     view.mistakes.push_back(f);
   }
-  std::vector<RecentType> recent_types;
-  for (const auto& [syurui, t] : recent) recent_types.push_back(t);
-  view.practise_next = choose_practice(recent_types);
-  return view;
+
+  q.prepare(statement(record_sql::read_recent_types));
+  q.addBindValue(since);
+  if (!r.run(q)) return false;
+  std::vector<RecentType> recent;
+  while (q.next()) recent.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+  view.practise_next = choose_practice(recent);
+  return true;
+}
+
+}  // namespace
+
+std::optional<RecordView> read_record(const QString& path, QDate today, QString* error) {
+  return read_the_record(path, error, [&](QSqlDatabase db, QString* e) { return read_kept_record(db, today, e); });
+}
+
+std::optional<RecordView> read_kept_record(QSqlDatabase db, QDate today, QString* error) {
+  Statements r;
+  RecordView view;
+  // One snapshot: the figures and the last weeks agree even while a drill
+  // is written.
+  const bool snapshot = db.transaction();
+  bool kept = read_kept_figures(db, view, r);
+  if (!kept) {
+    // A file not yet brought up to date (the writer is still at it, on a
+    // long history) has no figures of its own yet: counted from its rows.
+    view = RecordView{};
+    kept = count_figures(db, view, r);
+  }
+  const bool ok = kept && read_recent(db, today, view, r);
+  if (snapshot) db.commit();
+  if (ok) return view;
+  if (error) *error = r.error();
+  return std::nullopt;
+}
+
+std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error) {
+  Statements r;
+  RecordView view;
+  if (count_figures(db, view, r) && read_recent(db, today, view, r)) return view;
+  if (error) *error = r.error();
+  return std::nullopt;
 }
 
 bool write_record_csv(const QString& record_path, const QString& csv_path, QString* error) {

@@ -55,11 +55,26 @@ struct RecordView {
 
 inline constexpr int mistake_weeks = record_sql::mistake_weeks;
 
-// Reads the record at `path` as of `today`. Nothing, with the reason in
-// `error`, when it cannot be read.
+// Where the last weeks begin: the child's midnight mistake_weeks before
+// `today`, in UTC like the times in the record.
+QString mistakes_since(QDate today);
+
+// A type counts in what to practise next, and in what a class is told, once
+// this many first tries of it stand in the last weeks.
+inline constexpr int enough_first_tries = 10;
+bool enough_tries(int first_tries);
+
+// What a read says when there is no record file yet.
+QString no_record_yet();
+
+// Reads the child's own record at `path` as of `today`, on a connection of
+// its own. Nothing, with the reason in `error`, when it cannot be read.
 std::optional<RecordView> read_record(const QString& path, QDate today, QString* error = nullptr);
-// The same from a connection already open (a school's server, read through
-// views of one child's rows).
+// The same on a connection already open to a child's own file, from the
+// figures it keeps.
+std::optional<RecordView> read_kept_record(QSqlDatabase db, QDate today, QString* error = nullptr);
+// The same from a record that keeps no figures (a school's server, read
+// through views of one child's rows): counted from its rows.
 std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error = nullptr);
 
 // Recent first-try figures of the types practised in the last weeks.

@@ -87,7 +87,8 @@ QString problem_text(int syurui, const Problem& p) {
 RecordStore::RecordStore(RecordWriter::Options options) : RecordStore(std::move(options), Seams{}) {}
 
 RecordStore::RecordStore(RecordWriter::Options options, Seams seams)
-    : seams_(std::move(seams)), path_(options.path), writer_(std::make_unique<RecordWriter>(std::move(options))) {
+    : seams_(std::move(seams)), path_(options.path), writer_(std::make_unique<RecordWriter>(std::move(options))),
+      reading_(std::make_unique<RecordReading>(path_)) {
   if (seams_.login.isEmpty()) seams_.login = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
   if (seams_.machine.isEmpty()) seams_.machine = QSysInfo::machineHostName();
 }

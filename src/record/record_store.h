@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "record/record_reading.h"
 #include "record/record_writer.h"
 #include "rules/drill_events.h"
 
@@ -38,6 +39,8 @@ class RecordStore : public DrillObserver {
   void drill_ended(DrillEnd how, int score) override;
 
   RecordWriter& writer() { return *writer_; }
+  // The record window's reads, on a thread of their own.
+  RecordReading& reading() { return *reading_; }
   const QString& path() const { return path_; }
 
  private:
@@ -46,6 +49,8 @@ class RecordStore : public DrillObserver {
   Seams seams_;
   QString path_;
   std::unique_ptr<RecordWriter> writer_;
+  // Gone before the writer: a read under way may still ask the writer.
+  std::unique_ptr<RecordReading> reading_;
   std::optional<DrillRow> drill_;
   QString practice_;  // the mistake the drill under way practises, if any
   QStringList help_;

@@ -148,6 +148,71 @@ bool RecordWriter::finish(int timeout_ms) {
   return idle_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return finished_ != before; });
 }
 
+bool RecordWriter::open_file(RecordFile& file, std::unique_lock<std::mutex>& lock) {
+  busy_ = true;
+  lock.unlock();
+  const FileOutcome opened = file.open();
+  lock.lock();
+  busy_ = false;
+  status_.problem = opened.problem;
+  status_.detail = opened.detail;
+  status_.moved_to = file.moved_to();
+  status_.notes = file.notes();
+  status_.opened = status_.opened || opened.problem == FileProblem::none;
+  if (opened.problem == FileProblem::none && queue_.empty()) {
+    lock.unlock();
+    file.fold_journal(false, true);
+    lock.lock();
+  }
+  if (!passing(opened.problem) && opened.problem != FileProblem::none) {
+    status_.dropped += queue_.size();
+    queue_.clear();
+    status_.waiting = 0;
+  }
+  return opened.at_once;
+}
+
+RecordWriter::Wrote RecordWriter::write_front(RecordFile& file, std::unique_lock<std::mutex>& lock) {
+  RecordJob job = queue_.front();
+  busy_ = true;
+  lock.unlock();
+  const FileOutcome wrote = file.write(job);
+  lock.lock();
+  const bool quiet = queue_.size() <= 1;
+  lock.unlock();
+  if (wrote.problem == FileProblem::none) file.fold_journal(std::holds_alternative<EndRow>(job), quiet);
+  lock.lock();
+  busy_ = false;
+  status_.moved_to = file.moved_to();
+  status_.notes = file.notes();
+  if (wrote.problem == FileProblem::none) {
+    queue_.pop_front();
+    front_tries_ = 0;
+    ++status_.written;
+    status_.waiting = queue_.size();
+    status_.problem = FileProblem::none;
+    status_.detail.clear();
+    if (queue_.empty()) idle_.notify_all();
+    return Wrote::written;
+  }
+  ++status_.failed_writes;
+  if (!wrote.at_once) {
+    status_.problem = wrote.problem;
+    status_.detail = wrote.detail;
+  }
+  // The connection is closed now; the file is opened and checked again
+  // before the row is tried once more. A row that such a file still
+  // refuses, for a reason of its own, would hold up every row behind
+  // it: after a few tries it is given up and counted.
+  if (wrote.problem == FileProblem::failed && !wrote.at_once && ++front_tries_ >= tries_a_row) {
+    queue_.pop_front();
+    ++status_.dropped;
+    status_.waiting = queue_.size();
+    front_tries_ = 0;
+  }
+  return wrote.at_once ? Wrote::taken_away : Wrote::failed;
+}
+
 void RecordWriter::run() {
   RecordFile file(options_.path, connection_name());
   std::unique_lock lock(mutex_);
@@ -157,67 +222,11 @@ void RecordWriter::run() {
     const bool for_good = status_.problem == FileProblem::newer || status_.problem == FileProblem::no_driver ||
                           status_.problem == FileProblem::corrupt;
     bool at_once = false;
-    if (!file.is_open() && !for_good && !(finish_ && queue_.empty())) {
-      busy_ = true;
-      lock.unlock();
-      const FileOutcome opened = file.open();
-      lock.lock();
-      busy_ = false;
-      status_.problem = opened.problem;
-      status_.detail = opened.detail;
-      status_.moved_to = file.moved_to();
-      status_.notes = file.notes();
-      status_.opened = status_.opened || opened.problem == FileProblem::none;
-      at_once = opened.at_once;
-      if (opened.problem == FileProblem::none && queue_.empty()) {
-        lock.unlock();
-        file.fold_journal(false, true);
-        lock.lock();
-      }
-      if (!passing(opened.problem) && opened.problem != FileProblem::none) {
-        status_.dropped += queue_.size();
-        queue_.clear();
-        status_.waiting = 0;
-      }
-    }
+    if (!file.is_open() && !for_good && !(finish_ && queue_.empty())) at_once = open_file(file, lock);
     if (file.is_open() && !queue_.empty()) {
-      RecordJob job = queue_.front();
-      busy_ = true;
-      lock.unlock();
-      const FileOutcome wrote = file.write(job);
-      lock.lock();
-      const bool quiet = queue_.size() <= 1;
-      lock.unlock();
-      if (wrote.problem == FileProblem::none) file.fold_journal(std::holds_alternative<EndRow>(job), quiet);
-      lock.lock();
-      busy_ = false;
-      status_.moved_to = file.moved_to();
-      status_.notes = file.notes();
-      if (wrote.problem == FileProblem::none) {
-        queue_.pop_front();
-        front_tries_ = 0;
-        ++status_.written;
-        status_.waiting = queue_.size();
-        status_.problem = FileProblem::none;
-        status_.detail.clear();
-        if (queue_.empty()) idle_.notify_all();
-        continue;
-      }
-      at_once = wrote.at_once;
-      if (!at_once) {
-        status_.problem = wrote.problem;
-        status_.detail = wrote.detail;
-      }
-      // The connection is closed now; the file is opened and checked again
-      // before the row is tried once more. A row that such a file still
-      // refuses, for a reason of its own, would hold up every row behind
-      // it: after a few tries it is given up and counted.
-      if (wrote.problem == FileProblem::failed && !wrote.at_once && ++front_tries_ >= 3) {
-        queue_.pop_front();
-        ++status_.dropped;
-        status_.waiting = queue_.size();
-        front_tries_ = 0;
-      }
+      const Wrote wrote = write_front(file, lock);
+      if (wrote == Wrote::written) continue;
+      at_once = wrote == Wrote::taken_away;
     }
     // Taken away: a new file at once, but not over and over.
     if (at_once && !stop_ && ++at_once_run <= 3) continue;

@@ -30,6 +30,7 @@ struct RecordStatus {
   QString detail;
   std::size_t waiting = 0;  // rows not yet written
   std::size_t dropped = 0;  // rows given up (refused by the file, a newer file, the bound passed)
+  std::size_t failed_writes = 0;  // tries of a row that did not get into the file
   long long written = 0;
 };
 
@@ -63,6 +64,14 @@ class RecordWriter {
 
  private:
   void run();
+  // Both with the lock held, let go while the file works. True: the file
+  // was taken away, to be opened again at once.
+  bool open_file(RecordFile& file, std::unique_lock<std::mutex>& lock);
+  enum class Wrote { written, failed, taken_away };
+  Wrote write_front(RecordFile& file, std::unique_lock<std::mutex>& lock);
+
+  // Tries of a row the file refuses before it is given up.
+  static constexpr int tries_a_row = 3;
 
   Options options_;
   mutable std::mutex mutex_;

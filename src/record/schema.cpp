@@ -22,7 +22,8 @@ QStringList statements_of(std::span<const std::string_view> sql) {
 const std::array<Migration, record_sql::steps.size()> steps = [] {
   std::array<Migration, record_sql::steps.size()> out;
   for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = {record_sql::steps[i].version, statements_of(record_sql::steps[i].statements)};
+    out[i] = {record_sql::steps[i].version, statements_of(record_sql::steps[i].statements),
+              statements_of(record_sql::steps[i].file_only)};
   return out;
 }();
 
@@ -59,6 +60,7 @@ Migrated migrate(QSqlDatabase& db, const EngineSql& sql, int up_to) {
     }
     QSqlQuery q(db);
     QStringList all = m.statements;
+    if (sql.engine == Engine::sqlite) all << m.file_only;
     for (const QString& w : sql.write_version) all << (w.contains(QLatin1String("%1")) ? w.arg(m.version) : w);
     for (const QString& statement : all) {
       if (!q.exec(statement)) {

@@ -16,6 +16,7 @@ namespace bunsu {
 struct Migration {
   int version;           // the version the file has after this step
   QStringList statements;
+  QStringList file_only;  // run on a child's own file only
 };
 
 std::span<const Migration> migrations();

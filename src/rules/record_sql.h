@@ -60,9 +60,19 @@ inline constexpr std::array<std::string_view, 2> version_2{{
 // The record window's つまずき looks this many weeks back.
 inline constexpr int mistake_weeks = 4;
 
+// Read on both engines, the child's own file and a school's server: each
+// type's first tries in the last weeks and how many were right (a mistake's
+// latest example is read_mistake_example, below).
+inline constexpr std::string_view read_recent_types =
+    "SELECT syurui, COUNT(*), SUM(CASE WHEN verdict = 'right' THEN 1 ELSE 0 END) FROM answer"
+    " WHERE judged_at >= ? AND redo = 0 GROUP BY syurui";
+
 struct Step {
   int version;  // the version the file has after this step
   std::span<const std::string_view> statements;
+  // What only a child's own file takes (SQLite's triggers and indexes); a
+  // school's server keeps figures of its own.
+  std::span<const std::string_view> file_only = {};
 };
 
 // A drill made to practise one mistake carries that mistake's key.
@@ -70,7 +80,65 @@ inline constexpr std::array<std::string_view, 1> version_3{{
     "ALTER TABLE drill ADD COLUMN practice TEXT",
 }};
 
-inline constexpr std::array<Step, 3> steps{{{1, version_1}, {2, version_2}, {3, version_3}}};
+// The record window's figures kept as the rows come, by triggers, so that
+// every writer keeps them right (a drill is written unfinished first and ended by an update) and the window reads what it shows rather
+// than every answer of the years: each type's finished drills, best and
+// last score and first tries, and each day's finished drills of each type
+// with the sum of their scores. A drill counts once, when it is first
+// written as finished. The two indexes the window read the years by are no
+// longer needed, and every answer wrote them. The figures are filled once from what the file
+// already holds. `upkeep` says whether the program last ended cleanly and
+// when the file was last checked whole.
+inline constexpr std::array<std::string_view, 10> version_4_file{{
+    "CREATE TABLE type_figures ("
+    " syurui INTEGER PRIMARY KEY,"
+    " drills INTEGER NOT NULL DEFAULT 0,"
+    " best INTEGER,"  // none while no drill is finished
+    " last INTEGER,"
+    " last_started_at TEXT,"
+    " first_tries INTEGER NOT NULL DEFAULT 0,"
+    " first_right INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE day_figures ("
+    " day TEXT NOT NULL,"
+    " syurui INTEGER NOT NULL,"
+    " drills INTEGER NOT NULL,"
+    " score_sum INTEGER NOT NULL,"
+    " PRIMARY KEY (day, syurui)) WITHOUT ROWID",
+    "CREATE TRIGGER answer_counted AFTER INSERT ON answer WHEN NEW.redo = 0 BEGIN"
+    " INSERT INTO type_figures (syurui, first_tries, first_right) VALUES (NEW.syurui, 1, NEW.verdict = 'right')"
+    " ON CONFLICT (syurui) DO UPDATE SET first_tries = first_tries + 1, first_right = first_right + excluded.first_right;"
+    " END",
+    "CREATE TRIGGER drill_finished AFTER UPDATE OF ending ON drill"
+    " WHEN NEW.ending = 'finished' AND OLD.ending IS NOT 'finished' BEGIN"
+    " INSERT INTO type_figures (syurui, drills, best, last, last_started_at)"
+    " VALUES (NEW.syurui, 1, COALESCE(NEW.score, 0), COALESCE(NEW.score, 0), NEW.started_at)"
+    " ON CONFLICT (syurui) DO UPDATE SET drills = drills + 1, best = MAX(COALESCE(best, excluded.best), excluded.best),"
+    " last = CASE WHEN last_started_at IS NULL OR excluded.last_started_at >= last_started_at"
+    " THEN excluded.last ELSE last END,"
+    " last_started_at = MAX(COALESCE(last_started_at, excluded.last_started_at), excluded.last_started_at);"
+    " INSERT INTO day_figures (day, syurui, drills, score_sum) VALUES (NEW.day, NEW.syurui, 1, COALESCE(NEW.score, 0))"
+    " ON CONFLICT (day, syurui) DO UPDATE SET drills = drills + 1, score_sum = score_sum + excluded.score_sum;"
+    " END",
+    "INSERT INTO type_figures (syurui, first_tries, first_right)"
+    " SELECT syurui, COUNT(*), SUM(verdict = 'right') FROM answer WHERE redo = 0 GROUP BY syurui",
+    "INSERT INTO type_figures (syurui, drills, best, last, last_started_at)"
+    " SELECT syurui, COUNT(*), MAX(COALESCE(score, 0)),"
+    " (SELECT COALESCE(e.score, 0) FROM drill e WHERE e.syurui = d.syurui AND e.ending = 'finished'"
+    " ORDER BY e.started_at DESC LIMIT 1), MAX(started_at)"
+    " FROM drill d WHERE ending = 'finished' GROUP BY syurui HAVING true"
+    " ON CONFLICT (syurui) DO UPDATE SET drills = excluded.drills, best = excluded.best, last = excluded.last,"
+    " last_started_at = excluded.last_started_at",
+    "INSERT INTO day_figures (day, syurui, drills, score_sum)"
+    " SELECT day, syurui, COUNT(*), SUM(COALESCE(score, 0)) FROM drill WHERE ending = 'finished' GROUP BY day, syurui",
+    "DROP INDEX answer_by_type",
+    "DROP INDEX answer_by_mistake",
+    "CREATE TABLE upkeep ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " ended_cleanly INTEGER NOT NULL,"
+    " checked_at TEXT NOT NULL)",
+}};
+
+inline constexpr std::array<Step, 4> steps{{{1, version_1}, {2, version_2}, {3, version_3}, {4, {}, version_4_file}}};
 inline constexpr int latest_version = steps.back().version;
 
 // SQLite, the child's own file. WAL lets the record window read while an
@@ -78,14 +146,17 @@ inline constexpr int latest_version = steps.back().version;
 // the answer being written. The journal is folded back into the file at the
 // end of a drill rather than in the middle of an answer's write, and emptied
 // at the start (after a kill), at the end and whenever it passes its bound;
-// its size limit cuts it back whenever it starts over. The busy
+// its size limit cuts it back whenever it starts over. A new file takes
+// small pages: an answer changes a few rows in a few tables, and every page
+// it touches is written whole to the journal and synced (a file made
+// before keeps its own size). The busy
 // wait is short: the writer would rather keep an answer in memory and try
 // again than wait long for a program that holds the file.
 namespace sqlite {
 inline constexpr std::array<std::string_view, 1> on_connect{"PRAGMA busy_timeout = 250"};
 inline constexpr std::string_view quick_check = "PRAGMA quick_check";
-inline constexpr std::array<std::string_view, 5> before_writing{
-    "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 0",
+inline constexpr std::array<std::string_view, 6> before_writing{
+    "PRAGMA page_size = 1024", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA wal_autocheckpoint = 0",
     "PRAGMA journal_size_limit = 1048576", "PRAGMA foreign_keys = ON"};
 inline constexpr std::string_view checkpoint = "PRAGMA wal_checkpoint(PASSIVE)";
 inline constexpr std::string_view empty_journal = "PRAGMA wal_checkpoint(TRUNCATE)";
@@ -105,8 +176,21 @@ inline constexpr std::string_view insert_answer =
     "ON CONFLICT (uuid) DO NOTHING";
 inline constexpr std::string_view end_drill = "UPDATE drill SET ended_at = ?, ending = ?, score = ? WHERE uuid = ?";
 
-// The record window's reads: every drill by its start, every answer by the
-// time it was judged.
+// The record window's figures (kept by the triggers above).
+inline constexpr std::string_view read_type_figures =
+    "SELECT syurui, drills, best, last, first_tries, first_right FROM type_figures ORDER BY syurui";
+inline constexpr std::string_view read_day_figures =
+    "SELECT day, syurui, drills, score_sum FROM day_figures ORDER BY day, syurui";
+// Whether the program last ended cleanly and when the file was last checked
+// whole; no row: never.
+inline constexpr std::string_view read_upkeep = "SELECT ended_cleanly, checked_at FROM upkeep";
+inline constexpr std::string_view mark_opened =
+    "INSERT INTO upkeep (id, ended_cleanly, checked_at) VALUES (1, 0, '') ON CONFLICT (id) DO UPDATE SET ended_cleanly = 0";
+inline constexpr std::string_view mark_checked = "UPDATE upkeep SET checked_at = ?";
+inline constexpr std::string_view mark_ended_cleanly = "UPDATE upkeep SET ended_cleanly = 1";
+
+// The browser's record window reads every drill by its start and every
+// answer by the time it was judged.
 inline constexpr std::string_view read_drills =
     "SELECT uuid, syurui, started_at, day, ended_at, ending, score FROM drill ORDER BY started_at";
 inline constexpr std::string_view read_answers =

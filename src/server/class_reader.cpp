@@ -32,7 +32,7 @@ int hardness(const TypeFigures& cell) {
   if (cell.first_tries == 0) return -1;
   // A colour for two or three answers would call a child fine or weak on
   // what says nothing yet: such a cell has a colour of its own.
-  if (cell.first_tries < enough_first_tries) return too_few_to_say;
+  if (!enough_tries(cell.first_tries)) return too_few_to_say;
   const double share = first_try_share(cell);
   if (share < 0.6) return 2;
   if (share < 0.8) return 1;
@@ -94,8 +94,7 @@ std::optional<ClassView> read_class(QSqlDatabase db, const QString& class_name, 
   }
   if (!latest.isEmpty()) view.latest = QDateTime::fromString(latest, Qt::ISODateWithMs);
 
-  const QString since =
-      QDateTime(today.addDays(-7 * mistake_weeks), QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
+  const QString since = mistakes_since(today);
   // By the day (UTC) each was judged on.
   q.prepare(QStringLiteral("SELECT mistake, SUM(count), COUNT(DISTINCT login) FROM class_mistake"
                            " WHERE day >= ? AND login IN (SELECT login FROM class_child WHERE class_name = ?)"

@@ -41,9 +41,6 @@ struct ClassView {
 // A cell's share of first-try right answers, 0 to 1; -1 when none were tried.
 double first_try_share(const TypeFigures& cell);
 
-// First tries a cell needs before its share says anything about the child.
-inline constexpr int enough_first_tries = 10;
-
 // How hard a cell is, for its colour: 0 fine (8 in 10 right at the first try
 // or more), 1 worth a look (6 in 10 or more), 2 hard; 3 too few first tries
 // to say (a drill cut off after an answer or two); -1 not tried.

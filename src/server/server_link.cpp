@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "record/named_connection.h"
 #include "record/sql_engine.h"
 
 namespace bunsu {
@@ -142,15 +143,7 @@ bool ServerLink::open() {
   return true;
 }
 
-void ServerLink::close() {
-  if (QSqlDatabase::contains(connection_)) {
-    {
-      QSqlDatabase db = QSqlDatabase::database(connection_, false);
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(connection_);
-  }
-}
+void ServerLink::close() { NamedConnection::drop(connection_); }
 
 bool ServerLink::is_open() const {
   return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();

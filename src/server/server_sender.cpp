@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "record/named_connection.h"
 #include "server/server_link.h"
 #include "server/server_schema.h"
 
@@ -121,10 +122,7 @@ class LocalRecord {
     return open_;
   }
   void close() {
-    if (QSqlDatabase::contains(name_)) {
-      QSqlDatabase::database(name_, false).close();
-      QSqlDatabase::removeDatabase(name_);
-    }
+    NamedConnection::drop(name_);
     open_ = false;
   }
   QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }

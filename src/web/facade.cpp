@@ -734,7 +734,10 @@ val record_schema_val() {
   out.set("migrations", array_of(record_sql::steps, [](const record_sql::Step& s) {
             val step = val::object();
             step.set("version", s.version);
-            step.set("statements", strings(s.statements));
+            // The browser's record is a child's own file: it takes what only such a file takes.
+            std::vector<std::string_view> all(s.statements.begin(), s.statements.end());
+            all.insert(all.end(), s.file_only.begin(), s.file_only.end());
+            step.set("statements", strings(all));
             return step;
           }));
   val sqlite = val::object();
