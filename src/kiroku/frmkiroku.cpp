@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "bank/catalogue.h"
 #include "base/line_breaks.h"
@@ -476,52 +477,129 @@ void frmkiroku::plot(int syurui) {
     for (const DayScore& d : view_->days)
       if (d.syurui == syurui) days.push_back(&d);
   const int points = static_cast<int>(days.size());
-  const bool counts_written = points <= plot_labelled_days;
+  // Each day drawn as a marker of its own while the days are few; beyond,
+  // the dots are painted with the line, and only the counts that fit are
+  // written, so that a long history costs what the plot shows.
+  const bool each_marked = points <= plot_labelled_days;
+  const bool counts_written = points > 0;
 
   // The days are counted as day numbers, so that a point stands on its
   // day's tick whatever the clock and the time zone.
   auto* line = new QLineSeries;
   line->setColor(qcolour(line_colour));
   chart->addSeries(line);
-  // One series of points for each number of drills in a day, which it
-  // writes beside its points.
-  std::map<int, QScatterSeries*> dots;
-  // The points go in at once, series by series: a series told of each
-  // point on its own lays all of them out again each time.
   QList<QPointF> line_points;
-  std::map<QScatterSeries*, QList<QPointF>> dot_points;
-  const qreal dot = scaled(bairitu_, counts_written ? plot_point_units : plot_small_point_units);
+  QList<int> drills_on;  // the drills of each day, beside its point
+  line_points.reserve(points);
+  drills_on.reserve(points);
   for (const DayScore* d : days) {
-    const auto x = static_cast<qreal>(d->day.toJulianDay());
-    line_points.append({x, d->mean});
+    line_points.append({static_cast<qreal>(d->day.toJulianDay()), d->mean});
+    drills_on.append(d->drills);
+  }
+  const qreal dot = scaled(bairitu_, each_marked ? plot_point_units : plot_small_point_units);
+  const auto tell = [this](const QPointF& at, int drills) {
+    const QDate day = QDate::fromJulianDay(std::llround(at.x()));
+    QToolTip::showText(QCursor::pos(), QStringLiteral("%1：平均 %2 点（ドリル %3 回）")
+                                           .arg(day.toString(QStringLiteral("yyyy/M/d")))
+                                           .arg(std::lround(at.y()))
+                                           .arg(drills),
+                       chtten);
+  };
+  if (!each_marked) {
+    // One item paints every dot: no marker of its own for each day. The
+    // dots' radius is one and a half times this pen's width.
+    auto* painted = new QLineSeries;
+    painted->setPen(QPen(QBrush(qcolour(line_colour)), std::max(1.0, std::round(dot / 3)), Qt::NoPen));
+    painted->setPointsVisible(true);
+    painted->replace(line_points);
+    // Under the mouse pointer, the day nearest to it.
+    connect(painted, &QLineSeries::hovered, this, [tell, line_points, drills_on](const QPointF& at, bool over) {
+      if (!over || line_points.isEmpty()) return QToolTip::hideText();
+      const auto after = std::lower_bound(line_points.begin(), line_points.end(), at.x(),
+                                          [](const QPointF& p, qreal x) { return p.x() < x; });
+      auto near = after == line_points.end() ? after - 1 : after;
+      if (after != line_points.begin() && after != line_points.end() && at.x() - (after - 1)->x() < after->x() - at.x())
+        near = after - 1;
+      tell(*near, drills_on[near - line_points.begin()]);
+    });
+    chart->addSeries(painted);
+  }
+  // One series for each number of drills in a day, which it writes beside
+  // its points: the markers themselves while the days are few, else only the
+  // counts that fit, with no marker seen.
+  struct Counted {
+    QScatterSeries* series;
+    QPointF at;
+    int index;  // in its series, while each day has its marker
+  };
+  auto counted = std::make_shared<std::vector<Counted>>();
+  counted->reserve(days.size());
+  std::map<int, QScatterSeries*> dots;
+  std::map<QScatterSeries*, QList<QPointF>> dot_points;
+  for (const DayScore* d : days) {
+    const QPointF at(static_cast<qreal>(d->day.toJulianDay()), d->mean);
     QScatterSeries*& series = dots[d->drills];
     if (!series) {
       series = new QScatterSeries;
       series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
       series->setMarkerSize(dot);
-      series->setColor(qcolour(line_colour));
-      series->setBorderColor(qcolour(line_colour));
+      series->setColor(each_marked ? qcolour(line_colour) : QColor(Qt::transparent));
+      series->setBorderColor(each_marked ? qcolour(line_colour) : QColor(Qt::transparent));
       series->setPointLabelsFormat(QStringLiteral("%1回").arg(d->drills));
       series->setPointLabelsVisible(counts_written);
       series->setPointLabelsFont(font);
       series->setPointLabelsColor(Qt::black);
       series->setPointLabelsClipping(false);
-      const int drills = d->drills;
-      connect(series, &QScatterSeries::hovered, this, [this, drills](const QPointF& at, bool over) {
-        if (!over) return QToolTip::hideText();
-        const QDate day = QDate::fromJulianDay(std::llround(at.x()));
-        QToolTip::showText(QCursor::pos(), QStringLiteral("%1：平均 %2 点（ドリル %3 回）")
-                                               .arg(day.toString(QStringLiteral("yyyy/M/d")))
-                                               .arg(std::lround(at.y()))
-                                               .arg(drills),
-                           chtten);
-      });
+      if (each_marked) {
+        const int drills = d->drills;
+        connect(series, &QScatterSeries::hovered, this, [tell, drills](const QPointF& point, bool over) {
+          if (!over) return QToolTip::hideText();
+          tell(point, drills);
+        });
+      }
       chart->addSeries(series);
     }
-    dot_points[series].append({x, d->mean});
+    QList<QPointF>& in_series = dot_points[series];
+    counted->push_back({series, at, static_cast<int>(in_series.size())});
+    if (each_marked) in_series.append(at);
   }
+  // The points go in at once, series by series: a series told of each
+  // point on its own lays all of them out again each time.
   line->replace(line_points);
   for (auto& [series, at] : dot_points) series->replace(at);
+  // The counts that fit, once the plot's pixels are known.
+  const QFontMetricsF label_metrics(font);
+  connect(chart, &QChart::plotAreaChanged, chart, [chart, counted, each_marked, label_metrics] {
+    std::vector<LabelBox> boxes;
+    boxes.reserve(counted->size());
+    for (const Counted& c : *counted) {
+      const QPointF at = chart->mapToPosition(c.at, c.series);
+      // Centred over the point, its foot the marker's half and its border above.
+      const qreal foot = at.y() - c.series->markerSize() / 2 - c.series->pen().widthF() - 2 + label_metrics.descent();
+      const qreal wide = label_metrics.horizontalAdvance(c.series->pointLabelsFormat());
+      boxes.push_back({at.x() - wide / 2, foot - label_metrics.height(), at.x() + wide / 2, foot});
+    }
+    const std::vector<bool> fits = labels_that_fit(boxes, 2);
+    if (each_marked) {
+      std::map<QScatterSeries*, QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>> hidden;
+      for (std::size_t i = 0; i < counted->size(); ++i) {
+        const Counted& c = (*counted)[i];
+        hidden[c.series];
+        if (!fits[i]) hidden[c.series][c.index][QXYSeries::PointConfiguration::LabelVisibility] = false;
+      }
+      for (auto& [series, config] : hidden)
+        if (series->pointsConfiguration() != config) series->setPointsConfiguration(config);
+    } else {
+      std::map<QScatterSeries*, QList<QPointF>> written;
+      for (std::size_t i = 0; i < counted->size(); ++i) {
+        const Counted& c = (*counted)[i];
+        if (fits[i]) written[c.series].append(c.at);
+      }
+      for (QAbstractSeries* s : chart->series())
+        if (auto* series = qobject_cast<QScatterSeries*>(s); series && series->points() != written[series])
+          series->replace(written[series]);
+    }
+  });
 
   // Ticks on whole days, as many as their labels leave room for; the year
   // is written when the plot reaches into another one.

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/layout_rows.h"
 
@@ -39,6 +40,18 @@ inline constexpr int plot_labelled_days = 31;
 
 // The plot's line, in pixels at every scale.
 inline constexpr double plot_line_px = 2;
+
+// A day's count written over its point, as a box in the plot's pixels.
+struct LabelBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double centre() const { return (left + right) / 2; }
+};
+
+// Which of the counts, given in order across the plot (by their centres),
+// are written: each that stands at least `gap` pixels clear of every count
+// written before it. A count is only held against those written within a
+// label's width of it, so the work follows the labels that fit, not the days.
+std::vector<bool> labels_that_fit(const std::vector<LabelBox>& boxes, double gap);
 
 // An answer as a person reads it: 「1 3/5」, an empty slot as 「□」, nothing
 // written at all in words. The parts are as the slots hold them.
