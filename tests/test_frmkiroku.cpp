@@ -28,6 +28,7 @@
 #include "drill_driver.h"
 #include "menu/frmhyosi.h"
 #include "kiroku/frmkiroku.h"
+#include "layout/kiroku_layout.h"
 #include "record/record_store.h"
 #include "record_fixture.h"
 #include "score/frmtokuten.h"
@@ -566,6 +567,93 @@ TEST_F(RecordWindow, PlotsEachDayAsADotWithItsCount) {
     ASSERT_TRUE(day.isValid()) << label.toStdString();
     EXPECT_GT(day, before);
     before = day;
+  }
+}
+
+// Which counts are written over a crowded plot: each clear of every count
+// written before it, not merely of the one just before.
+TEST(PlotLabels, OnlyThoseThatStandClear) {
+  struct Case {
+    const char* what;
+    std::vector<LabelBox> boxes;
+    std::vector<bool> fits;
+  };
+  const auto at = [](double left, double top, double width = 20, double height = 10) {
+    return LabelBox{left, top, left + width, top + height};
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"far apart", {at(0, 0), at(30, 0), at(60, 0)}, {true, true, true}},
+      {"each over the next", {at(0, 0), at(11, 0), at(22, 0), at(33, 0)}, {true, false, true, false}},
+      {"within the gap", {at(0, 0), at(21, 0)}, {true, false}},
+      {"just clear of it", {at(0, 0), at(22, 0)}, {true, true}},
+      {"one above the other", {at(0, 0), at(5, 12)}, {true, true}},
+      {"stacked too close", {at(0, 0), at(5, 11)}, {true, false}},
+      // A wide count, a narrow one under it, then one that runs into the
+      // wide one though it is clear of the narrow one.
+      {"an earlier wide count", {at(0, 0, 100), at(45, 20, 10), at(80, 0, 10)}, {true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(labels_that_fit(c.boxes, 2), c.fits);
+  }
+}
+
+// The counts written over the plot of a long history and of a crowded
+// month: as drawn, none runs into another, every one drawn stands where it
+// was placed, and the plot holds no item for each day.
+TEST_F(RecordWindow, ALongHistorysCountsDoNotRunTogether) {
+  const QDate today(2026, 12, 21);
+  for (const int days : {31, 800, 3333}) {
+    for (const QSize screen : {QSize(800, 600), QSize(1920, 1080)}) {
+      SCOPED_TRACE(::testing::Message() << days << " days at " << screen.width());
+      frmkiroku w(ctx, long_record(today, days), QString(), nullptr, today);
+      w.resize(screen);
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      QChart* chart = w.chtten->chart();
+      const QFontMetricsF metrics(w.chtten->font());
+      std::vector<QRectF> boxes;
+      std::vector<QScatterSeries*> labelled;
+      for (QAbstractSeries* series : chart->series()) {
+        auto* s = qobject_cast<QScatterSeries*>(series);
+        if (!s || !s->pointLabelsVisible()) continue;
+        labelled.push_back(s);
+        for (int i = 0; i < s->count(); ++i) {
+          if (!s->pointConfiguration(i).value(QXYSeries::PointConfiguration::LabelVisibility, true).toBool()) continue;
+          const QPointF at = w.chtten->mapFromScene(chart->mapToPosition(s->at(i), s));
+          const qreal foot = at.y() - s->markerSize() / 2 - s->pen().width() - 2 + metrics.descent();
+          const qreal wide = metrics.horizontalAdvance(s->pointLabelsFormat());
+          boxes.emplace_back(QPointF(at.x() - wide / 2, foot - metrics.height()), QPointF(at.x() + wide / 2, foot));
+        }
+      }
+      ASSERT_GE(boxes.size(), 5u);
+      for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+          ASSERT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+      // The counts' ink: what the plot shows with them and not without.
+      const QImage with = w.chtten->grab().toImage();
+      for (QScatterSeries* s : labelled) s->setPointLabelsVisible(false);
+      const QImage without = w.chtten->grab().toImage();
+      ASSERT_EQ(with.size(), without.size());
+      std::vector<int> ink_in(boxes.size(), 0);
+      int stray = 0;
+      for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+          if (with.pixel(x, y) == without.pixel(x, y)) continue;
+          bool placed = false;
+          for (std::size_t b = 0; b < boxes.size(); ++b)
+            if (boxes[b].adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5))) {
+              ++ink_in[b];
+              placed = true;
+            }
+          stray += placed ? 0 : 1;
+        }
+      EXPECT_EQ(stray, 0) << "ink of a count outside where it was placed";
+      for (std::size_t b = 0; b < boxes.size(); ++b) EXPECT_GT(ink_in[b], 5) << "count " << b << " not drawn";
+      // What the scene holds follows what is drawn, not the days.
+      EXPECT_LT(chart->scene()->items().size(), 400) << chart->scene()->items().size();
+    }
   }
 }
 
