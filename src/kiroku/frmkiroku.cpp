@@ -570,16 +570,27 @@ void frmkiroku::plot(int syurui) {
   // The counts that fit, once the plot's pixels are known.
   const QFontMetricsF label_metrics(font);
   connect(chart, &QChart::plotAreaChanged, chart, [chart, counted, each_marked, label_metrics] {
+    // Over a long history only inside the plot, and a line's height apart,
+    // so that the counts stand out of the dots rather than cover them.
+    const QRectF inside = chart->plotArea();
     std::vector<LabelBox> boxes;
+    std::vector<std::size_t> candidates;
     boxes.reserve(counted->size());
-    for (const Counted& c : *counted) {
+    candidates.reserve(counted->size());
+    for (std::size_t i = 0; i < counted->size(); ++i) {
+      const Counted& c = (*counted)[i];
       const QPointF at = chart->mapToPosition(c.at, c.series);
       // Centred over the point, its foot the marker's half and its border above.
       const qreal foot = at.y() - c.series->markerSize() / 2 - c.series->pen().widthF() - 2 + label_metrics.descent();
       const qreal wide = label_metrics.horizontalAdvance(c.series->pointLabelsFormat());
-      boxes.push_back({at.x() - wide / 2, foot - label_metrics.height(), at.x() + wide / 2, foot});
+      const LabelBox box{at.x() - wide / 2, foot - label_metrics.height(), at.x() + wide / 2, foot};
+      if (!each_marked && (box.top < inside.top() || box.left < inside.left() || box.right > inside.right())) continue;
+      boxes.push_back(box);
+      candidates.push_back(i);
     }
-    const std::vector<bool> fits = labels_that_fit(boxes, 2);
+    const std::vector<bool> fit = labels_that_fit(boxes, each_marked ? 2 : label_metrics.height());
+    std::vector<bool> fits(counted->size(), false);
+    for (std::size_t k = 0; k < candidates.size(); ++k) fits[candidates[k]] = fit[k];
     if (each_marked) {
       std::map<QScatterSeries*, QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>> hidden;
       for (std::size_t i = 0; i < counted->size(); ++i) {
