@@ -258,19 +258,44 @@ frmkiroku::frmkiroku(AppContext& context, RecordView view, QString note, QWidget
 frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note,
                      QWidget* parent, QDate today)
     : QDialog(parent), ctx_(context), store_(store), today_(today), given_(std::move(given)), note_(std::move(note)) {
+  // Made in this order, which the controls' stacking follows.
+  paint_background();
+  make_heading();
+  make_plot();
+  make_figures();
+  make_buttons();
+  name_and_order();
+  wire_controls();
+  make_practice_button();
+  show_first();
+  const QSize size = parent ? parent->size() : ctx_.screen_size();
+  resize(size);
+  lay_out();
+  cmdtojiru->setFocus();
+}
+
+// The window's title and its own colour.
+void frmkiroku::paint_background() {
   setWindowTitle(to_qstring(words("title")));
   setAutoFillBackground(true);
   QPalette back = palette();
   back.setColor(QPalette::Window, qcolour(window_colour));
   setPalette(back);
+}
 
+// The heading and the line under it that says how the record stands.
+void frmkiroku::make_heading() {
   lblmidasi = new QLabel(to_qstring(words("lblmidasi")), this);
   lblmidasi->setStyleSheet(QStringLiteral("color: %1;").arg(qcolour(heading_blue).name()));
   lbljotai = new QLabel(this);
   lbljotai->setWordWrap(true);
   // Read by what it says; what it is for, as its description.
   lbljotai->setAccessibleDescription(QStringLiteral("きろくのようす"));
+}
 
+// The type chosen for the plot, the plot, what stands in its place while
+// there is nothing to plot, and its days as a table for a screen reader.
+void frmkiroku::make_plot() {
   cmbsyurui = new QComboBox(this);
   cmbsyurui->setAccessibleName(QStringLiteral("グラフにする問題"));
   // A combo box is read by its value and by the label whose buddy it is;
@@ -311,7 +336,10 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   unseen->setOpacity(0);
   tblhibi->setGraphicsEffect(unseen);
   tblhibi->stackUnder(chtten);
+}
 
+// Each type's figures, the mistakes that come back, and what to practise next.
+void frmkiroku::make_figures() {
   tblsyurui = make_table(this, {{to_qstring(words("tblsyurui.type")), {}},
                                 {to_qstring(words("tblsyurui.count")), QStringLiteral("終わりまでしたドリルの数")},
                                 {to_qstring(words("tblsyurui.best")), QStringLiteral("いちばんよかった点")},
@@ -328,14 +356,20 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   lbltugi->setAccessibleDescription(QStringLiteral("つぎにれんしゅうする問題"));
   // Reached by Tab too, as a screen reader passes over a line without spaces.
   lbltugi->setFocusPolicy(Qt::TabFocus);
+}
 
+// The CSV for a teacher, and the close.
+void frmkiroku::make_buttons() {
   cmdcsv = new QPushButton(to_qstring(words("cmdcsv")), this);
   cmdcsv->setStyleSheet(button_style(csv_colour));
   cmdtojiru = new QPushButton(to_qstring(words("cmdtojiru")), this);
   cmdtojiru->setStyleSheet(button_style(close_colour));
   cmdtojiru->setDefault(true);
   cmdtojiru->setToolTip(QStringLiteral("きろくをとじて、もとの画面にもどります（Esc キーでも）"));
+}
 
+// Each control's name, and the order Tab walks them in.
+void frmkiroku::name_and_order() {
   for (auto [w, name] : {std::pair<QWidget*, const char*>{lblmidasi, "lblmidasi"}, {lbljotai, "lbljotai"},
                          {cmbsyurui, "cmbsyurui"}, {chtten, "chtten"}, {tblhibi, "tblhibi"}, {lblkara, "lblkara"},
                          {tblsyurui, "tblsyurui"}, {lbltumazuki, "lbltumazuki"}, {tbltumazuki, "tbltumazuki"},
@@ -348,7 +382,10 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   setTabOrder(tbltumazuki, lbltugi);
   setTabOrder(lbltugi, cmdcsv);
   setTabOrder(cmdcsv, cmdtojiru);
+}
 
+// What the buttons and the choice of type for the plot do.
+void frmkiroku::wire_controls() {
   choose_csv_path = [](QWidget* over, const QString& suggested) {
     return QFileDialog::getSaveFileName(over, QStringLiteral("きろくを CSV で書き出す"), suggested,
                                         QStringLiteral("CSV ファイル (*.csv)"));
@@ -357,7 +394,10 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   connect(cmdcsv, &QPushButton::clicked, this, &frmkiroku::export_csv);
   connect(cmbsyurui, &QComboBox::currentIndexChanged, this,
           [this](int index) { plot(cmbsyurui->itemData(index).toInt()); });
+}
 
+// The drill made for the most frequent mistake: on the child's own record only.
+void frmkiroku::make_practice_button() {
   cmdrensyu = new QPushButton(QStringLiteral("このまちがいをれんしゅうする"), this);
   cmdrensyu->setObjectName(QStringLiteral("cmdrensyu"));
   cmdrensyu->setStyleSheet(button_style(practice_colour));
@@ -366,7 +406,11 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
   connect(cmdrensyu, &QPushButton::clicked, this, [this] {
     if (ctx_.hand_over) ctx_.hand_over->start_practice(this);
   });
+}
 
+// What the window shows as it opens: a record given, the child's own
+// being read, or why there is none.
+void frmkiroku::show_first() {
   if (given_) {
     show_figures({}, given_, {});
   } else if (store_) {
@@ -377,10 +421,6 @@ frmkiroku::frmkiroku(AppContext& context, RecordStore* store, std::optional<Reco
     status.detail = QStringLiteral("きろくはまだ用意できていません");
     show_figures(status, std::nullopt, {});
   }
-  const QSize size = parent ? parent->size() : ctx_.screen_size();
-  resize(size);
-  lay_out();
-  cmdtojiru->setFocus();
 }
 
 void frmkiroku::start_reading() {

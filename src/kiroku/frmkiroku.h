@@ -77,6 +77,15 @@ class frmkiroku : public QDialog {
  private:
   frmkiroku(AppContext& context, RecordStore* store, std::optional<RecordView> given, QString note, QWidget* parent,
             QDate today);
+  void paint_background();
+  void make_heading();
+  void make_plot();
+  void make_figures();
+  void make_buttons();
+  void name_and_order();
+  void wire_controls();
+  void make_practice_button();
+  void show_first();
   void lay_out();
   void make_room_for_the_message();
   void start_reading();
