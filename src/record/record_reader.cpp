@@ -376,6 +376,68 @@ bool write_record_csv(const QString& record_path, const QString& csv_path, QStri
                          [&](QSqlDatabase db, QString* e) { return write_record_csv(db, csv_path, e, false); });
 }
 
+namespace {
+
+// The header of the CSV, in words a teacher reads.
+QStringList csv_header(bool with_child) {
+  // The right answer in the same three columns as the written one, so that
+  // a formula can compare them, and no cell holds a bare fraction such as
+  // 7/12, which a spreadsheet takes for a date.
+  QStringList header{
+      QStringLiteral("ドリルを始めた日時"), QStringLiteral("種類の番号"), QStringLiteral("種類の名前"),
+      QStringLiteral("ドリルの終わり方"), QStringLiteral("ドリルの点"), QStringLiteral("答えた日時"),
+      QStringLiteral("何問め"), QStringLiteral("やりなおし"), QStringLiteral("問題"),
+      QStringLiteral("正しい整数"), QStringLiteral("正しい分母"), QStringLiteral("正しい分子"),
+      QStringLiteral("書いた整数"), QStringLiteral("書いた分母"), QStringLiteral("書いた分子"),
+      QStringLiteral("判定"), QStringLiteral("まちがいのかたち"), QStringLiteral("使ったヒントと道具"),
+      QStringLiteral("かかった秒"), QStringLiteral("問題ファイルの行"), QStringLiteral("ドリルのID"),
+      QStringLiteral("答えのID")};
+  if (with_child) header = QStringList{QStringLiteral("ログイン名"), QStringLiteral("コンピューター")} + header;
+  return header;
+}
+
+// One answer with its drill as a CSV line, from a row of the statement that
+// write_record_csv runs (its columns in that order).
+QByteArray csv_line(const QSqlQuery& q, bool with_child) {
+  const int syurui = q.value(1).toInt();
+  const auto e = exercise(syurui);
+  const int cw = q.value(8).toInt(), cd = q.value(9).toInt(), cn = q.value(10).toInt();
+  const auto m = mistake_from_key(q.value(15).toString().toStdString());
+  const QStringList row{
+      local_time_text(q.value(0).toString()),
+      QString::number(syurui + 1),
+      e ? QString::fromUtf8(e->menu_text.data(), static_cast<qsizetype>(e->menu_text.size())) : QString(),
+      ending_words(q.value(2)),
+      q.value(3).isNull() ? QString() : q.value(3).toString(),
+      local_time_text(q.value(4).toString()),
+      q.value(5).toString(),
+      q.value(6).toInt() ? QStringLiteral("はい") : QStringLiteral("いいえ"),
+      q.value(7).toString(),
+      // As a child writes it: no whole part before a proper fraction, no
+      // fraction after a whole number.
+      cw != 0 || cd == 0 ? QString::number(cw) : QString(),
+      cd ? QString::number(cd) : QString(),
+      cd ? QString::number(cn) : QString(),
+      q.value(11).toString(),
+      q.value(12).toString(),
+      q.value(13).toString(),
+      verdict_words(q.value(14).toString()),
+      m ? QString::fromUtf8(pattern_of(*m).parent_name.data(),
+                            static_cast<qsizetype>(pattern_of(*m).parent_name.size()))
+        : q.value(15).toString(),
+      help_words(q.value(16).toString()),
+      QString::number(static_cast<double>(q.value(17).toLongLong()) / 1000.0, 'f', 1),
+      q.value(18).toString(),
+      q.value(19).toString(),
+      q.value(20).toString()};
+  QStringList fields;
+  if (with_child) fields << csv_field(q.value(21).toString()) << csv_field(q.value(22).toString());
+  for (const QString& f : row) fields << csv_field(f);
+  return fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+}
+
+}  // namespace
+
 bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, bool with_child) {
   Statements r;
   QSaveFile out(csv_path);
@@ -398,57 +460,10 @@ bool write_record_csv(QSqlDatabase db, const QString& csv_path, QString* error, 
     out.cancelWriting();
     return false;
   }
-  // The right answer in the same three columns as the written one, so that
-  // a formula can compare them, and no cell holds a bare fraction such as
-  // 7/12, which a spreadsheet takes for a date.
-  QStringList header{
-      QStringLiteral("ドリルを始めた日時"), QStringLiteral("種類の番号"), QStringLiteral("種類の名前"),
-      QStringLiteral("ドリルの終わり方"), QStringLiteral("ドリルの点"), QStringLiteral("答えた日時"),
-      QStringLiteral("何問め"), QStringLiteral("やりなおし"), QStringLiteral("問題"),
-      QStringLiteral("正しい整数"), QStringLiteral("正しい分母"), QStringLiteral("正しい分子"),
-      QStringLiteral("書いた整数"), QStringLiteral("書いた分母"), QStringLiteral("書いた分子"),
-      QStringLiteral("判定"), QStringLiteral("まちがいのかたち"), QStringLiteral("使ったヒントと道具"),
-      QStringLiteral("かかった秒"), QStringLiteral("問題ファイルの行"), QStringLiteral("ドリルのID"),
-      QStringLiteral("答えのID")};
-  if (with_child) header = QStringList{QStringLiteral("ログイン名"), QStringLiteral("コンピューター")} + header;
   QByteArray chunk("\xEF\xBB\xBF");
-  chunk += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
+  chunk += csv_header(with_child).join(QLatin1Char(',')).toUtf8() + "\r\n";
   while (q.next()) {
-    const int syurui = q.value(1).toInt();
-    const auto e = exercise(syurui);
-    const int cw = q.value(8).toInt(), cd = q.value(9).toInt(), cn = q.value(10).toInt();
-    const auto m = mistake_from_key(q.value(15).toString().toStdString());
-    const QStringList row{
-        local_time_text(q.value(0).toString()),
-        QString::number(syurui + 1),
-        e ? QString::fromUtf8(e->menu_text.data(), static_cast<qsizetype>(e->menu_text.size())) : QString(),
-        ending_words(q.value(2)),
-        q.value(3).isNull() ? QString() : q.value(3).toString(),
-        local_time_text(q.value(4).toString()),
-        q.value(5).toString(),
-        q.value(6).toInt() ? QStringLiteral("はい") : QStringLiteral("いいえ"),
-        q.value(7).toString(),
-        // As a child writes it: no whole part before a proper fraction, no
-        // fraction after a whole number.
-        cw != 0 || cd == 0 ? QString::number(cw) : QString(),
-        cd ? QString::number(cd) : QString(),
-        cd ? QString::number(cn) : QString(),
-        q.value(11).toString(),
-        q.value(12).toString(),
-        q.value(13).toString(),
-        verdict_words(q.value(14).toString()),
-        m ? QString::fromUtf8(pattern_of(*m).parent_name.data(),
-                              static_cast<qsizetype>(pattern_of(*m).parent_name.size()))
-          : q.value(15).toString(),
-        help_words(q.value(16).toString()),
-        QString::number(static_cast<double>(q.value(17).toLongLong()) / 1000.0, 'f', 1),
-        q.value(18).toString(),
-        q.value(19).toString(),
-        q.value(20).toString()};
-    QStringList fields;
-    if (with_child) fields << csv_field(q.value(21).toString()) << csv_field(q.value(22).toString());
-    for (const QString& f : row) fields << csv_field(f);
-    chunk += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    chunk += csv_line(q, with_child);
     if (chunk.size() > (1 << 16)) {
       out.write(chunk);
       chunk.clear();
