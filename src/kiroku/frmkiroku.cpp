@@ -498,8 +498,8 @@ namespace {
 
 // What a point of the plot is, in one line.
 QString plot_note(bool counts_written) {
-  // With many days the counts would run together: each point tells its own
-  // under the mouse pointer.
+  // Over many days only the counts that fit are written; every point tells
+  // its own under the mouse pointer.
   return counts_written ? QStringLiteral("●：その日に終わりまでしたドリルの平均点（数は回数）")
                         : QStringLiteral("●：その日に終わりまでしたドリルの平均点");
 }

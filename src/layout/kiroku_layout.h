@@ -32,8 +32,8 @@ inline constexpr std::array<LayoutRow, 11> kiroku_layout{{
 // the example, the child's line); each wraps rather than cuts its text.
 inline constexpr std::array<int, 4> tumazuki_shares{24, 6, 32, 38};
 
-// The plot: its points' size in units, and the most days whose counts are
-// written beside their points before they would run into each other.
+// The plot: its points' size in units, and the most days drawn with the
+// large points, each a marker of its own; beyond, the points are small.
 inline constexpr double plot_point_units = 9;
 inline constexpr double plot_small_point_units = 5;
 inline constexpr int plot_labelled_days = 31;
