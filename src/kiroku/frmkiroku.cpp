@@ -190,6 +190,55 @@ class TextTable : public QAbstractTableModel {
   std::vector<Row> rows_;
 };
 
+// The plot's days as a table: each day's cells are written as a screen
+// reader or the view asks for them, not all as the days come in.
+class DayTable : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void set_days(std::vector<DayScore> days) {
+    beginResetModel();
+    days_ = std::move(days);
+    // The year only when the days reach into another one.
+    years_ = !days_.empty() && days_.front().day.year() != days_.back().day.year();
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(days_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole) return {};
+    const DayScore& d = days_[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+      case 0:
+        return years_ ? QStringLiteral("%1年%2月%3日").arg(d.day.year()).arg(d.day.month()).arg(d.day.day())
+                      : QStringLiteral("%1月%2日").arg(d.day.month()).arg(d.day.day());
+      case 1: return QStringLiteral("%1点").arg(std::lround(d.mean));
+      default: return QStringLiteral("%1回").arg(d.drills);
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    switch (section) {
+      case 0: return QStringLiteral("日");
+      case 1: return QStringLiteral("平均点");
+      case 2: return QStringLiteral("ドリルの回数");
+      default: return {};
+    }
+  }
+
+ private:
+  std::vector<DayScore> days_;
+  bool years_ = false;
+};
+
 QTableView* make_table(QWidget* parent, std::vector<TextTable::Heading> headings) {
   auto* t = new QTableView(parent);
   t->setModel(new TextTable(std::move(headings), t));
@@ -321,8 +370,7 @@ void frmkiroku::make_plot() {
   tblhibi = new QTableView(this);
   // The days of the plot, one row each: the day, its mean score and the
   // number of drills finished that day, as a screen reader walks them cell by cell.
-  tblhibi->setModel(new TextTable({{QStringLiteral("日"), {}}, {QStringLiteral("平均点"), {}}, {QStringLiteral("ドリルの回数"), {}}},
-                                  tblhibi));
+  tblhibi->setModel(new DayTable(tblhibi));
   tblhibi->setAccessibleName(QStringLiteral("日ごとの点数の表"));
   tblhibi->setAccessibleDescription(QStringLiteral("グラフの点数を日ごとに、平均点とドリルの回数で"));
   tblhibi->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -727,23 +775,15 @@ void frmkiroku::plot(int syurui) {
 }
 
 void frmkiroku::list_days(int syurui) {
-  std::vector<const DayScore*> days;
+  std::vector<DayScore> days;
   if (view_)
     for (const DayScore& d : view_->days)
-      if (d.syurui == syurui) days.push_back(&d);
-  // The year only when the days reach into another one.
-  const bool years = !days.empty() && days.front()->day.year() != days.back()->day.year();
-  std::vector<TextTable::Row> rows;
-  for (const DayScore* d : days)
-    rows.push_back({TextTable::Cell{years ? QStringLiteral("%1年%2月%3日").arg(d->day.year()).arg(d->day.month()).arg(d->day.day())
-                                          : QStringLiteral("%1月%2日").arg(d->day.month()).arg(d->day.day()),
-                                    Qt::AlignLeft | Qt::AlignVCenter, {}},
-                    TextTable::Cell{QStringLiteral("%1点").arg(std::lround(d->mean)), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                    TextTable::Cell{QStringLiteral("%1回").arg(d->drills), Qt::AlignLeft | Qt::AlignVCenter, {}}});
-  set_rows(tblhibi, std::move(rows));
+      if (d.syurui == syurui) days.push_back(d);
+  const bool any = !days.empty();
+  static_cast<DayTable*>(tblhibi->model())->set_days(std::move(days));
   // Where the plot is, and there only while it is.
   tblhibi->setGeometry(chtten->geometry());
-  tblhibi->setVisible(!days.empty());
+  tblhibi->setVisible(any);
 }
 
 void frmkiroku::lay_out() {
