@@ -3,9 +3,12 @@
 // widget's objectName), its box in design units (width, height, left, top), and its font.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "base/fonts.h"
+#include "base/numbers.h"
 
 namespace bunsu {
 
@@ -39,5 +42,22 @@ struct LineRow {
   std::string_view name;
   int x1, y1, x2, y2;
 };
+
+// The fraction bars (LineRow) are this many pixels thick at every scale.
+inline constexpr int bar_thickness = 3;
+
+// Where a fraction bar stands at `bairitu`, in window pixels: its line's span
+// across, bar_thickness rows centred on the line.
+struct BarBox {
+  int left, top, width, height;
+};
+
+inline BarBox bar_box(const LineRow& row, float bairitu) {
+  const double x1 = scaled(bairitu, row.x1), x2 = scaled(bairitu, row.x2), y = scaled(bairitu, row.y1);
+  const int left = static_cast<int>(std::lround(std::min(x1, x2)));
+  const int right = static_cast<int>(std::lround(std::max(x1, x2)));
+  const int top = static_cast<int>(std::lround(y - bar_thickness / 2.0));
+  return {left, top, std::max(1, right - left), bar_thickness};
+}
 
 }  // namespace bunsu

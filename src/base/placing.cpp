@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "base/layout_rows.h"
 #include "base/numbers.h"
 #include "base/qt_look.h"
 #include "base/widgets.h"
-#include "layout/shared_layout.h"
 
 namespace bunsu {
 

@@ -40,9 +40,6 @@ inline constexpr std::array<LayoutRow, 23> drill_shared_layout{{
     scaled_font("la2(4)", 48, 24, 200, 48, 8),
 }};
 
-// The fraction bars (LineRow) are this many pixels thick at every scale.
-inline constexpr int bar_thickness = 3;
-
 // The drill windows' boxes drawn with a one-pixel frame over their fill, by
 // design name; a row of boxes ("lblkotae(0)", ...) by the name before its index.
 inline constexpr std::array<std::string_view, 10> drill_framed{
@@ -53,20 +50,6 @@ constexpr bool framed_box(std::string_view name) {
   for (std::string_view n : drill_framed)
     if (n == name) return true;
   return false;
-}
-
-// Where a fraction bar stands at `bairitu`, in window pixels: its line's span
-// across, bar_thickness rows centred on the line.
-struct BarBox {
-  int left, top, width, height;
-};
-
-inline BarBox bar_box(const LineRow& row, float bairitu) {
-  const double x1 = scaled(bairitu, row.x1), x2 = scaled(bairitu, row.x2), y = scaled(bairitu, row.y1);
-  const int left = static_cast<int>(std::lround(std::min(x1, x2)));
-  const int right = static_cast<int>(std::lround(std::max(x1, x2)));
-  const int top = static_cast<int>(std::lround(y - bar_thickness / 2.0));
-  return {left, top, std::max(1, right - left), bar_thickness};
 }
 
 }  // namespace bunsu
