@@ -22,5 +22,8 @@ for engine in "${engines[@]}"; do
   run=()
   # WebKitGTK's MiniBrowser has no headless mode: it gets a virtual X display.
   [ "$engine" = webkit ] && [ -z "${DISPLAY:-}" ] && run=(xvfb-run -a -s "-screen 0 1920x1080x24")
+  # What WebKitGTK's driver and browser print, kept for looking into a failure.
+  mkdir -p "test-output/$engine"
+  export BUNSU_WEBDRIVER_LOG="$PWD/test-output/$engine/driver.log"
   BUNSU_ENGINE="$engine" "${run[@]}" node --test --test-concurrency=1 test/*.e2e.mjs
 done

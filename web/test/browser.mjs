@@ -1,6 +1,6 @@
 // Starts a WebDriver session in Chromium or WebKitGTK, headless, with a fresh
 // profile; the end-to-end tests and the screenshots use it.
-import { Builder } from "selenium-webdriver";
+import { Builder, error } from "selenium-webdriver";
 import chrome from "selenium-webdriver/chrome.js";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -56,8 +56,9 @@ async function startWebKit(width, height) {
     });
   });
   // The browser takes its language from the environment; the children's is Japanese.
+  const log = process.env.BUNSU_WEBDRIVER_LOG ? (await import("node:fs")).openSync(process.env.BUNSU_WEBDRIVER_LOG, "a") : "ignore";
   const server = spawn(which("WebKitWebDriver"), [`--port=${port}`], {
-    stdio: "ignore", env: { ...process.env, LANG: "ja_JP.UTF-8", LANGUAGE: "ja" },
+    stdio: ["ignore", log, log], env: { ...process.env, LANG: "ja_JP.UTF-8", LANGUAGE: "ja" },
   });
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 50; i++) {
@@ -76,6 +77,20 @@ async function startWebKit(width, height) {
       "webkitgtk:browserOptions": { binary, args: ["--automation", `--geometry=${width}x${height}`] },
     })
     .build();
+  // WebKitGTK's driver now and then answers an input or lookup with an error
+  // that carries no message at all, the page untouched (seen about once in
+  // four whole runs, on different commands, never at will). Such a command is
+  // sent once more; any other error, and a second refusal, stand.
+  const execute = driver.execute.bind(driver);
+  driver.execute = async (command) => {
+    try {
+      return await execute(command);
+    } catch (e) {
+      if (!retried.has(command.getName()) || !(e instanceof error.WebDriverError) || e.name !== "WebDriverError" || e.message) throw e;
+      await new Promise((r) => setTimeout(r, 200));
+      return execute(command);
+    }
+  };
   const quit = driver.quit.bind(driver);
   driver.quit = async () => {
     try {
@@ -86,6 +101,8 @@ async function startWebKit(width, height) {
   };
   return driver;
 }
+
+const retried = new Set(["actions", "clickElement", "sendKeysToElement", "findElement", "findElements", "findChildElement", "findChildElements"]);
 
 function findMiniBrowser() {
   for (const dir of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {

@@ -5,10 +5,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { By, error, until } from "selenium-webdriver";
+import { By, until } from "selenium-webdriver";
 import { setViewport } from "./browser.mjs";
 import { drillProblems } from "./core_in_node.mjs";
-import { engine, find, keys, openDrill, page, press as pressOnce, skip, slotsFor, text, writeByKeys } from "./page.mjs";
+import { engine, find, keys, openDrill, page, press, skip, slotsFor, text, writeByKeys } from "./page.mjs";
 
 const sizes = [[1366, 768], [1024, 768], [800, 600], [390, 844]];
 const out = new URL(`../test-output/${engine}/`, import.meta.url).pathname;
@@ -27,19 +27,6 @@ const measure = () => page.driver.executeScript(() => {
     .map((e) => getComputedStyle(e).fontFamily.split(",")[0].trim()))];
   return { view: [innerWidth, innerHeight], stage: [stage.left, stage.top, stage.right, stage.bottom], boxes, families };
 });
-
-// WebKitGTK's driver now and then refuses a key action with an empty error,
-// the page untouched; the keys here only open windows to be measured, so one
-// more try does no harm where the first did land.
-async function press(k) {
-  try {
-    await pressOnce(k);
-  } catch (e) {
-    if (engine !== "webkit" || !(e instanceof error.WebDriverError)) throw e;
-    await page.driver.sleep(200);
-    await pressOnce(k);
-  }
-}
 
 async function check(label, w, h) {
   const m = await measure();
