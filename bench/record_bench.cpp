@@ -15,6 +15,8 @@
 //                                   with the same SQL from C on a bare
 //                                   connection (the floor)
 #include <QApplication>
+#include <QChartView>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -384,7 +386,7 @@ double floor_ms(const QString& path, QDate today) {
   const std::string since = mistakes_since(today).toStdString();
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   all_rows(record_sql::sqlite::read_type_figures, {});
-  all_rows(record_sql::sqlite::read_day_figures, {});
+  all_rows(record_sql::sqlite::read_day_figures, {"-1"});  // the days of all types, as the window opens
   std::vector<std::string> keys;
   {
     sqlite3_stmt* st = nullptr;
@@ -398,6 +400,21 @@ double floor_ms(const QString& path, QDate today) {
   all_rows(record_sql::read_recent_types, {since});
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// The floor of choosing a type for the plot: its days read from C on a
+// connection already open.
+double floor_type_ms(sqlite3* db, int syurui) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3_stmt* st = nullptr;
+  const std::string_view sql = record_sql::sqlite::read_day_figures;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) return -1;
+  sqlite3_bind_int(st, 1, syurui);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+  sqlite3_finalize(st);
   return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
@@ -422,10 +439,14 @@ int window_bench(const QString& path, int rounds) {
     std::printf("reading the record alone (Qt SQL, a connection of its own): %.1f ms, %zu days and types\n",
                 static_cast<double>(t.nsecsElapsed()) / 1e6, view ? view->days.size() : 0);
   }
-  std::vector<double> first, figures, floors;
+  std::vector<double> first, figures, floors, chosen, chosen_floors;
   long long answers = 0;
+  sqlite3* open_db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &open_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+  constexpr int chosen_type = 3;
   for (int round = 0; round < rounds; ++round) {
     floors.push_back(floor_ms(path, QDate::currentDate()));
+    chosen_floors.push_back(floor_type_ms(open_db, chosen_type));
     Paints watch;
     qApp->installEventFilter(&watch);
     watch.clock.start();
@@ -441,8 +462,18 @@ int window_bench(const QString& path, int rounds) {
     first.push_back(static_cast<double>(watch.first_us) / 1000.0);
     figures.push_back(static_cast<double>(watch.figures_us) / 1000.0);
     if (w->view()) answers = w->view()->answers;
+    // One type chosen for the plot: its days read, the plot drawn and painted.
+    {
+      QElapsedTimer t;
+      t.start();
+      w->cmbsyurui->setCurrentIndex(w->cmbsyurui->findData(chosen_type));
+      while (w->reading() && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+      w->chtten->repaint();
+      chosen.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
     delete w;
   }
+  sqlite3_close(open_db);
   const auto say = [&](const char* what, const std::vector<double>& v) {
     const Spread s = spread_of(std::vector<double>(v.begin() + 1, v.end()));
     std::printf("  %-34s first %.1f ms, then median %.1f ms (%.1f to %.1f)\n", what, v.front(), s.median, s.low, s.high);
@@ -451,6 +482,8 @@ int window_bench(const QString& path, int rounds) {
   say("making to first paint:", first);
   say("making to the figures painted:", figures);
   say("floor (the same SQL from C):", floors);
+  say("a type chosen to its plot painted:", chosen);
+  say("floor (its days from C, open):", chosen_floors);
   return 0;
 }
 

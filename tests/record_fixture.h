@@ -86,6 +86,7 @@ class RecordDb {
     QSqlQuery q(QSqlDatabase::database(name_, false));
     return q.exec(sql);
   }
+  QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
  private:
   QString name_;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/app.h"
 #include "bank/problem_file.h"
@@ -98,7 +99,12 @@ TEST_F(ClassRecord, TheReaderGivesEachChildsFiguresAndTheClasssMistakes) {
     EXPECT_EQ(on_server->types[0].best, on_machine->types[0].best);
     ASSERT_EQ(on_server->mistakes.size(), on_machine->mistakes.size());
     EXPECT_EQ(on_server->mistakes[0].count, on_machine->mistakes[0].count);
-    EXPECT_EQ(on_server->days.size(), on_machine->days.size());
+    // The days of all types; the machine reads each type's when it is chosen.
+    const auto all_types = [](const RecordView& v) {
+      return std::count_if(v.days.begin(), v.days.end(), [](const DayScore& d) { return d.syurui == -1; });
+    };
+    EXPECT_GT(all_types(*on_server), 0);
+    EXPECT_EQ(all_types(*on_server), all_types(*on_machine));
   }
 }
 

@@ -24,11 +24,13 @@
 
 #include "app/app.h"
 #include "base/line_breaks.h"
+#include "base/qt_text.h"
 #include "drill/frmbunsu.h"
 #include "drill_driver.h"
 #include "menu/frmhyosi.h"
 #include "kiroku/frmkiroku.h"
 #include "layout/kiroku_layout.h"
+#include "layout/window_texts.h"
 #include "record/record_store.h"
 #include "record_fixture.h"
 #include "score/frmtokuten.h"
@@ -104,12 +106,17 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   EXPECT_TRUE(w.chtten->isVisible());
   EXPECT_FALSE(w.lblkara->isVisible());
   EXPECT_GT(pixels_near(w.chtten->grab().toImage(), QColor(255, 0, 0)), 20);
-  // One type at a time: type 7 has no drill, so nothing to plot.
+  // One type at a time, its days read as it is chosen: type 7 has no
+  // drill, so nothing to plot.
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(7));
+  ASSERT_TRUE(read(&w));
   EXPECT_FALSE(w.chtten->isVisible());
   EXPECT_TRUE(w.lblkara->isVisible());
+  EXPECT_EQ(w.lblkara->text(), to_qstring(text_named(window_texts::kiroku, "lblkara")));
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
+  ASSERT_TRUE(read(&w));
   EXPECT_TRUE(w.chtten->isVisible());
+  EXPECT_EQ(w.chtten->accessibleDescription().count(QStringLiteral("点")), 2);  // its two days
   EXPECT_TRUE(w.cmdcsv->isEnabled());
   // The line under the heading is said with the window as it opens.
   EXPECT_TRUE(w.lbljotai->text().startsWith(QStringLiteral("これまでに答えた問題：")));
@@ -133,6 +140,25 @@ TEST_F(RecordWindow, AnEmptyRecordSaysThereIsNothingYet) {
   EXPECT_TRUE(w.lbltugi->text().contains(QStringLiteral("まだきろくがありません")));
   EXPECT_EQ(rows(w.tblsyurui), 0);
   EXPECT_FALSE(w.cmdcsv->isEnabled());
+}
+
+// A type's days that cannot be read when it is chosen (the file moved away
+// since the window opened) leave the plot saying so, not an empty plot.
+TEST_F(RecordWindow, ATypesDaysThatCannotBeReadAreSaidSo) {
+  RecordStore store(RecordWriter::Options{path}, seams);
+  fill(store);
+  frmkiroku w(ctx, &store, nullptr);
+  ASSERT_TRUE(read(&w));
+  w.show();
+  ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
+  w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
+  ASSERT_TRUE(read(&w));
+  EXPECT_FALSE(w.chtten->isVisible());
+  EXPECT_TRUE(w.lblkara->isVisible());
+  EXPECT_TRUE(w.lblkara->text().startsWith(QStringLiteral("この問題の点数を読めません"))) << w.lblkara->text().toStdString();
+  // All types are still there to go back to.
+  w.cmbsyurui->setCurrentIndex(0);
+  EXPECT_TRUE(w.chtten->isVisible());
 }
 
 TEST_F(RecordWindow, SaysWhyTheRecordCannotBeKept) {
@@ -611,6 +637,9 @@ TEST_F(RecordWindow, ALongHistorysCountsDoNotRunTogether) {
       w.resize(screen);
       w.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      // Said day by day while the days are few, else in one line.
+      EXPECT_EQ(w.chtten->accessibleDescription().startsWith(QStringLiteral("%1 日分。").arg(days)), days > 31)
+          << w.chtten->accessibleDescription().left(80).toStdString();
       QChart* chart = w.chtten->chart();
       const QFontMetricsF metrics(w.chtten->font());
       std::vector<QRectF> boxes;

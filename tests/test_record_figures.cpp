@@ -82,13 +82,6 @@ void expect_same(const RecordView& kept, const RecordView& counted) {
     EXPECT_EQ(k.first_tries, c.first_tries);
     EXPECT_EQ(k.first_right, c.first_right);
   }
-  ASSERT_EQ(kept.days.size(), counted.days.size());
-  for (std::size_t i = 0; i < kept.days.size(); ++i) {
-    EXPECT_EQ(kept.days[i].day, counted.days[i].day);
-    EXPECT_EQ(kept.days[i].syurui, counted.days[i].syurui);
-    EXPECT_DOUBLE_EQ(kept.days[i].mean, counted.days[i].mean);
-    EXPECT_EQ(kept.days[i].drills, counted.days[i].drills);
-  }
   ASSERT_EQ(kept.mistakes.size(), counted.mistakes.size());
   for (std::size_t i = 0; i < kept.mistakes.size(); ++i) {
     EXPECT_EQ(kept.mistakes[i].mistake, counted.mistakes[i].mistake);
@@ -96,6 +89,40 @@ void expect_same(const RecordView& kept, const RecordView& counted) {
     EXPECT_EQ(kept.mistakes[i].written, counted.mistakes[i].written);
   }
   EXPECT_EQ(kept.practise_next, counted.practise_next);
+}
+
+std::vector<DayScore> days_of(const std::vector<DayScore>& all, int syurui) {
+  std::vector<DayScore> out;
+  for (const DayScore& d : all)
+    if (d.syurui == syurui) out.push_back(d);
+  return out;
+}
+
+void expect_same_days(const std::vector<DayScore>& kept, const std::vector<DayScore>& counted) {
+  ASSERT_EQ(kept.size(), counted.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].day, counted[i].day);
+    EXPECT_EQ(kept[i].syurui, counted[i].syurui);
+    EXPECT_DOUBLE_EQ(kept[i].mean, counted[i].mean);
+    EXPECT_EQ(kept[i].drills, counted[i].drills);
+  }
+}
+
+// The kept view holds the days of all types; each type's are read apart.
+void expect_same_days(const QString& path, const RecordView& kept, const RecordView& counted) {
+  EXPECT_FALSE(kept.each_type_days);
+  EXPECT_TRUE(counted.each_type_days);
+  {
+    SCOPED_TRACE("all types");
+    expect_same_days(kept.days, days_of(counted.days, -1));
+  }
+  RecordDb db(path);
+  for (int syurui = 0; syurui < exercise_count; ++syurui) {
+    SCOPED_TRACE(syurui);
+    const auto days = read_kept_days(db.db(), syurui);
+    ASSERT_TRUE(days);
+    expect_same_days(*days, days_of(counted.days, syurui));
+  }
 }
 
 std::optional<RecordView> counted_from_rows(const QString& path, QDate today) {
@@ -180,6 +207,7 @@ TEST(RecordFigures, TheKeptFiguresSayWhatCountingEveryRowSays) {
   const auto counted = counted_from_rows(path, today);
   ASSERT_TRUE(kept && counted);
   expect_same(*kept, *counted);
+  expect_same_days(path, *kept, *counted);
   // The figures written out, so that both ways being wrong alike fails too.
   ASSERT_EQ(kept->types.size(), 4u);
   const TypeFigures& five = kept->types[1];
@@ -192,6 +220,12 @@ TEST(RecordFigures, TheKeptFiguresSayWhatCountingEveryRowSays) {
   EXPECT_EQ(kept->types[2].drills, 0);
   EXPECT_EQ(kept->types[2].best, -1);
   EXPECT_EQ(kept->answers, 12 + 20 + 9 + 30);
+  // The oldest day of all types: the two drills of type 5 (70 and 90).
+  ASSERT_FALSE(kept->days.empty());
+  EXPECT_EQ(kept->days.front().day, today.addDays(-40));
+  EXPECT_EQ(kept->days.front().syurui, -1);
+  EXPECT_EQ(kept->days.front().drills, 2);
+  EXPECT_DOUBLE_EQ(kept->days.front().mean, 80);
 }
 
 // An old file brought up to date keeps its own page size; a new one takes

@@ -274,6 +274,16 @@ TEST_F(RecordServer, AServerOfTheVersionBeforeClassesIsBroughtUpWithItsRows) {
   QString why;
   ASSERT_TRUE(set_up_server(link.db(), &why)) << why.toStdString();
   EXPECT_EQ(check_server(link.db()), ServerSchema::ready);
+  // Steps for a child's own file alone ask nothing of a server set up before them.
+  ASSERT_LT(latest_server_version(), latest_schema_version());
+  const auto set_version = [&](int v) {
+    return server.psql_out(admin, QStringLiteral("UPDATE schema_version SET version = %1").arg(v));
+  };
+  set_version(latest_server_version());
+  EXPECT_EQ(check_server(link.db()), ServerSchema::ready);
+  set_version(latest_server_version() - 1);
+  EXPECT_EQ(check_server(link.db()), ServerSchema::older);
+  set_version(latest_schema_version());
   EXPECT_EQ(server.psql_out(admin, rows), QStringLiteral("2 20"));
   EXPECT_EQ(server.psql_out(admin, QStringLiteral("SELECT version FROM server_schema")),
             QString::number(server_schema_version));

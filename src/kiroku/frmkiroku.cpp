@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 #include <map>
@@ -41,6 +42,11 @@
 namespace bunsu {
 
 namespace {
+
+// A type's days that take longer than this to read are said to be coming.
+constexpr int slow_read_ms = 150;
+
+QString in_brackets(const QString& why) { return why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why); }
 
 consteval std::uint32_t colour(std::string_view name) { return colour_named(window_colours::kiroku, name); }
 
@@ -441,7 +447,7 @@ void frmkiroku::wire_controls() {
   connect(cmdtojiru, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdcsv, &QPushButton::clicked, this, &frmkiroku::export_csv);
   connect(cmbsyurui, &QComboBox::currentIndexChanged, this,
-          [this](int index) { plot(cmbsyurui->itemData(index).toInt()); });
+          [this](int index) { choose_plot(cmbsyurui->itemData(index).toInt()); });
 }
 
 // The drill made for the most frequent mistake: on the child's own record only.
@@ -540,6 +546,56 @@ void frmkiroku::show_figures(const RecordStatus& status, std::optional<RecordVie
   }
   // All types on the plot, drawn as the window is laid out for them.
   plotted_ = -1;
+  days_.fill(Days::unread);
+}
+
+frmkiroku::Days frmkiroku::days_of(int syurui) const {
+  if (syurui < 0 || syurui >= exercise_count || !view_ || view_->each_type_days) return Days::here;
+  return days_[static_cast<std::size_t>(syurui)];
+}
+
+// A type's days are read the first time it is chosen. The plot drawn before
+// stays while they come (a few milliseconds), and says that they are being
+// read only if they are slow.
+void frmkiroku::choose_plot(int syurui) {
+  if (days_of(syurui) == Days::unread) read_days(syurui);
+  if (days_of(syurui) != Days::reading) {
+    plot(syurui);
+    return;
+  }
+  QTimer::singleShot(slow_read_ms, this, [this, syurui] {
+    if (cmbsyurui->currentData().toInt() == syurui && days_of(syurui) == Days::reading) plot(syurui);
+  });
+}
+
+void frmkiroku::read_days(int syurui) {
+  if (!store_ || days_of(syurui) != Days::unread) return;
+  const auto at = static_cast<std::size_t>(syurui);
+  days_[at] = Days::reading;
+  ++days_reading_;
+  RecordReading* reading = &store_->reading();
+  using Read = std::pair<std::optional<std::vector<DayScore>>, QString>;
+  read_in_background(
+      this,
+      [reading, syurui] {
+        Read out;
+        out.first = reading->read_days(syurui, &out.second);
+        return out;
+      },
+      [this, syurui, at](const Read& read) {
+        --days_reading_;
+        // The record read again meanwhile asks for its own.
+        if (days_[at] != Days::reading) return;
+        if (read.first && view_) {
+          view_->days.insert(view_->days.end(), read.first->begin(), read.first->end());
+          days_[at] = Days::here;
+        } else {
+          days_[at] = Days::failed;
+          days_error_[at] = read.second;
+        }
+        if (cmbsyurui->currentData().toInt() == syurui) plot(syurui);
+      },
+      reading->thread());
 }
 
 namespace {
@@ -618,8 +674,11 @@ void frmkiroku::plot(int syurui) {
   struct Counted {
     QScatterSeries* series;
     QPointF at;
-    int index;  // in its series, while each day has its marker
+    int index;      // in its series, while each day has its marker
+    qreal wide;     // its count's width, the same for every point of its series
   };
+  const QFontMetricsF label_metrics(font);
+  std::map<int, qreal> count_width;
   auto counted = std::make_shared<std::vector<Counted>>();
   counted->reserve(days.size());
   std::map<int, QScatterSeries*> dots;
@@ -648,7 +707,9 @@ void frmkiroku::plot(int syurui) {
       chart->addSeries(series);
     }
     QList<QPointF>& in_series = dot_points[series];
-    counted->push_back({series, at, static_cast<int>(in_series.size())});
+    auto [width, fresh] = count_width.try_emplace(d->drills, 0.0);
+    if (fresh) width->second = label_metrics.horizontalAdvance(series->pointLabelsFormat());
+    counted->push_back({series, at, static_cast<int>(in_series.size()), width->second});
     if (each_marked) in_series.append(at);
   }
   // The points go in at once, series by series: a series told of each
@@ -656,7 +717,6 @@ void frmkiroku::plot(int syurui) {
   line->replace(line_points);
   for (auto& [series, at] : dot_points) series->replace(at);
   // The counts that fit, once the plot's pixels are known.
-  const QFontMetricsF label_metrics(font);
   connect(chart, &QChart::plotAreaChanged, chart, [chart, counted, each_marked, label_metrics] {
     // Over a long history only inside the plot, and a line's height apart,
     // so that the counts stand out of the dots rather than cover them.
@@ -670,8 +730,7 @@ void frmkiroku::plot(int syurui) {
       const QPointF at = chart->mapToPosition(c.at, c.series);
       // Centred over the point, its foot the marker's half and its border above.
       const qreal foot = at.y() - c.series->markerSize() / 2 - c.series->pen().widthF() - 2 + label_metrics.descent();
-      const qreal wide = label_metrics.horizontalAdvance(c.series->pointLabelsFormat());
-      const LabelBox box{at.x() - wide / 2, foot - label_metrics.height(), at.x() + wide / 2, foot};
+      const LabelBox box{at.x() - c.wide / 2, foot - label_metrics.height(), at.x() + c.wide / 2, foot};
       if (!each_marked && (box.top < inside.top() || box.left < inside.left() || box.right > inside.right())) continue;
       boxes.push_back(box);
       candidates.push_back(i);
@@ -754,7 +813,16 @@ void frmkiroku::plot(int syurui) {
   QChart* old = chtten->chart();
   chtten->setChart(chart);
   delete old;
-  if (points > 0) {
+  // The plot as words for a screen reader: each day and its score while the
+  // days are few, else how many and the last (each day is said by the table
+  // behind the plot too).
+  chtten->setAccessibleDescription(QString());
+  if (each_marked) {
+    QStringList said;
+    for (const DayScore* d : days)
+      said << QStringLiteral("%1月%2日 %3点").arg(d->day.month()).arg(d->day.day()).arg(std::lround(d->mean));
+    chtten->setAccessibleDescription(said.join(QStringLiteral("、")));
+  } else {
     const DayScore& d = *days.back();
     chtten->setAccessibleDescription(QStringLiteral("%1 日分。さいごは %2：平均 %3 点（ドリル %4 回）")
                                          .arg(points)
@@ -764,13 +832,13 @@ void frmkiroku::plot(int syurui) {
   }
   chtten->setVisible(points > 0);
   lblkara->setVisible(points == 0);
-  // The plot as words, for a screen reader: each day and its score.
-  QStringList said;
-  if (view_)
-    for (const DayScore& d : view_->days)
-      if (d.syurui == syurui)
-        said << QStringLiteral("%1月%2日 %3点").arg(d.day.month()).arg(d.day.day()).arg(std::lround(d.mean));
-  chtten->setAccessibleDescription(said.join(QStringLiteral("、")));
+  if (view_ && !reading_) {
+    const Days state = days_of(syurui);
+    lblkara->setText(state == Days::reading ? QStringLiteral("よみこみちゅう…")
+                     : state == Days::failed
+                         ? QStringLiteral("この問題の点数を読めません。") + in_brackets(days_error_[static_cast<std::size_t>(syurui)])
+                         : to_qstring(words("lblkara")));
+  }
   list_days(syurui);
 }
 

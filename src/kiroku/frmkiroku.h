@@ -7,10 +7,12 @@
 
 #include <QDialog>
 #include <QDate>
+#include <array>
 #include <functional>
 #include <optional>
 
 #include "base/app_context.h"
+#include "base/domain.h"
 #include "record/record_reader.h"
 #include "record/record_writer.h"
 
@@ -59,9 +61,10 @@ class frmkiroku : public QDialog {
   std::function<bool(const QString& csv_path, QString* error)> write_csv;
 
   const std::optional<RecordView>& view() const { return view_; }
-  // The child's own record is read off the window's thread; until it comes
-  // the window says so.
-  bool reading() const { return reading_; }
+  // The child's own record is read off the window's thread, and so are a
+  // type's days when that type is first chosen for the plot; until they
+  // come the window says so.
+  bool reading() const { return reading_ || days_reading_ > 0; }
   float bairitu() const { return bairitu_; }
 
   // Writes the CSV (asking where) and says how it went.
@@ -90,8 +93,13 @@ class frmkiroku : public QDialog {
   void make_room_for_the_message();
   void start_reading();
   void show_figures(const RecordStatus& status, std::optional<RecordView> read, const QString& error);
+  void choose_plot(int syurui);
   void plot(int syurui);
   void list_days(int syurui);
+  // A type's days, for a record read without them.
+  enum class Days { unread, reading, here, failed };
+  Days days_of(int syurui) const;
+  void read_days(int syurui);
   void describe();
 
   AppContext& ctx_;
@@ -104,6 +112,11 @@ class frmkiroku : public QDialog {
   QSize laid_out_for_;
   int plotted_ = -1;  // the type on the plot; -1: all
   bool reading_ = false;
+  // Of each type, for a record read without its days: whether they are
+  // being read or have been, and why they could not be.
+  std::array<Days, exercise_count> days_{};
+  std::array<QString, exercise_count> days_error_;
+  int days_reading_ = 0;
 };
 
 }  // namespace bunsu

@@ -247,11 +247,38 @@ bool count_figures(QSqlDatabase db, RecordView& view, Statements& r) {
   return true;
 }
 
+// One type's days, or (-1) all types' days, from the figures a child's own
+// file keeps.
+bool read_kept_days(QSqlDatabase db, int syurui, std::vector<DayScore>& days, Statements& r) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(statement(record_sql::sqlite::read_day_figures));
+  q.addBindValue(syurui);
+  if (!r.run(q)) return false;
+  QString day_text;
+  QDate day;
+  while (q.next()) {
+    if (q.value(0).toString() != day_text) {
+      day_text = q.value(0).toString();
+      day = QDate::fromString(day_text, Qt::ISODate);
+    }
+    const int n = q.value(1).toInt();
+    if (n > 0 && day.isValid()) days.push_back({day, syurui, static_cast<double>(q.value(2).toLongLong()) / n, n});
+  }
+  return true;
+}
+
 // The same from the figures a child's own file keeps as its rows come: as
-// long to read after years as after a week.
+// long to read after years as after a week. The days of all types only; a
+// type's own are read when they are asked for. False for a file whose
+// figures are not yet kept that way (the writer is still bringing it up to
+// date).
 bool read_kept_figures(QSqlDatabase db, RecordView& view, Statements& r) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
+  if (!r.run(q, statement(record_sql::sqlite::read_version)) || !q.next() ||
+      q.value(0).toInt() < record_sql::sqlite::days_kept_version)
+    return false;
   if (!r.run(q, statement(record_sql::sqlite::read_type_figures))) return false;
   while (q.next()) {
     TypeFigures t;
@@ -264,37 +291,8 @@ bool read_kept_figures(QSqlDatabase db, RecordView& view, Statements& r) {
     view.answers += t.first_tries;
     if (t.syurui >= 0 && t.syurui < exercise_count) view.types.push_back(t);
   }
-  if (!r.run(q, statement(record_sql::sqlite::read_day_figures))) return false;
-  // By day, all types (-1) first, then each type.
-  QString day_text;
-  QDate day;
-  std::vector<DayScore> of_day;
-  long long sum = 0;
-  int drills = 0;
-  const auto close_day = [&] {
-    if (day.isValid() && drills > 0) {
-      view.days.push_back({day, -1, static_cast<double>(sum) / drills, drills});
-      view.days.insert(view.days.end(), of_day.begin(), of_day.end());
-    }
-    of_day.clear();
-    sum = 0;
-    drills = 0;
-  };
-  while (q.next()) {
-    if (q.value(0).toString() != day_text) {
-      close_day();
-      day_text = q.value(0).toString();
-      day = QDate::fromString(day_text, Qt::ISODate);
-    }
-    const int n = q.value(2).toInt();
-    const long long score_sum = q.value(3).toLongLong();
-    if (n <= 0) continue;
-    of_day.push_back({day, q.value(1).toInt(), static_cast<double>(score_sum) / n, n});
-    sum += score_sum;
-    drills += n;
-  }
-  close_day();
-  return true;
+  view.each_type_days = false;
+  return read_kept_days(db, -1, view.days, r);
 }
 
 // The last weeks: the mistakes, most frequent first, each with its latest
@@ -359,6 +357,14 @@ std::optional<RecordView> read_kept_record(QSqlDatabase db, QDate today, QString
   const bool ok = kept && read_recent(db, today, view, r);
   if (snapshot) db.commit();
   if (ok) return view;
+  if (error) *error = r.error();
+  return std::nullopt;
+}
+
+std::optional<std::vector<DayScore>> read_kept_days(QSqlDatabase db, int syurui, QString* error) {
+  Statements r;
+  std::vector<DayScore> days;
+  if (read_kept_days(db, syurui, days, r)) return days;
   if (error) *error = r.error();
   return std::nullopt;
 }

@@ -47,7 +47,8 @@ struct MistakeFigure {
 
 struct RecordView {
   std::vector<TypeFigures> types;  // the types practised, in catalogue order
-  std::vector<DayScore> days;      // by day; all types (-1) and each type
+  std::vector<DayScore> days;      // by day; all types (-1) and, where each_type_days, each type
+  bool each_type_days = true;      // false: a type's days are read when asked for (read_kept_days)
   std::vector<MistakeFigure> mistakes;  // the last weeks, most frequent first
   int practise_next = -1;          // the type to practise next; -1: none stands out
   long long answers = 0;
@@ -73,6 +74,9 @@ std::optional<RecordView> read_record(const QString& path, QDate today, QString*
 // The same on a connection already open to a child's own file, from the
 // figures it keeps.
 std::optional<RecordView> read_kept_record(QSqlDatabase db, QDate today, QString* error = nullptr);
+// One type's days, or (-1) all types', from the figures a child's own file
+// keeps, oldest first. Nothing, with the reason, when they cannot be read.
+std::optional<std::vector<DayScore>> read_kept_days(QSqlDatabase db, int syurui, QString* error = nullptr);
 // The same from a record that keeps no figures (a school's server, read
 // through views of one child's rows): counted from its rows.
 std::optional<RecordView> read_record(QSqlDatabase db, QDate today, QString* error = nullptr);

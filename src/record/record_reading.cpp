@@ -78,4 +78,15 @@ std::optional<RecordView> RecordReading::read(QDate today, QString* error) {
   return std::nullopt;
 }
 
+std::optional<std::vector<DayScore>> RecordReading::read_days(int syurui, QString* error) {
+  no_file_ = false;
+  if (!connect(error)) {
+    if (no_file_ && error) *error = no_record_yet();
+    return std::nullopt;
+  }
+  auto days = read_kept_days(connection_->db(), syurui, error);
+  if (!days) connection_.reset();
+  return days;
+}
+
 }  // namespace bunsu

@@ -34,6 +34,8 @@ class RecordReading {
   // On thread() only: the record as of `today`; nothing, with the reason,
   // when it cannot be read, and with none when there is no record yet.
   std::optional<RecordView> read(QDate today, QString* error);
+  // On thread() only: one type's days, for a view read without them.
+  std::optional<std::vector<DayScore>> read_days(int syurui, QString* error);
 
   // How many connections have been opened so far.
   int connections_opened() const { return opened_; }

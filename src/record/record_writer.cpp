@@ -122,9 +122,15 @@ void RecordWriter::push(RecordJob job) {
 
 bool RecordWriter::flush(int timeout_ms) {
   std::unique_lock lock(mutex_);
+  // Until the file is first opened (or found wanting) the writer counts as
+  // busy even before its thread has begun, so that a reader waiting here
+  // never reads a file still being made.
+  const auto idle = [this] {
+    return !busy_ && (status_.opened || status_.problem != FileProblem::none);
+  };
   idle_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                 [this] { return (queue_.empty() && !busy_) || (status_.problem != FileProblem::none && !busy_); });
-  return queue_.empty() && !busy_;
+                 [&] { return (queue_.empty() && idle()) || (status_.problem != FileProblem::none && !busy_); });
+  return queue_.empty() && idle();
 }
 
 RecordStatus RecordWriter::status() const {

@@ -31,6 +31,12 @@ const std::array<Migration, record_sql::steps.size()> steps = [] {
 
 std::span<const Migration> migrations() { return steps; }
 int latest_schema_version() { return steps.back().version; }
+int latest_server_version() {
+  int version = 0;
+  for (const Migration& m : steps)
+    if (!m.statements.isEmpty()) version = m.version;
+  return version;
+}
 
 int schema_version(QSqlDatabase& db, const EngineSql& sql) {
   QSqlQuery q(db);

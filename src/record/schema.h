@@ -21,6 +21,10 @@ struct Migration {
 
 std::span<const Migration> migrations();
 int latest_schema_version();
+// The latest version that changed what a school's server holds: a server at
+// it or after has every table this program writes to, though steps for a
+// child's own file may have come since.
+int latest_server_version();
 
 enum class MigrateResult { ok, newer, failed };
 

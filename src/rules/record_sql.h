@@ -138,7 +138,40 @@ inline constexpr std::array<std::string_view, 10> version_4_file{{
     " checked_at TEXT NOT NULL)",
 }};
 
-inline constexpr std::array<Step, 4> steps{{{1, version_1}, {2, version_2}, {3, version_3}, {4, {}, version_4_file}}};
+// Each day's figures of all types together kept as rows of their own
+// (`syurui` -1), and the days kept by type first, so that the window reads
+// the days it shows, not every type's: the table is made again in that order
+// and the trigger writes both rows.
+inline constexpr std::array<std::string_view, 6> version_5_file{{
+    "DROP TRIGGER drill_finished",
+    "CREATE TABLE day_figures_by_type ("
+    " syurui INTEGER NOT NULL,"  // -1: all types together
+    " day TEXT NOT NULL,"
+    " drills INTEGER NOT NULL,"
+    " score_sum INTEGER NOT NULL,"
+    " PRIMARY KEY (syurui, day)) WITHOUT ROWID",
+    "INSERT INTO day_figures_by_type (syurui, day, drills, score_sum)"
+    " SELECT syurui, day, drills, score_sum FROM day_figures"
+    " UNION ALL SELECT -1, day, SUM(drills), SUM(score_sum) FROM day_figures GROUP BY day",
+    "DROP TABLE day_figures",
+    "ALTER TABLE day_figures_by_type RENAME TO day_figures",
+    "CREATE TRIGGER drill_finished AFTER UPDATE OF ending ON drill"
+    " WHEN NEW.ending = 'finished' AND OLD.ending IS NOT 'finished' BEGIN"
+    " INSERT INTO type_figures (syurui, drills, best, last, last_started_at)"
+    " VALUES (NEW.syurui, 1, COALESCE(NEW.score, 0), COALESCE(NEW.score, 0), NEW.started_at)"
+    " ON CONFLICT (syurui) DO UPDATE SET drills = drills + 1, best = MAX(COALESCE(best, excluded.best), excluded.best),"
+    " last = CASE WHEN last_started_at IS NULL OR excluded.last_started_at >= last_started_at"
+    " THEN excluded.last ELSE last END,"
+    " last_started_at = MAX(COALESCE(last_started_at, excluded.last_started_at), excluded.last_started_at);"
+    " INSERT INTO day_figures (syurui, day, drills, score_sum)"
+    " SELECT NEW.syurui, NEW.day, 1, COALESCE(NEW.score, 0) UNION ALL SELECT -1, NEW.day, 1, COALESCE(NEW.score, 0)"
+    " WHERE true"
+    " ON CONFLICT (syurui, day) DO UPDATE SET drills = drills + 1, score_sum = score_sum + excluded.score_sum;"
+    " END",
+}};
+
+inline constexpr std::array<Step, 5> steps{
+    {{1, version_1}, {2, version_2}, {3, version_3}, {4, {}, version_4_file}, {5, {}, version_5_file}}};
 inline constexpr int latest_version = steps.back().version;
 
 // SQLite, the child's own file. WAL lets the record window read while an
@@ -179,8 +212,12 @@ inline constexpr std::string_view end_drill = "UPDATE drill SET ended_at = ?, en
 // The record window's figures (kept by the triggers above).
 inline constexpr std::string_view read_type_figures =
     "SELECT syurui, drills, best, last, first_tries, first_right FROM type_figures ORDER BY syurui";
+// The first version whose figures the window reads as they are kept; an
+// older file's are counted from its rows.
+inline constexpr int days_kept_version = 5;
+// The days of one type, or (-1) of all types together.
 inline constexpr std::string_view read_day_figures =
-    "SELECT day, syurui, drills, score_sum FROM day_figures ORDER BY day, syurui";
+    "SELECT day, drills, score_sum FROM day_figures WHERE syurui = ? ORDER BY day";
 // Whether the program last ended cleanly and when the file was last checked
 // whole; no row: never.
 inline constexpr std::string_view read_upkeep = "SELECT ended_cleanly, checked_at FROM upkeep";

@@ -868,7 +868,7 @@ ServerSchema check_server(QSqlDatabase db, QString* error) {
     return ServerSchema::unreadable;
   }
   if (version == 0) return ServerSchema::not_set_up;
-  if (version < latest_schema_version()) return ServerSchema::older;
+  if (version < latest_server_version()) return ServerSchema::older;
   if (version > latest_schema_version()) return ServerSchema::newer;
   // Tables prepared by a version that did not check what it is sent: the
   // set-up has to run again before anything is sent there.
