@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The learning record's figures:
-//   record_bench write [N]          one judged answer written through the
-//                                   record's own file code, N times: p50, p99, max
+//   record_bench write [N] [PATH]   one judged answer written through the
+//                                   record's own file code, N times: p50, p99,
+//                                   max, and the journal an answer; into a
+//                                   copy of the record at PATH when given
 //   record_bench fill PATH [DAYS] [DRILLS]
 //                                   a heavy record: DRILLS drills a day for DAYS
 //                                   days (30 x 365: about 110,000 answers)
@@ -257,11 +259,14 @@ class CWriter {
   sqlite3_stmt *drill_ = nullptr, *answer_ = nullptr;
 };
 
-int write_bench(int n) {
+// `history`: a record to write into (a copy of it each, the record's and
+// the floor's), else new files.
+int write_bench(int n, const QString& history) {
   QTemporaryDir dir(QDir::home().filePath(QStringLiteral(".record_bench-XXXXXX")));
   const QString path = dir.filePath(QStringLiteral("record.sqlite"));
   const QString floor_path = dir.filePath(QStringLiteral("floor.sqlite"));
   const QString before_path = dir.filePath(QStringLiteral("before.sqlite"));
+  if (!history.isEmpty() && (!QFile::copy(history, path) || !QFile::copy(history, floor_path))) return 1;
   RecordFile file(path, QStringLiteral("bench"));
   if (file.open().problem != FileProblem::none) return 1;
   CWriter floor(floor_path, latest_schema_version(), 1024);
@@ -498,10 +503,11 @@ int main(int argc, char** argv) {
     return argc > 2 ? window_bench(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 15) : 2;
   }
   QCoreApplication app(argc, argv);
-  if (mode == "write") return write_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
+  if (mode == "write")
+    return write_bench(argc > 2 ? std::atoi(argv[2]) : 2000, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
   if (mode == "observer") return observer_bench(argc > 2 ? std::atoi(argv[2]) : 2000);
   if (mode == "fill" && argc > 2)
     return fill(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 365, argc > 4 ? std::atoi(argv[4]) : 30);
-  std::fprintf(stderr, "usage: record_bench write [N] | observer [N] | fill PATH [DAYS] [DRILLS] | window PATH [ROUNDS]\n");
+  std::fprintf(stderr, "usage: record_bench write [N] [PATH] | observer [N] | fill PATH [DAYS] [DRILLS] | window PATH [ROUNDS]\n");
   return 2;
 }

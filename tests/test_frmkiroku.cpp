@@ -116,6 +116,7 @@ TEST_F(RecordWindow, ShowsTheScoresTheTypesAndTheMistakes) {
   w.cmbsyurui->setCurrentIndex(w.cmbsyurui->findData(3));
   ASSERT_TRUE(read(&w));
   EXPECT_TRUE(w.chtten->isVisible());
+  EXPECT_GT(pixels_near(w.chtten->grab().toImage(), QColor(255, 0, 0)), 20);
   EXPECT_EQ(w.chtten->accessibleDescription().count(QStringLiteral("点")), 2);  // its two days
   EXPECT_TRUE(w.cmdcsv->isEnabled());
   // The line under the heading is said with the window as it opens.

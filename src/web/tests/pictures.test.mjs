@@ -127,12 +127,13 @@ test("colours, faces and the record's schema", () => {
     [["gothic", "ＭＳ ゴシック"], ["pgothic", "ＭＳ Ｐゴシック"], ["mincho", "ＭＳ 明朝"]]);
   assert.equal(core.faces()[0].stand_ins[0], "Noto Sans Mono CJK JP");
   const schema = core.record_schema();
-  assert.equal(schema.latest_version, 4);
-  assert.deepEqual(schema.migrations.map((m) => m.version), [1, 2, 3, 4]);
+  assert.equal(schema.latest_version, 5);
+  assert.deepEqual(schema.migrations.map((m) => m.version), [1, 2, 3, 4, 5]);
   assert.deepEqual(schema.migrations[2].statements, ["ALTER TABLE drill ADD COLUMN practice TEXT"]);
   // The browser's record is a child's own file: it keeps the figures by the same triggers.
   assert.ok(schema.migrations[3].statements[0].startsWith("CREATE TABLE type_figures ("));
   assert.equal(schema.migrations[3].statements.filter((s) => s.startsWith("CREATE TRIGGER ")).length, 2);
+  assert.equal(schema.migrations[4].statements.filter((s) => s.startsWith("CREATE TRIGGER drill_finished ")).length, 1);
   assert.ok(schema.migrations[0].statements[0].startsWith("CREATE TABLE drill ("));
   assert.equal(schema.sqlite.write_version[0], "PRAGMA user_version = %1");
   // The row statements take as many values as the browser's worker binds.
