@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,9 +54,10 @@ struct Machine {
                                  .machine = QStringLiteral("pc-") + login}) {
     start_sender(setting);
   }
-  void start_sender(const QString& setting) {
+  void start_sender(const QString& setting, int marks_every_ms = ServerSender::Options{}.marks_every_ms) {
     sender.reset();
     ServerSender::Options o;
+    o.marks_every_ms = marks_every_ms;
     o.record_path = path;
     o.setting = setting;
     o.poll_ms = 200;
@@ -395,6 +398,41 @@ TEST_F(RecordServer, ASenderBegunAgainGoesOnFromWhereItStoodAndAResendIsHarmless
   testing::tell_drill(m.store);
   ASSERT_TRUE(m.sender->wait_sent(20'000));
   EXPECT_EQ(server.psql_out(QStringLiteral("sensei"), QStringLiteral("SELECT COUNT(*) FROM answer")), QStringLiteral("30"));
+}
+
+// While answers go, how far they have gone is written down seldom (a sync
+// of its own each time), and at the sender's stop whatever it has sent.
+TEST_F(RecordServer, HowFarTheAnswersHaveGoneIsWrittenSeldomAndAtTheStop) {
+  Machine m(dir.path(), server.conninfo(QStringLiteral("kodomo_a")), QStringLiteral("kodomo_a"));
+  const QString marks = default_marks_path(m.path);
+  const auto marked_answer = [&] {
+    QFile f(marks);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("answer")).toString();
+  };
+  // Seldom: not within this test's time.
+  m.start_sender(server.conninfo(QStringLiteral("kodomo_a")), 600'000);
+  for (int k = 0; k < 3; ++k) {
+    testing::tell_drill(m.store);
+    ASSERT_TRUE(m.sender->wait_sent(20'000)) << m.sender->status().problem.toStdString();
+  }
+  EXPECT_EQ(m.sender->status().sent, 30);
+  EXPECT_FALSE(QFile::exists(marks));
+  m.sender.reset();
+  const QString last = RecordDb(m.path).one(QStringLiteral("SELECT uuid FROM answer ORDER BY rowid DESC LIMIT 1")).toString();
+  ASSERT_FALSE(last.isEmpty());
+  EXPECT_EQ(marked_answer(), last);
+  // So the next start sends nothing again.
+  m.start_sender(server.conninfo(QStringLiteral("kodomo_a")), 600'000);
+  ASSERT_TRUE(m.sender->wait_sent(20'000));
+  EXPECT_EQ(m.sender->status().sent, 0);
+  // Often: written while the sender goes on.
+  m.start_sender(server.conninfo(QStringLiteral("kodomo_a")), 1);
+  testing::tell_drill(m.store);
+  ASSERT_TRUE(m.sender->wait_sent(20'000));
+  const QString newest = RecordDb(m.path).one(QStringLiteral("SELECT uuid FROM answer ORDER BY rowid DESC LIMIT 1")).toString();
+  EXPECT_NE(newest, last);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marked_answer() == newest; }, 5000)) << marked_answer().toStdString();
 }
 
 // A drill sent half-way, then again at its end: the server's row gets its
