@@ -87,6 +87,7 @@ async function startWebKit(width, height) {
       return await execute(command);
     } catch (e) {
       if (!retried.has(command.getName()) || !(e instanceof error.WebDriverError) || e.name !== "WebDriverError" || e.message) throw e;
+      console.error(`# WebKitGTK's driver refused ${command.getName()} without a message; sent once more`);
       await new Promise((r) => setTimeout(r, 200));
       return execute(command);
     }
