@@ -572,7 +572,6 @@ void frmkiroku::read_days(int syurui) {
   if (!store_ || days_of(syurui) != Days::unread) return;
   const auto at = static_cast<std::size_t>(syurui);
   days_[at] = Days::reading;
-  ++days_reading_;
   RecordReading* reading = &store_->reading();
   using Read = std::pair<std::optional<std::vector<DayScore>>, QString>;
   read_in_background(
@@ -583,7 +582,6 @@ void frmkiroku::read_days(int syurui) {
         return out;
       },
       [this, syurui, at](const Read& read) {
-        --days_reading_;
         // The record read again meanwhile asks for its own.
         if (days_[at] != Days::reading) return;
         if (read.first && view_) {

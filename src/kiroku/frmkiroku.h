@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QDate>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -64,7 +65,7 @@ class frmkiroku : public QDialog {
   // The child's own record is read off the window's thread, and so are a
   // type's days when that type is first chosen for the plot; until they
   // come the window says so.
-  bool reading() const { return reading_ || days_reading_ > 0; }
+  bool reading() const { return reading_ || std::ranges::count(days_, Days::reading) > 0; }
   float bairitu() const { return bairitu_; }
 
   // Writes the CSV (asking where) and says how it went.
@@ -116,7 +117,6 @@ class frmkiroku : public QDialog {
   // being read or have been, and why they could not be.
   std::array<Days, exercise_count> days_{};
   std::array<QString, exercise_count> days_error_;
-  int days_reading_ = 0;
 };
 
 }  // namespace bunsu

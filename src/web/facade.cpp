@@ -572,7 +572,9 @@ val menu_placing_val(int width, int height) {
   return out;
 }
 
-val score_box_val(const ScoreBox& b) {
+// A box of the core's, as the shell places it.
+template <class Box>
+val box_val(const Box& b) {
   val out = val::object();
   out.set("left", b.left);
   out.set("top", b.top);
@@ -586,13 +588,13 @@ val score_layout_val(float width, float height) {
   val out = val::object();
   out.set("u", s.u);
   out.set("a", s.a);
-  out.set("label1", score_box_val(s.label1));
-  out.set("label2", score_box_val(s.label2));
-  out.set("label3", score_box_val(s.label3));
-  out.set("command1", score_box_val(s.command1));
-  out.set("command2", score_box_val(s.command2));
-  out.set("command3", score_box_val(s.command3));
-  out.set("picture", score_box_val(s.picture));
+  out.set("label1", box_val(s.label1));
+  out.set("label2", box_val(s.label2));
+  out.set("label3", box_val(s.label3));
+  out.set("command1", box_val(s.command1));
+  out.set("command2", box_val(s.command2));
+  out.set("command3", box_val(s.command3));
+  out.set("picture", box_val(s.picture));
   out.set("button_points", s.button_points);
   out.set("label1_points", s.label1_points);
   out.set("label2_points", s.label2_points);
@@ -943,13 +945,7 @@ int scaled_px_val(float factor, double design) { return scaled_px(factor, design
 val bar_box_val(float factor, const val& line) {
   const LineRow row{"", static_cast<int>(number_or(line, "x1", 0)), static_cast<int>(number_or(line, "y1", 0)),
                     static_cast<int>(number_or(line, "x2", 0)), static_cast<int>(number_or(line, "y2", 0))};
-  const BarBox b = bar_box(row, factor);
-  val out = val::object();
-  out.set("left", b.left);
-  out.set("top", b.top);
-  out.set("width", b.width);
-  out.set("height", b.height);
-  return out;
+  return box_val(bar_box(row, factor));
 }
 
 // A record's cell as text: absent or null as empty, a number as an integer.
