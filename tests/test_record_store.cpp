@@ -285,6 +285,18 @@ TEST(RecordStore, FullDiskKeepsRowsUntilThereIsRoom) {
   }
 }
 
+// Asked at once, before the writer's thread has begun, the writer still
+// waits for the file's first opening: a reader after it never finds a file
+// without its tables.
+TEST(RecordStore, AFlushRightAfterTheStartWaitsForTheFirstOpening) {
+  for (int k = 0; k < 50; ++k) {
+    QTemporaryDir dir;
+    RecordStore store(options_for(dir.filePath(QStringLiteral("record.sqlite"))));
+    ASSERT_TRUE(store.writer().flush(5000));
+    ASSERT_TRUE(store.writer().status().opened) << "start " << k;
+  }
+}
+
 TEST(RecordStore, FileLockedByAnotherProgram) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("record.sqlite"));
@@ -783,3 +795,4 @@ TEST(RecordStore, MovedAsideNamesCarryTheDateAndNeverClash) {
 }  // namespace bunsu
 
 BUNSU_QT_TEST_MAIN
+
